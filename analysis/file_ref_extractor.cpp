@@ -1,0 +1,112 @@
+#include "analysis/file_ref_extractor.h"
+
+#include "util/file_measure.h"
+#include "util/text.h"
+
+namespace tarvolin {
+namespace {
+
+bool IsDelimiter(char c) {
+  switch (c) {
+    case '"':
+    case '*':
+    case '<':
+    case '>':
+    case '?':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Network paths, URLs and mail addresses name no local file.
+bool NamesLocalFile(std::string_view name, std::string_view upper) {
+  for (const std::string_view foreign : {"\\\\", "/", "HTTP:", "FTP:", "MAILTO:"}) {
+    if (upper.find(foreign) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return name.back() != '\\';
+}
+
+// A name written with a drive or from the root stays as written; any other name, bare or with a
+// relative directory, lies in the page's directory.
+std::string CompleteWithPageDir(const std::string& pageDir, std::string_view name) {
+  if (name.find(':') != std::string_view::npos || name.front() == '\\') {
+    return std::string(name);
+  }
+  std::string path;
+  path.reserve(pageDir.size() + name.size());
+  path += pageDir;
+  path += name;
+  return path;
+}
+
+}  // namespace
+
+const FileLookup::Answer& FileLookup::Find(const std::string& name) {
+  auto [it, added] = answers_.try_emplace(name);
+  if (added) {
+    it->second.exists = fs_.FileExists(name);
+    it->second.size = FilesLength(fs_, name);
+  }
+  return it->second;
+}
+
+LinePiece LinePiece::CutSpaces() const {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return Sub(text.size());
+  }
+  return Sub(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string SizeText(std::int64_t bytes) {
+  const std::uint64_t magnitude =
+      bytes < 0 ? 0 - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
+  std::string fraction = std::to_string(magnitude % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return (bytes < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
+}
+
+bool ExtractFileRef(WindowState& state, FileLookup& files, std::string_view ext, LinePiece piece,
+                    int lineNo, LinePiece& rest, bool& more) {
+  rest = {};
+  more = false;
+  piece = piece.CutSpaces();
+  const auto p = piece.upper.find(ext);
+  if (p == std::string_view::npos) {
+    return false;
+  }
+  rest = piece.Sub(p + ext.size());
+  more = rest.upper.find(ext) != std::string_view::npos;
+
+  // The name runs from just behind the nearest delimiter left of the extension to just before the
+  // next delimiter right of that start.
+  std::size_t start = p;
+  while (start > 0 && !IsDelimiter(piece.text[start - 1])) {
+    --start;
+  }
+  std::size_t end = start;
+  while (end < piece.text.size() && !IsDelimiter(piece.text[end])) {
+    ++end;
+  }
+  const LinePiece name = piece.Sub(start, end - start).CutSpaces();
+  if (name.Empty() || !NamesLocalFile(name.text, name.upper)) {
+    return false;
+  }
+
+  std::string path = CompleteWithPageDir(state.PageDir, name.text);
+  const FileLookup::Answer& answer = files.Find(path);
+  std::string info = answer.exists ? "" : "? ";
+  info += SizeText(answer.size);
+  info += "   -> [";
+  info += std::to_string(lineNo);
+  info += "]";
+  state.ListBox2.push_back(std::move(path));
+  state.ListBox1.push_back(std::move(info));
+  return answer.exists;
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,15 @@
+// Lists the first link of a page line.
+#pragma once
+
+#include <string_view>
+
+#include "analysis/window_state.h"
+
+namespace tarvolin {
+
+// Adds "<link> -> строка=<lineNo>" to the links (Memo2) for the first keyword of the line that is
+// followed by a value in double quotation marks, and to the page links (Memo3) as well when the
+// link names an HTML page. The line comes with its spaces cut and in upper case.
+bool ExtractHref(WindowState& state, std::string_view keyword, std::string_view line, int lineNo);
+
+}  // namespace tarvolin

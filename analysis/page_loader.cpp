@@ -1,0 +1,221 @@
+#include "analysis/page_loader.h"
+
+#include <array>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "analysis/file_ref_extractor.h"
+#include "analysis/link_lister.h"
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+#include "util/path_parts.h"
+#include "util/text.h"
+
+namespace tarvolin {
+namespace {
+
+std::string_view ReadLine(const std::string& line) {
+  return std::string_view(line).substr(0, kLineReadLimit);
+}
+
+void UpCaseInto(std::string& buffer, std::string_view text) {
+  buffer.assign(text);
+  UpCaseText(buffer);
+}
+
+// The charset the page declares: the last declaration wins, and a line naming both code pages
+// counts as KOI8-R.
+int FindCharset(const MemoLines& text) {
+  int charset = kCharsetNone;
+  std::string upper;
+  for (const auto& line : text.lines) {
+    UpCaseInto(upper, CutSpaces(ReadLine(line)));
+    const auto at = upper.find("CHARSET");
+    if (at == std::string::npos) {
+      continue;
+    }
+    const std::string_view declared = std::string_view(upper).substr(at + 7);
+    if (declared.find("WINDOWS") != std::string_view::npos) {
+      charset = kCharsetWindows;
+    }
+    if (declared.find("KOI8-R") != std::string_view::npos) {
+      charset = kCharsetKoi8r;
+    }
+  }
+  return charset;
+}
+
+// The searches of the extension list, in its order: each non-blank line upper-cased, with a
+// leading dot. Tells for a line which of them occur in it, with one pass over its dots.
+class ExtensionSearches {
+ public:
+  explicit ExtensionSearches(const MemoLines& extensionList) {
+    for (const auto& line : extensionList.lines) {
+      std::string ext = ComparisonKey(line);
+      if (ext.empty()) {
+        continue;
+      }
+      if (ext.front() != '.') {
+        ext.insert(0, 1, '.');
+      }
+      const std::size_t index = searches_.size();
+      if (ext.size() == 1) {
+        anyDot_.push_back(index);
+      } else {
+        bySecondByte_[static_cast<unsigned char>(ext[1])].push_back(index);
+      }
+      searches_.push_back(std::move(ext));
+    }
+    seenOnLine_.assign(searches_.size(), -1);
+  }
+
+  bool Empty() const { return searches_.empty(); }
+  std::size_t Count() const { return searches_.size(); }
+  const std::string& operator[](std::size_t i) const { return searches_[i]; }
+
+  // Marks the searches that occur in the upper-cased line; OccursOnLine then answers for it.
+  void Scan(std::string_view upper, int lineNo) {
+    for (auto dot = upper.find('.'); dot != std::string_view::npos;
+         dot = upper.find('.', dot + 1)) {
+      for (const std::size_t i : anyDot_) {
+        seenOnLine_[i] = lineNo;
+      }
+      if (dot + 1 == upper.size()) {
+        break;
+      }
+      for (const std::size_t i : bySecondByte_[static_cast<unsigned char>(upper[dot + 1])]) {
+        if (upper.compare(dot, searches_[i].size(), searches_[i]) == 0) {
+          seenOnLine_[i] = lineNo;
+        }
+      }
+    }
+  }
+  bool OccursOnLine(std::size_t i, int lineNo) const { return seenOnLine_[i] == lineNo; }
+
+ private:
+  std::vector<std::string> searches_;
+  std::array<std::vector<std::size_t>, 256> bySecondByte_;
+  std::vector<std::size_t> anyDot_;
+  std::vector<int> seenOnLine_;
+};
+
+void ExtractFileRefs(WindowState& state, FileLookup& files, std::string_view ext, LinePiece line,
+                     int lineNo) {
+  LinePiece piece = line;
+  while (true) {
+    LinePiece rest;
+    bool more = false;
+    ExtractFileRef(state, files, ext, piece, lineNo, rest, more);
+    piece = rest.CutSpaces();
+    if (piece.Empty() || !more) {
+      return;
+    }
+  }
+}
+
+void AnalyseLines(WindowState& state, FileSystem& fs) {
+  FileLookup files(fs);
+  ExtensionSearches searches(state.Memo4);
+  std::string upper;
+  for (std::size_t j = 0; j < state.Memo1.lines.size(); ++j) {
+    const int lineNo = static_cast<int>(j);
+    const std::string_view own = CutSpaces(ReadLine(state.Memo1.lines[j]));
+    UpCaseInto(upper, own);
+    ExtractHref(state, "HREF", upper, lineNo);
+    if (searches.Empty()) {
+      continue;
+    }
+    searches.Scan(upper, lineNo);
+    for (std::size_t i = 0; i < searches.Count(); ++i) {
+      if (searches.OccursOnLine(i, lineNo)) {
+        ExtractFileRefs(state, files, searches[i], {own, upper}, lineNo);
+      }
+    }
+  }
+}
+
+// Keeps the first entry of every file, compared with spaces cut and in upper case, together with
+// its info entry.
+void RemoveDuplicateFiles(WindowState& state) {
+  std::unordered_set<std::string> seen;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < state.ListBox2.size(); ++i) {
+    if (!seen.insert(ComparisonKey(state.ListBox2[i])).second) {
+      continue;
+    }
+    if (kept != i) {
+      state.ListBox2[kept] = std::move(state.ListBox2[i]);
+      state.ListBox1[kept] = std::move(state.ListBox1[i]);
+    }
+    ++kept;
+  }
+  state.ListBox2.resize(kept);
+  state.ListBox1.resize(kept);
+}
+
+std::string TextUpToNul(std::string&& contents) {
+  const auto nul = contents.find('\0');
+  if (nul != std::string::npos) {
+    contents.resize(nul);
+  }
+  return std::move(contents);
+}
+
+}  // namespace
+
+bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop& desktop) {
+  if (!fs.FileExists(path)) {
+    return false;
+  }
+  state.PageDir = DirectoryWithBackslash(path);
+  state.RadioGroup1 = kCharsetNone;
+  state.Edit1 = path;
+  state.ListBox1.clear();
+  state.ListBox2.clear();
+  state.Memo2.Clear();
+  state.Memo3.Clear();
+
+  std::string contents;
+  switch (fs.ReadWholeFile(path, contents, kMaxPageBytes)) {
+    case ReadResult::kOk:
+      break;
+    case ReadResult::kCannotOpen:
+      desktop.ShowException("Cannot open file " + ShownPath(path));
+      return false;
+    case ReadResult::kTooLarge:
+      desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
+      return false;
+  }
+  state.Memo1 = MemoLines::FromText(TextUpToNul(std::move(contents)));
+  if (state.Memo1.Empty()) {
+    return true;
+  }
+
+  WaitCursor wait(desktop);
+  state.RecodeEnabled = false;
+  const int charset = FindCharset(state.Memo1);
+  state.RadioGroup1 = charset;
+  if (charset == kCharsetKoi8r) {
+    RecodePageText(state, kRecodeKoiToWin);
+  }
+  AnalyseLines(state, fs);
+  RemoveDuplicateFiles(state);
+  wait.Release();
+
+  desktop.Beep(kBeepDefault);
+  desktop.ShowMessage("Загрузка страницы завершилась"_w);
+  return true;
+}
+
+void RecodePageText(WindowState& state, int direction) {
+  for (auto& line : state.Memo1.lines) {
+    if (direction == kRecodeKoiToWin) {
+      KoiToWinText(line);
+    } else {
+      WinToKoiText(line);
+    }
+  }
+}
+
+}  // namespace tarvolin

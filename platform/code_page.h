@@ -1,0 +1,108 @@
+// Windows-1251, the code page of every string the program holds, and its mapping to Unicode.
+// The table is constexpr so that Russian texts can be written in UTF-8 source and turned into
+// Windows-1251 bytes at compile time ("Готово !"_w).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvolin {
+
+// Unicode code points of the bytes 0x80..0xFF. 0x98 has no character in the code page; it maps to
+// U+0098 so that every byte string survives the round trip through Unicode.
+inline constexpr std::array<char32_t, 128> kCp1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // C0
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // C8
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // D0
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // D8
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // E0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // E8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // F0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
+};
+
+constexpr char32_t Cp1251ToUnicode(unsigned char byte) {
+  return byte < 0x80 ? char32_t{byte} : kCp1251High[byte - 0x80];
+}
+
+// The Windows-1251 byte of a code point, or nothing when the code page lacks it.
+constexpr std::optional<unsigned char> UnicodeToCp1251(char32_t cp) {
+  if (cp < 0x80) {
+    return static_cast<unsigned char>(cp);
+  }
+  if (cp >= 0x0410 && cp <= 0x044F) {
+    return static_cast<unsigned char>(cp - 0x0410 + 0xC0);
+  }
+  for (std::size_t i = 0; i < 64; ++i) {
+    if (kCp1251High[i] == cp) {
+      return static_cast<unsigned char>(0x80 + i);
+    }
+  }
+  return std::nullopt;
+}
+
+// UTF-8 text of a Windows-1251 byte string.
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+// Windows-1251 bytes of UTF-8 text; nothing when the text is not valid UTF-8 or holds a
+// character the code page lacks.
+std::optional<std::string> Utf8ToCp1251(std::string_view utf8);
+
+namespace detail {
+
+// A UTF-8 string literal converted to Windows-1251 during compilation.
+template <std::size_t N>
+struct Cp1251Literal {
+  std::array<char, N> bytes{};
+  std::size_t size = 0;
+
+  consteval Cp1251Literal(const char (&utf8)[N]) {
+    std::size_t i = 0;
+    while (i + 1 < N) {
+      const auto lead = static_cast<unsigned char>(utf8[i]);
+      char32_t cp = 0;
+      std::size_t length = 1;
+      if (lead < 0x80) {
+        cp = lead;
+      } else if ((lead & 0xE0) == 0xC0) {
+        cp = lead & 0x1F;
+        length = 2;
+      } else if ((lead & 0xF0) == 0xE0) {
+        cp = lead & 0x0F;
+        length = 3;
+      } else {
+        throw "literal holds a character outside Windows-1251";
+      }
+      for (std::size_t k = 1; k < length; ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      }
+      const auto byte = UnicodeToCp1251(cp);
+      if (!byte) {
+        throw "literal holds a character outside Windows-1251";
+      }
+      bytes[size++] = static_cast<char>(*byte);
+      i += length;
+    }
+  }
+};
+
+}  // namespace detail
+
+// "Готово !"_w is the Windows-1251 byte string of the UTF-8 literal.
+template <detail::Cp1251Literal L>
+std::string operator""_w() {
+  return std::string(L.bytes.data(), L.size);
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,34 @@
+// The file system of a POSIX host, reached through program paths.
+#pragma once
+
+#include <memory>
+
+#include "platform/file_system.h"
+
+namespace tarvolin {
+
+// Program paths map onto host paths as Windows-1251 -> UTF-8 and backslash -> slash. A path
+// component that does not exist as written is found among its directory's entries with letter
+// case ignored (UpCaseText), the first match in byte order of host names winning. Only regular
+// files count as files; a FIFO or device is never opened.
+class PosixFileSystem : public FileSystem {
+ public:
+  PosixFileSystem();
+  ~PosixFileSystem() override;
+
+  bool FileExists(const std::string& path) override;
+  ReadResult ReadWholeFile(const std::string& path, std::string& contents,
+                           std::uint64_t maxBytes) override;
+  std::int64_t FileSize(const std::string& path) override;
+  std::vector<std::string> FindFiles(const std::string& mask) override;
+  bool CopyFile(const std::string& source, const std::string& destination) override;
+  bool DeleteFile(const std::string& path) override;
+  bool WriteWholeFile(const std::string& path, const std::string& contents) override;
+  bool DirectoryExists(const std::string& path) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tarvolin

@@ -1,0 +1,183 @@
+#include "tests/fakes/fake_file_system.h"
+
+#include <stdexcept>
+
+#include "util/path_parts.h"
+#include "util/text.h"
+
+namespace tarvolin::testing {
+namespace {
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) {
+    return name.empty();
+  }
+  if (pattern.front() == '*') {
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+      if (WildcardMatch(pattern.substr(1), name.substr(i))) {
+        return true;
+      }
+    }
+    return false;
+  }
+  return !name.empty() && (pattern.front() == '?' || pattern.front() == name.front()) &&
+         WildcardMatch(pattern.substr(1), name.substr(1));
+}
+
+std::string ParentKey(const std::string& key) {
+  std::string dir(DirectoryPart(key));
+  if (!dir.empty() && dir.back() == '\\') {
+    dir.pop_back();
+  }
+  return dir;
+}
+
+}  // namespace
+
+std::string FakeFileSystem::Key(const std::string& path) {
+  std::string key = UpCased(path);
+  while (key.size() > 1 && key.back() == '\\') {
+    key.pop_back();
+  }
+  return key;
+}
+
+void FakeFileSystem::AddDirectory(const std::string& path) {
+  std::string key = Key(path);
+  while (!key.empty() && dirs_.insert(key).second) {
+    const std::string parent = ParentKey(key);
+    if (parent == key) {
+      break;
+    }
+    key = parent;
+  }
+}
+
+void FakeFileSystem::AddFile(const std::string& path, const std::string& contents, bool readOnly,
+                             std::int64_t mtime) {
+  AddDirectory(ParentKey(Key(path)));
+  files_[Key(path)] = File{path, contents, readOnly, mtime};
+}
+
+void FakeFileSystem::Remove(const std::string& path) { files_.erase(Key(path)); }
+
+const FakeFileSystem::File* FakeFileSystem::Find(const std::string& path) const {
+  const auto it = files_.find(Key(path));
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+bool FakeFileSystem::Has(const std::string& path) const { return Find(path) != nullptr; }
+
+const FakeFileSystem::File& FakeFileSystem::Get(const std::string& path) const {
+  const File* file = Find(path);
+  if (file == nullptr) {
+    throw std::logic_error("no fake file " + path);
+  }
+  return *file;
+}
+
+std::vector<std::string> FakeFileSystem::AllFiles() const {
+  std::vector<std::string> names;
+  for (const auto& [key, file] : files_) {
+    names.push_back(file.name);
+  }
+  return names;
+}
+
+bool FakeFileSystem::Fails(const std::set<std::string>& paths, const std::string& path) const {
+  for (const auto& failing : paths) {
+    if (Key(failing) == Key(path)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FakeFileSystem::CanCreateIn(const std::string& path) const {
+  const std::string dir = ParentKey(Key(path));
+  return dirs_.count(dir) != 0 && !Fails(readOnlyDirs, dir);
+}
+
+bool FakeFileSystem::FileExists(const std::string& path) {
+  if (path.find_first_of("*?") == std::string::npos) {
+    return Has(path);
+  }
+  return !FindFiles(path).empty();
+}
+
+ReadResult FakeFileSystem::ReadWholeFile(const std::string& path, std::string& contents,
+                                         std::uint64_t /*maxBytes*/) {
+  calls.push_back("read " + path);
+  const File* file = Find(path);
+  if (file == nullptr || Fails(unreadable, path)) {
+    return ReadResult::kCannotOpen;
+  }
+  if (Fails(tooLarge, path)) {
+    return ReadResult::kTooLarge;
+  }
+  contents = file->contents;
+  return ReadResult::kOk;
+}
+
+std::int64_t FakeFileSystem::FileSize(const std::string& path) {
+  const File* file = Find(path);
+  if (file == nullptr || Fails(unreadable, path)) {
+    return -1;
+  }
+  return static_cast<std::int64_t>(file->contents.size());
+}
+
+std::vector<std::string> FakeFileSystem::FindFiles(const std::string& mask) {
+  const std::string dir = ParentKey(Key(mask));
+  const std::string pattern = UpCased(FileNamePart(mask));
+  std::vector<std::string> names;
+  for (const auto& [key, file] : files_) {
+    if (ParentKey(key) == dir && WildcardMatch(pattern, FileNamePart(key))) {
+      names.emplace_back(FileNamePart(file.name));
+    }
+  }
+  return names;
+}
+
+bool FakeFileSystem::CopyFile(const std::string& source, const std::string& destination) {
+  calls.push_back("copy " + source + " -> " + destination);
+  const File* from = Find(source);
+  const File* onto = Find(destination);
+  if (from == nullptr || Fails(unreadable, source) || Key(source) == Key(destination) ||
+      dirs_.count(Key(destination)) != 0 || !CanCreateIn(destination) ||
+      Fails(unwritable, destination) || (onto != nullptr && onto->readOnly)) {
+    return false;
+  }
+  if (failAfterBytes >= 0 && static_cast<std::int64_t>(from->contents.size()) > failAfterBytes) {
+    return false;
+  }
+  const std::string name = onto != nullptr ? onto->name : destination;
+  files_[Key(destination)] = File{name, from->contents, from->readOnly, from->mtime};
+  return true;
+}
+
+bool FakeFileSystem::DeleteFile(const std::string& path) {
+  calls.push_back("delete " + path);
+  const File* file = Find(path);
+  if (file == nullptr || file->readOnly || Fails(undeletable, path) ||
+      Fails(readOnlyDirs, ParentKey(Key(path)))) {
+    return false;
+  }
+  files_.erase(Key(path));
+  return true;
+}
+
+bool FakeFileSystem::WriteWholeFile(const std::string& path, const std::string& contents) {
+  calls.push_back("write " + path);
+  const File* onto = Find(path);
+  if (!CanCreateIn(path) || Fails(unwritable, path) || (onto != nullptr && onto->readOnly) ||
+      (failAfterBytes >= 0 && static_cast<std::int64_t>(contents.size()) > failAfterBytes)) {
+    return false;
+  }
+  files_[Key(path)] = File{onto != nullptr ? onto->name : path, contents, false, 1000};
+  return true;
+}
+
+bool FakeFileSystem::DirectoryExists(const std::string& path) { return dirs_.count(Key(path)) != 0; }
+
+}  // namespace tarvolin::testing

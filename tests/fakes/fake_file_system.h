@@ -1,0 +1,64 @@
+// An in-memory file system for tests. Names are found with letter case ignored (UpCaseText), as on
+// Windows, and every operation can be made to fail on demand.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tarvolin::testing {
+
+class FakeFileSystem : public FileSystem {
+ public:
+  struct File {
+    std::string name;  // the path as it was created
+    std::string contents;
+    bool readOnly = false;
+    std::int64_t mtime = 0;
+  };
+
+  // Adds a file and its parent directories.
+  void AddFile(const std::string& path, const std::string& contents, bool readOnly = false,
+               std::int64_t mtime = 1000);
+  void AddDirectory(const std::string& path);
+  void Remove(const std::string& path);
+
+  bool Has(const std::string& path) const;
+  const File& Get(const std::string& path) const;  // the file must exist
+  std::string Contents(const std::string& path) const { return Get(path).contents; }
+  std::vector<std::string> AllFiles() const;  // names as created, sorted by key
+
+  // Failures on demand, by path (letter case ignored).
+  std::set<std::string> unreadable;      // cannot be opened
+  std::set<std::string> tooLarge;        // read reports kTooLarge
+  std::set<std::string> undeletable;     // delete fails
+  std::set<std::string> unwritable;      // copy onto it or writing it fails
+  std::set<std::string> readOnlyDirs;    // nothing can be created or replaced inside
+  std::int64_t failAfterBytes = -1;      // a copy or write of more bytes fails half way
+  std::vector<std::string> calls;        // "copy a -> b", "delete a", "write a", "read a"
+
+  bool FileExists(const std::string& path) override;
+  ReadResult ReadWholeFile(const std::string& path, std::string& contents,
+                           std::uint64_t maxBytes) override;
+  std::int64_t FileSize(const std::string& path) override;
+  std::vector<std::string> FindFiles(const std::string& mask) override;
+  bool CopyFile(const std::string& source, const std::string& destination) override;
+  bool DeleteFile(const std::string& path) override;
+  bool WriteWholeFile(const std::string& path, const std::string& contents) override;
+  bool DirectoryExists(const std::string& path) override;
+
+ private:
+  static std::string Key(const std::string& path);
+  bool Fails(const std::set<std::string>& paths, const std::string& path) const;
+  bool CanCreateIn(const std::string& path) const;
+  const File* Find(const std::string& path) const;
+
+  std::map<std::string, File> files_;
+  std::set<std::string> dirs_;
+};
+
+}  // namespace tarvolin::testing

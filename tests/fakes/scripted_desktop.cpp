@@ -1,0 +1,57 @@
+#include "tests/fakes/scripted_desktop.h"
+
+namespace tarvolin::testing {
+namespace {
+
+template <typename T>
+std::optional<T> Take(std::deque<T>& answers) {
+  if (answers.empty()) {
+    return std::nullopt;
+  }
+  T answer = std::move(answers.front());
+  answers.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+void ScriptedDesktop::Beep(int sound) { log.push_back("beep " + std::to_string(sound)); }
+
+void ScriptedDesktop::SetWaitCursor(bool on) {
+  waitCursor = on;
+  log.push_back(on ? "wait on" : "wait off");
+}
+
+void ScriptedDesktop::ShowMessage(const std::string& text) { log.push_back("message " + text); }
+
+bool ScriptedDesktop::Confirm(const std::string& text) {
+  log.push_back("confirm " + text);
+  return Take(confirmAnswers).value_or(false);
+}
+
+void ScriptedDesktop::Information(const std::string& text) {
+  log.push_back("information " + text);
+}
+
+void ScriptedDesktop::Error(const std::string& text) { log.push_back("error " + text); }
+
+void ScriptedDesktop::ShowException(const std::string& text) {
+  log.push_back("exception " + text);
+}
+
+std::optional<std::string> ScriptedDesktop::OpenDialog(const std::string& fileName) {
+  log.push_back("open " + fileName);
+  return Take(openAnswers).value_or(std::nullopt);
+}
+
+std::optional<std::string> ScriptedDesktop::SaveDialog(const std::string& fileName) {
+  log.push_back("save " + fileName);
+  return Take(saveAnswers).value_or(std::nullopt);
+}
+
+int ScriptedDesktop::StartFile(const std::string& path) {
+  log.push_back("start " + path);
+  return Take(startCodes).value_or(kStartOk);
+}
+
+}  // namespace tarvolin::testing

@@ -1,0 +1,41 @@
+// A desktop whose dialogs answer from a script and which records everything it was asked.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace tarvolin::testing {
+
+class ScriptedDesktop : public Desktop {
+ public:
+  // Answers, taken in order. An unscripted confirmation answers Cancel and an unscripted dialog
+  // is cancelled, so a test that forgot an answer touches nothing.
+  std::deque<bool> confirmAnswers;
+  std::deque<std::optional<std::string>> openAnswers;
+  std::deque<std::optional<std::string>> saveAnswers;
+  std::deque<int> startCodes;  // unscripted: started
+
+  // Everything asked, in order: "beep 0", "wait on", "wait off", "message <text>",
+  // "confirm <text>", "information <text>", "error <text>", "exception <text>",
+  // "open <preset>", "save <preset>", "start <path>".
+  std::vector<std::string> log;
+
+  bool waitCursor = false;
+
+  void Beep(int sound) override;
+  void SetWaitCursor(bool on) override;
+  void ShowMessage(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  void Information(const std::string& text) override;
+  void Error(const std::string& text) override;
+  void ShowException(const std::string& text) override;
+  std::optional<std::string> OpenDialog(const std::string& fileName) override;
+  std::optional<std::string> SaveDialog(const std::string& fileName) override;
+  int StartFile(const std::string& path) override;
+};
+
+}  // namespace tarvolin::testing

@@ -1,0 +1,27 @@
+// The four settings kept in "Tarvolin.ini" in the program's directory.
+#pragma once
+
+#include <string>
+
+#include "platform/desktop.h"
+#include "platform/file_system.h"
+
+namespace tarvolin {
+
+struct Settings {
+  std::string FileNameHTML;          // page path
+  bool FileNameIsLittle = true;      // lower-case destination names
+  bool ActionNowDragAndDrop = true;  // immediate action on drop
+  int CharSetHTML = -1;              // charset choice index
+};
+
+// Reads section FILES of mainDir + "Tarvolin.ini"; whatever is missing or unreadable takes its
+// default.
+Settings LoadSettings(FileSystem& fs, const std::string& mainDir);
+
+// Writes the four keys to section FILES and mainDir to section DIR, keeping every other line of
+// the file. On failure shows "Unable to write to <file>" and returns false; the old file stays.
+bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
+                  const Settings& settings);
+
+}  // namespace tarvolin

@@ -1,0 +1,130 @@
+#include "util/text.h"
+
+#include <array>
+
+namespace tarvolin {
+namespace {
+
+using ByteMap = std::array<unsigned char, 256>;
+
+constexpr ByteMap IdentityMap() {
+  ByteMap map{};
+  for (int i = 0; i < 256; ++i) {
+    map[i] = static_cast<unsigned char>(i);
+  }
+  return map;
+}
+
+constexpr ByteMap MakeUpCaseMap() {
+  ByteMap map = IdentityMap();
+  for (int c = 'a'; c <= 'z'; ++c) {
+    map[c] = static_cast<unsigned char>(c - 0x20);
+  }
+  for (int c = 0xE0; c <= 0xFF; ++c) {
+    map[c] = static_cast<unsigned char>(c - 0x20);
+  }
+  map[0xB8] = 0xA8;
+  return map;
+}
+
+constexpr ByteMap MakeLoCaseMap() {
+  ByteMap map = IdentityMap();
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    map[c] = static_cast<unsigned char>(c + 0x20);
+  }
+  for (int c = 0xC0; c <= 0xDF; ++c) {
+    map[c] = static_cast<unsigned char>(c + 0x20);
+  }
+  map[0xA8] = 0xB8;
+  return map;
+}
+
+// Position in the Windows-1251 alphabet (а = 0 .. я = 31) of the lower-case letter at
+// KOI8-R byte 0xC0 + i; the capitals at 0xE0 + i follow the same order. From the KOI8-R chart:
+// ю а б ц д е ф г х и й к л м н о п я р с т у ж в ь ы з ш э щ ч ъ.
+constexpr std::array<unsigned char, 32> kKoiLetterOrder = {
+    30, 0,  1,  22, 4,  5,  20, 3,  21, 8,  9,  10, 11, 12, 13, 14,
+    15, 31, 16, 17, 18, 19, 6,  2,  28, 27, 7,  24, 29, 25, 23, 26,
+};
+
+constexpr ByteMap MakeKoiToWinMap() {
+  ByteMap map = IdentityMap();
+  for (int i = 0; i < 32; ++i) {
+    map[0xC0 + i] = static_cast<unsigned char>(0xE0 + kKoiLetterOrder[i]);
+    map[0xE0 + i] = static_cast<unsigned char>(0xC0 + kKoiLetterOrder[i]);
+  }
+  return map;
+}
+
+constexpr ByteMap Inverse(const ByteMap& map) {
+  ByteMap inverse = IdentityMap();
+  for (int i = 0; i < 256; ++i) {
+    inverse[map[i]] = static_cast<unsigned char>(i);
+  }
+  return inverse;
+}
+
+constexpr ByteMap kUpCase = MakeUpCaseMap();
+constexpr ByteMap kLoCase = MakeLoCaseMap();
+constexpr ByteMap kKoiToWin = MakeKoiToWinMap();
+constexpr ByteMap kWinToKoi = Inverse(kKoiToWin);
+
+static_assert(kKoiToWin[0xE1] == 0xC0 && kKoiToWin[0xE0] == 0xDE && kKoiToWin[0xF1] == 0xDF);
+static_assert(kKoiToWin[0xC1] == 0xE0 && kKoiToWin[0xC0] == 0xFE && kKoiToWin[0xD1] == 0xFF);
+
+void MapText(std::string& s, const ByteMap& map) {
+  for (char& c : s) {
+    c = static_cast<char>(map[static_cast<unsigned char>(c)]);
+  }
+}
+
+}  // namespace
+
+void CutTrailingSpaces(std::string& s) {
+  const auto last = s.find_last_not_of(' ');
+  s.erase(last == std::string::npos ? 0 : last + 1);
+}
+
+void CutLeadingSpaces(std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  s.erase(0, first == std::string::npos ? s.size() : first);
+}
+
+void CutSpaces(std::string& s) {
+  CutTrailingSpaces(s);
+  CutLeadingSpaces(s);
+}
+
+std::string_view CutSpaces(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return s.substr(s.size());
+  }
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+unsigned char UpCaseChar(unsigned char c) { return kUpCase[c]; }
+unsigned char LoCaseChar(unsigned char c) { return kLoCase[c]; }
+unsigned char WinToKoiChar(unsigned char c) { return kWinToKoi[c]; }
+unsigned char KoiToWinChar(unsigned char c) { return kKoiToWin[c]; }
+
+void UpCaseText(std::string& s) { MapText(s, kUpCase); }
+void LoCaseText(std::string& s) { MapText(s, kLoCase); }
+void WinToKoiText(std::string& s) { MapText(s, kWinToKoi); }
+void KoiToWinText(std::string& s) { MapText(s, kKoiToWin); }
+
+std::string UpCased(std::string_view s) {
+  std::string copy(s);
+  UpCaseText(copy);
+  return copy;
+}
+
+std::string LoCased(std::string_view s) {
+  std::string copy(s);
+  LoCaseText(copy);
+  return copy;
+}
+
+std::string ComparisonKey(std::string_view s) { return UpCased(CutSpaces(s)); }
+
+}  // namespace tarvolin

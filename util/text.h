@@ -1,0 +1,33 @@
+// Byte-string routines over Windows-1251 text. Only byte 32 counts as a space, and letter case
+// changes only for the Latin letters, the Russian letters А..я and Ё/ё: these maps decide what
+// the analysis treats as equal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvolin {
+
+void CutTrailingSpaces(std::string& s);
+void CutLeadingSpaces(std::string& s);
+void CutSpaces(std::string& s);
+std::string_view CutSpaces(std::string_view s);
+
+unsigned char UpCaseChar(unsigned char c);
+unsigned char LoCaseChar(unsigned char c);
+unsigned char WinToKoiChar(unsigned char c);
+unsigned char KoiToWinChar(unsigned char c);
+
+void UpCaseText(std::string& s);
+void LoCaseText(std::string& s);
+void WinToKoiText(std::string& s);
+void KoiToWinText(std::string& s);
+
+// Copies that leave the argument alone.
+std::string UpCased(std::string_view s);
+std::string LoCased(std::string_view s);
+
+// UpCaseText of the text with its spaces cut: the form in which the analysis compares names.
+std::string ComparisonKey(std::string_view s);
+
+}  // namespace tarvolin
