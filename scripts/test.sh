@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything from scratch and runs every test: the whole program, then the core and the
+# CLI without Qt under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+jobs=$(nproc)
+for preset in default asan; do
+  rm -rf "build/$preset"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
