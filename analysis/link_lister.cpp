@@ -7,8 +7,7 @@
 
 namespace tarvolin {
 
-bool ExtractHref(WindowState& state, std::string_view keyword, std::string_view line,
-                 int lineNo) {
+bool ExtractHref(WindowState& state, std::string_view keyword, std::string_view line, int lineNo) {
   const auto at = line.find(keyword);
   if (at == std::string_view::npos) {
     return false;

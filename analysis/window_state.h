@@ -42,20 +42,20 @@ inline constexpr int kTabLinks = 2;
 inline constexpr int kTabSettings = 3;
 
 struct WindowState {
-  std::string Edit1;                   // page path; "*" in front once an action handled the page
-  std::string PageDir;                 // directory of the last loaded page, with its backslash
-  bool RecodeEnabled = false;          // while false, a charset change does not recode Memo1
-  MemoLines Memo1;                     // page text
-  MemoLines Memo2;                     // links
-  MemoLines Memo3;                     // links to HTML pages
-  MemoLines Memo4;                     // extension list
-  std::vector<std::string> ListBox2;   // file list
-  std::vector<std::string> ListBox1;   // file info list, entry i belongs to ListBox2[i]
-  int RadioGroup1 = kCharsetNone;      // charset choice
-  int RG2 = kActionCopy;               // action choice
-  bool CheckBox1 = true;               // destination names in lower case
-  bool CheckBox2 = true;               // immediate action on drop; stored, never acted on
-  int TN1 = kTabFiles;                 // current tab
+  std::string Edit1;                  // page path; "*" in front once an action handled the page
+  std::string PageDir;                // directory of the last loaded page, with its backslash
+  bool RecodeEnabled = false;         // while false, a charset change does not recode Memo1
+  MemoLines Memo1;                    // page text
+  MemoLines Memo2;                    // links
+  MemoLines Memo3;                    // links to HTML pages
+  MemoLines Memo4;                    // extension list
+  std::vector<std::string> ListBox2;  // file list
+  std::vector<std::string> ListBox1;  // file info list, entry i belongs to ListBox2[i]
+  int RadioGroup1 = kCharsetNone;     // charset choice
+  int RG2 = kActionCopy;              // action choice
+  bool CheckBox1 = true;              // destination names in lower case
+  bool CheckBox2 = true;              // immediate action on drop; stored, never acted on
+  int TN1 = kTabFiles;                // current tab
 };
 
 }  // namespace tarvolin

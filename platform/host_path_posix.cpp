@@ -6,8 +6,8 @@
 namespace tarvolin {
 
 std::optional<std::string> HostPathFromProgram(std::string_view programPath) {
-  if (programPath.empty() || programPath.find_first_of(std::string_view(":\0", 2)) !=
-                                    std::string_view::npos) {
+  if (programPath.empty() ||
+      programPath.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) {
     return std::nullopt;
   }
   std::string host = Cp1251ToUtf8(programPath);

@@ -6,7 +6,9 @@
 
 namespace tarvolin {
 
-std::int64_t FileLength(FileSystem& fs, const std::string& path) { return fs.FileSize(path); }
+std::int64_t FileLength(FileSystem& fs, const std::string& path) {
+  return fs.FileSize(path);
+}
 
 std::int64_t FilesLength(FileSystem& fs, const std::string& mask) {
   const std::string dir(DirectoryPart(mask));
@@ -21,8 +23,8 @@ bool RunCommand(Desktop& desktop, bool showError, const std::string& commandLine
                 int /*showState*/) {
   static const std::string kStart = "START ";
   const bool isStart = commandLine.compare(0, kStart.size(), kStart) == 0;
-  const int code = isStart ? desktop.StartFile(commandLine.substr(kStart.size()))
-                           : kStartFileNotFound;
+  const int code =
+      isStart ? desktop.StartFile(commandLine.substr(kStart.size())) : kStartFileNotFound;
   if (code >= 32) {
     return true;
   }

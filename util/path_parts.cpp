@@ -10,9 +10,13 @@ std::size_t FileNameStart(std::string_view path) {
 
 }  // namespace
 
-std::string_view DirectoryPart(std::string_view path) { return path.substr(0, FileNameStart(path)); }
+std::string_view DirectoryPart(std::string_view path) {
+  return path.substr(0, FileNameStart(path));
+}
 
-std::string_view FileNamePart(std::string_view path) { return path.substr(FileNameStart(path)); }
+std::string_view FileNamePart(std::string_view path) {
+  return path.substr(FileNameStart(path));
+}
 
 std::string_view ExtensionPart(std::string_view path) {
   const std::string_view name = FileNamePart(path);

@@ -43,8 +43,8 @@ constexpr ByteMap MakeLoCaseMap() {
 // KOI8-R byte 0xC0 + i; the capitals at 0xE0 + i follow the same order. From the KOI8-R chart:
 // ю а б ц д е ф г х и й к л м н о п я р с т у ж в ь ы з ш э щ ч ъ.
 constexpr std::array<unsigned char, 32> kKoiLetterOrder = {
-    30, 0,  1,  22, 4,  5,  20, 3,  21, 8,  9,  10, 11, 12, 13, 14,
-    15, 31, 16, 17, 18, 19, 6,  2,  28, 27, 7,  24, 29, 25, 23, 26,
+    30, 0,  1,  22, 4,  5,  20, 3, 21, 8,  9, 10, 11, 12, 13, 14,
+    15, 31, 16, 17, 18, 19, 6,  2, 28, 27, 7, 24, 29, 25, 23, 26,
 };
 
 constexpr ByteMap MakeKoiToWinMap() {
@@ -103,15 +103,31 @@ std::string_view CutSpaces(std::string_view s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-unsigned char UpCaseChar(unsigned char c) { return kUpCase[c]; }
-unsigned char LoCaseChar(unsigned char c) { return kLoCase[c]; }
-unsigned char WinToKoiChar(unsigned char c) { return kWinToKoi[c]; }
-unsigned char KoiToWinChar(unsigned char c) { return kKoiToWin[c]; }
+unsigned char UpCaseChar(unsigned char c) {
+  return kUpCase[c];
+}
+unsigned char LoCaseChar(unsigned char c) {
+  return kLoCase[c];
+}
+unsigned char WinToKoiChar(unsigned char c) {
+  return kWinToKoi[c];
+}
+unsigned char KoiToWinChar(unsigned char c) {
+  return kKoiToWin[c];
+}
 
-void UpCaseText(std::string& s) { MapText(s, kUpCase); }
-void LoCaseText(std::string& s) { MapText(s, kLoCase); }
-void WinToKoiText(std::string& s) { MapText(s, kWinToKoi); }
-void KoiToWinText(std::string& s) { MapText(s, kKoiToWin); }
+void UpCaseText(std::string& s) {
+  MapText(s, kUpCase);
+}
+void LoCaseText(std::string& s) {
+  MapText(s, kLoCase);
+}
+void WinToKoiText(std::string& s) {
+  MapText(s, kWinToKoi);
+}
+void KoiToWinText(std::string& s) {
+  MapText(s, kKoiToWin);
+}
 
 std::string UpCased(std::string_view s) {
   std::string copy(s);
@@ -125,6 +141,8 @@ std::string LoCased(std::string_view s) {
   return copy;
 }
 
-std::string ComparisonKey(std::string_view s) { return UpCased(CutSpaces(s)); }
+std::string ComparisonKey(std::string_view s) {
+  return UpCased(CutSpaces(s));
+}
 
 }  // namespace tarvolin

@@ -59,14 +59,18 @@ void FakeFileSystem::AddFile(const std::string& path, const std::string& content
   files_[Key(path)] = File{path, contents, readOnly, mtime};
 }
 
-void FakeFileSystem::Remove(const std::string& path) { files_.erase(Key(path)); }
+void FakeFileSystem::Remove(const std::string& path) {
+  files_.erase(Key(path));
+}
 
 const FakeFileSystem::File* FakeFileSystem::Find(const std::string& path) const {
   const auto it = files_.find(Key(path));
   return it == files_.end() ? nullptr : &it->second;
 }
 
-bool FakeFileSystem::Has(const std::string& path) const { return Find(path) != nullptr; }
+bool FakeFileSystem::Has(const std::string& path) const {
+  return Find(path) != nullptr;
+}
 
 const FakeFileSystem::File& FakeFileSystem::Get(const std::string& path) const {
   const File* file = Find(path);
@@ -178,6 +182,8 @@ bool FakeFileSystem::WriteWholeFile(const std::string& path, const std::string& 
   return true;
 }
 
-bool FakeFileSystem::DirectoryExists(const std::string& path) { return dirs_.count(Key(path)) != 0; }
+bool FakeFileSystem::DirectoryExists(const std::string& path) {
+  return dirs_.count(Key(path)) != 0;
+}
 
 }  // namespace tarvolin::testing

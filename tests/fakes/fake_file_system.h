@@ -33,13 +33,13 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> AllFiles() const;  // names as created, sorted by key
 
   // Failures on demand, by path (letter case ignored).
-  std::set<std::string> unreadable;      // cannot be opened
-  std::set<std::string> tooLarge;        // read reports kTooLarge
-  std::set<std::string> undeletable;     // delete fails
-  std::set<std::string> unwritable;      // copy onto it or writing it fails
-  std::set<std::string> readOnlyDirs;    // nothing can be created or replaced inside
-  std::int64_t failAfterBytes = -1;      // a copy or write of more bytes fails half way
-  std::vector<std::string> calls;        // "copy a -> b", "delete a", "write a", "read a"
+  std::set<std::string> unreadable;    // cannot be opened
+  std::set<std::string> tooLarge;      // read reports kTooLarge
+  std::set<std::string> undeletable;   // delete fails
+  std::set<std::string> unwritable;    // copy onto it or writing it fails
+  std::set<std::string> readOnlyDirs;  // nothing can be created or replaced inside
+  std::int64_t failAfterBytes = -1;    // a copy or write of more bytes fails half way
+  std::vector<std::string> calls;      // "copy a -> b", "delete a", "write a", "read a"
 
   bool FileExists(const std::string& path) override;
   ReadResult ReadWholeFile(const std::string& path, std::string& contents,

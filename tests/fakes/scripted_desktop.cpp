@@ -15,14 +15,18 @@ std::optional<T> Take(std::deque<T>& answers) {
 
 }  // namespace
 
-void ScriptedDesktop::Beep(int sound) { log.push_back("beep " + std::to_string(sound)); }
+void ScriptedDesktop::Beep(int sound) {
+  log.push_back("beep " + std::to_string(sound));
+}
 
 void ScriptedDesktop::SetWaitCursor(bool on) {
   waitCursor = on;
   log.push_back(on ? "wait on" : "wait off");
 }
 
-void ScriptedDesktop::ShowMessage(const std::string& text) { log.push_back("message " + text); }
+void ScriptedDesktop::ShowMessage(const std::string& text) {
+  log.push_back("message " + text);
+}
 
 bool ScriptedDesktop::Confirm(const std::string& text) {
   log.push_back("confirm " + text);
@@ -33,7 +37,9 @@ void ScriptedDesktop::Information(const std::string& text) {
   log.push_back("information " + text);
 }
 
-void ScriptedDesktop::Error(const std::string& text) { log.push_back("error " + text); }
+void ScriptedDesktop::Error(const std::string& text) {
+  log.push_back("error " + text);
+}
 
 void ScriptedDesktop::ShowException(const std::string& text) {
   log.push_back("exception " + text);
