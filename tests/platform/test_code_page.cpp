@@ -1,0 +1,52 @@
+#include "platform/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/host_path.h"
+
+namespace tarvolin {
+namespace {
+
+TEST(CodePage, EveryByteRoundTripsThroughUtf8) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) {
+    all += static_cast<char>(b);
+  }
+  const auto back = Utf8ToCp1251(Cp1251ToUtf8(all));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, all);
+}
+
+TEST(CodePage, KnownCharacters) {
+  EXPECT_EQ(Cp1251ToUtf8("\xC0\xFF\xA8\xB8\xB9\x88"), "АяЁё№€");
+  EXPECT_EQ("Готово !"_w, "\xC3\xEE\xF2\xEE\xE2\xEE !");
+  EXPECT_EQ(Utf8ToCp1251("ёлка"), "\xB8\xEB\xEA\xE0");
+}
+
+TEST(CodePage, RefusesWhatTheCodePageLacks) {
+  const char* refused[] = {
+      "日本",              // outside the code page
+      "\xF0\x9F\x98\x80",  // four-byte sequence
+      "\xC3",              // cut sequence
+      "\xC0\x80",          // overlong NUL
+      "\xD0\x41",          // bad continuation
+      "ä",                 // Latin-1 letter missing in Windows-1251
+  };
+  for (const char* text : refused) {
+    EXPECT_FALSE(Utf8ToCp1251(text).has_value()) << text;
+  }
+}
+
+TEST(HostPath, MapsSlashesAndRefusesWhatCannotBeAProgramPath) {
+  EXPECT_EQ(HostPathFromProgram("\\home\\u\\\xB8\xEB\xEA\xE0.gif"), "/home/u/ёлка.gif");
+  EXPECT_EQ(ProgramPathFromHost("/home/u/ёлка.gif"), "\\home\\u\\\xB8\xEB\xEA\xE0.gif");
+  EXPECT_FALSE(HostPathFromProgram("C:\\Site\\a.gif").has_value());
+  EXPECT_FALSE(HostPathFromProgram("").has_value());
+  EXPECT_FALSE(HostPathFromProgram(std::string("a\0b", 3)).has_value());
+  EXPECT_FALSE(ProgramPathFromHost("/home/a\\b").has_value());
+  EXPECT_FALSE(ProgramPathFromHost("/home/日本").has_value());
+  EXPECT_EQ(ShownPath("*\\home\\a b.gif"), "*/home/a b.gif");
+}
+
+}  // namespace
+}  // namespace tarvolin
