@@ -103,6 +103,7 @@ bool FakeFileSystem::CanCreateIn(const std::string& path) const {
 }
 
 bool FakeFileSystem::FileExists(const std::string& path) {
+  ++lookups;
   if (path.find_first_of("*?") == std::string::npos) {
     return Has(path);
   }

@@ -40,6 +40,7 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> readOnlyDirs;  // nothing can be created or replaced inside
   std::int64_t failAfterBytes = -1;    // a copy or write of more bytes fails half way
   std::vector<std::string> calls;      // "copy a -> b", "delete a", "write a", "read a"
+  int lookups = 0;                     // FileExists calls
 
   bool FileExists(const std::string& path) override;
   ReadResult ReadWholeFile(const std::string& path, std::string& contents,

@@ -1,0 +1,41 @@
+// A page in C:\Site\ on the fake file system, loaded with a chosen extension list.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/page_loader.h"
+#include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/scripted_desktop.h"
+
+namespace tarvolin::testing {
+
+inline const std::string kPage = "C:\\Site\\index.htm";
+
+class PageTest : public ::testing::Test {
+ protected:
+  void SetExtensions(std::vector<std::string> lines) { state.Memo4.lines = std::move(lines); }
+
+  bool Load(const std::string& contents) {
+    fs.AddFile(kPage, contents);
+    return LoadPage(state, kPage, fs, desktop);
+  }
+
+  std::vector<std::pair<std::string, std::string>> Listed() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    EXPECT_EQ(state.ListBox1.size(), state.ListBox2.size());
+    for (std::size_t i = 0; i < state.ListBox2.size() && i < state.ListBox1.size(); ++i) {
+      files.emplace_back(state.ListBox2[i], state.ListBox1[i]);
+    }
+    return files;
+  }
+
+  FakeFileSystem fs;
+  ScriptedDesktop desktop;
+  WindowState state;
+};
+
+}  // namespace tarvolin::testing

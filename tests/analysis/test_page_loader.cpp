@@ -1,0 +1,237 @@
+#include "analysis/page_loader.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/code_page.h"
+#include "tests/analysis/page_test.h"
+
+namespace tarvolin::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+const std::vector<std::string> kDefaultExtensions = {
+    "AIF",  "AIN", "ANI", "ARC", "ARJ",  "AVI", "AU",  "BAT", "BMP", "CAM",  "CGI",
+    "CLP",  "COM", "CSS", "CUR", "DIB",  "DOC", "EMF", "EPS", "EXE", "GIF",  "HTM",
+    "HTML", "ICO", "IFF", "JPG", "JPEG", "LBM", "LWF", "MID", "MP3", "MPEG", "MPG",
+    "MOV",  "PBM", "PCD", "PCX", "PGM",  "PIF", "PNG", "PPM", "PSD", "RAR",  "RAS",
+    "RLE",  "RMI", "SCM", "TGA", "TIF",  "TXT", "WAV", "WMF", "ZIP"};
+
+const std::string kLoaded = "message " + "Загрузка страницы завершилась"_w;
+
+class LoadPageTest : public PageTest {
+ protected:
+  void SetUp() override { SetExtensions(kDefaultExtensions); }
+  std::vector<std::string> Names() const { return state.ListBox2; }
+};
+
+TEST_F(LoadPageTest, FillsTheStateAndReports) {
+  fs.AddFile("C:\\Site\\a.gif", "12");
+  state.RecodeEnabled = true;
+  EXPECT_TRUE(Load("<html>\r\n<a href=\"next.html\">next</a>\r\n<img src=\"a.gif\">\r\n"));
+
+  EXPECT_EQ(state.Edit1, kPage);
+  EXPECT_EQ(state.PageDir, "C:\\Site\\");
+  EXPECT_THAT(state.Memo1.lines,
+              ElementsAre("<html>", "<a href=\"next.html\">next</a>", "<img src=\"a.gif\">"));
+  EXPECT_TRUE(state.Memo1.endsWithBreak);
+  EXPECT_THAT(state.Memo2.lines, ElementsAre("NEXT.HTML -> строка=1"_w));
+  EXPECT_THAT(state.Memo3.lines, ElementsAre("NEXT.HTML -> строка=1"_w));
+  // Both .HTM and .HTML find next.html; one entry stays.
+  EXPECT_EQ(Listed(), (std::vector<std::pair<std::string, std::string>>{
+                          {"C:\\Site\\next.html", "? 0.000   -> [1]"},
+                          {"C:\\Site\\a.gif", "0.002   -> [2]"}}));
+  EXPECT_EQ(state.RadioGroup1, kCharsetNone);
+  EXPECT_FALSE(state.RecodeEnabled);
+  EXPECT_THAT(desktop.log, ElementsAre("wait on", "wait off", "beep 0", kLoaded));
+}
+
+TEST_F(LoadPageTest, ListsByLineThenExtensionOrderThenLeftToRight) {
+  Load(
+      "<img src=\"a.gif\"><img src=\"b.jpg\"><img src=\"c.gif\">\n<img src=\"d.png\"><img "
+      "src=\"e.bmp\">");
+  EXPECT_THAT(Names(), ElementsAre("C:\\Site\\a.gif", "C:\\Site\\c.gif", "C:\\Site\\b.jpg",
+                                   "C:\\Site\\e.bmp", "C:\\Site\\d.png"));
+}
+
+TEST_F(LoadPageTest, KeepsTheFirstOfEveryFileWithItsInfoEntry) {
+  SetExtensions({"gif", " .Gif ", "", "   "});
+  Load(
+      "x\nx\n<img src=\"a.gif\">\nx\nx\n<img src=\"A.GIF\">\nx\nx\nx\n<img src=\" a.gif \">\n"
+      "\"ёлка.gif\" \"ЁЛКА.GIF\" \"і.gif\" \"І.gif\""_w);
+  EXPECT_EQ(Listed(), (std::vector<std::pair<std::string, std::string>>{
+                          {"C:\\Site\\a.gif", "? 0.000   -> [2]"},
+                          {"C:\\Site\\ёлка.gif"_w, "? 0.000   -> [10]"},
+                          {"C:\\Site\\і.gif"_w, "? 0.000   -> [10]"},
+                          {"C:\\Site\\І.gif"_w, "? 0.000   -> [10]"}}));
+}
+
+TEST_F(LoadPageTest, LooksUpEachNameOnce) {
+  fs.AddFile("C:\\Site\\a.gif", "1");
+  std::string page;
+  for (int i = 0; i < 50; ++i) {
+    page += "<img src=\"a.gif\"> <img src=\"b.gif\">\n";
+  }
+  Load(page);
+  EXPECT_EQ(fs.lookups, 1 + 2);  // the page itself, then a.gif and b.gif
+  EXPECT_THAT(Names(), ElementsAre("C:\\Site\\a.gif", "C:\\Site\\b.gif"));
+}
+
+TEST_F(LoadPageTest, CharsetDeclarationsLastOneWins) {
+  const std::string koiLine = "<p>\xF0\xD2\xC9\xD7\xC5\xD4</p>";  // "Привет" in KOI8-R
+  struct Case {
+    std::string page;
+    int charset;
+    bool converted;
+  };
+  const Case cases[] = {
+      {"a\nb\n<meta content=text/html; charset=koi8-r>\n" + koiLine, kCharsetKoi8r, true},
+      {"<meta charset=koi8-r>\n<meta charset=windows-1251>\n" + koiLine, kCharsetWindows, false},
+      {"<meta charset=windows-1251 koi8-r>\n" + koiLine, kCharsetKoi8r, true},
+      {"   charset   \n" + koiLine, kCharsetNone, false},
+      {"koi8-r charset\n" + koiLine, kCharsetNone, false},
+      {"CharSet=Windows-1251\n" + koiLine, kCharsetWindows, false},
+  };
+  for (const auto& c : cases) {
+    state = WindowState{};
+    Load(c.page);
+    EXPECT_EQ(state.RadioGroup1, c.charset) << c.page;
+    EXPECT_EQ(state.Memo1.lines.back(), c.converted ? "<p>Привет</p>"_w : koiLine) << c.page;
+  }
+}
+
+TEST_F(LoadPageTest, EmptyPageChangesNothingElse) {
+  state.RecodeEnabled = true;
+  state.ListBox2 = {"old"};
+  state.ListBox1 = {"old"};
+  state.Memo1.lines = {"old text"};
+  EXPECT_TRUE(Load(""));
+  EXPECT_TRUE(state.Memo1.Empty());
+  EXPECT_TRUE(state.ListBox2.empty());
+  EXPECT_TRUE(state.ListBox1.empty());
+  EXPECT_EQ(state.RadioGroup1, kCharsetNone);
+  EXPECT_TRUE(state.RecodeEnabled);
+  EXPECT_TRUE(desktop.log.empty());
+}
+
+TEST_F(LoadPageTest, NoFileAtThePathChangesNothing) {
+  fs.AddDirectory("C:\\Site\\dir.htm");
+  state.Edit1 = "keep";
+  state.Memo1.lines = {"keep"};
+  for (const std::string path : {"C:\\Site\\missing.htm", "C:\\Site\\dir.htm", ""}) {
+    EXPECT_FALSE(LoadPage(state, path, fs, desktop)) << path;
+  }
+  EXPECT_EQ(state.Edit1, "keep");
+  EXPECT_TRUE(state.PageDir.empty());
+  EXPECT_THAT(state.Memo1.lines, ElementsAre("keep"));
+  EXPECT_TRUE(desktop.log.empty());
+}
+
+TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
+  fs.AddFile("C:\\Old\\page.htm", "<img src=\"a.gif\">");
+  LoadPage(state, "C:\\Old\\page.htm", fs, desktop);
+  state.RadioGroup1 = kCharsetWindows;
+  desktop.log.clear();
+
+  struct Case {
+    std::set<std::string> FakeFileSystem::*failure;
+    std::string message;
+  };
+  const Case cases[] = {
+      {&FakeFileSystem::unreadable, "exception Cannot open file C:/Site/index.htm"},
+      {&FakeFileSystem::tooLarge,
+       "exception File C:/Site/index.htm is too large to be shown as a page"},
+  };
+  for (const auto& c : cases) {
+    (fs.*c.failure).insert(kPage);
+    EXPECT_FALSE(Load("new text"));
+    (fs.*c.failure).clear();
+    EXPECT_EQ(state.Edit1, kPage);
+    EXPECT_EQ(state.PageDir, "C:\\Site\\");
+    EXPECT_EQ(state.RadioGroup1, kCharsetNone);
+    EXPECT_TRUE(state.ListBox2.empty());
+    EXPECT_THAT(state.Memo1.lines, ElementsAre("<img src=\"a.gif\">"));
+    EXPECT_THAT(desktop.log, ElementsAre(c.message));
+    desktop.log.clear();
+  }
+}
+
+TEST_F(LoadPageTest, LineBreaksAndNul) {
+  struct Case {
+    std::string contents;
+    std::vector<std::string> lines;
+    bool endsWithBreak;
+  };
+  const Case cases[] = {
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}, false},
+      {"a\n\n", {"a", ""}, true},
+      {"\r\n", {""}, true},
+      {"\n\r", {"", ""}, true},
+      {std::string("one\ntwo\nth\0ree\nfour", 19), {"one", "two", "th"}, false},
+      {std::string("\0abc", 4), {}, false},
+  };
+  for (const auto& c : cases) {
+    state = WindowState{};
+    Load(c.contents);
+    EXPECT_EQ(state.Memo1.lines, c.lines);
+    EXPECT_EQ(state.Memo1.endsWithBreak, c.endsWithBreak);
+  }
+}
+
+TEST_F(LoadPageTest, AnalysesTheFirst4096CharactersOfALine) {
+  const std::string line =
+      std::string(4000, ' ') + "x \"in.gif\" " + std::string(100, 'y') + " \"out.gif\"";
+  Load(line + "\n" + std::string(5000, 'z') + "charset=koi8-r");
+  EXPECT_THAT(Names(), ElementsAre("C:\\Site\\in.gif"));
+  EXPECT_EQ(state.RadioGroup1, kCharsetNone);
+  EXPECT_EQ(state.Memo1.lines[0], line);  // the text itself is kept whole
+}
+
+TEST_F(LoadPageTest, RecodesWholeLinesBothWays) {
+  const std::string longLine = std::string(5000, 'x') + "Привет"_w;
+  Load(longLine);
+  RecodePageText(state, kRecodeWinToKoi);
+  EXPECT_EQ(state.Memo1.lines[0], std::string(5000, 'x') + "\xF0\xD2\xC9\xD7\xC5\xD4");
+  RecodePageText(state, kRecodeKoiToWin);
+  EXPECT_EQ(state.Memo1.lines[0], longLine);
+}
+
+TEST_F(LoadPageTest, HostileInputNeitherCrashesNorHangs) {
+  std::string binary;
+  for (int i = 0; i < 70000; ++i) {
+    binary += static_cast<char>((i * 7919) % 255 + 1);
+  }
+  const std::string hostile[] = {
+      binary,
+      std::string(3'000'000, 'a') + ".gif",
+      "charset",
+      std::string(10000, '.') + "gif",
+      std::string(2000, '"') + ".gif" + std::string(2000, '"'),
+      "\"" + std::string(4000, 'n') + ".gif\"",
+  };
+  for (const auto& page : hostile) {
+    state = WindowState{};
+    SetExtensions(kDefaultExtensions);
+    EXPECT_TRUE(Load(page));
+    EXPECT_EQ(state.ListBox1.size(), state.ListBox2.size());
+  }
+  // A name of thousands of characters is kept whole.
+  ASSERT_EQ(Names().size(), 1u);
+  EXPECT_TRUE(Names()[0] == "C:\\Site\\" + std::string(4000, 'n') + ".gif");
+}
+
+TEST_F(LoadPageTest, EmptyExtensionListListsLinksOnly) {
+  SetExtensions({});
+  Load("<a href=\"x.gif\">");
+  EXPECT_TRUE(state.ListBox2.empty());
+  EXPECT_THAT(state.Memo2.lines, ElementsAre("X.GIF -> строка=0"_w));
+}
+
+TEST_F(LoadPageTest, ABareDotMatchesEveryDot) {
+  SetExtensions({"."});
+  Load("\"a.b\" \"c.d\"");
+  EXPECT_THAT(Names(), ElementsAre("C:\\Site\\a.b", "C:\\Site\\c.d"));
+}
+
+}  // namespace
+}  // namespace tarvolin::testing
