@@ -1,0 +1,252 @@
+#include "actions/action_runner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/code_page.h"
+#include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/scripted_desktop.h"
+
+namespace tarvolin::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+const std::string kDone = "message " + "Готово !"_w;
+const std::string kAskDelete = "confirm " + "Вы хотите УДАЛЯТЬ ?"_w;
+const std::string kAskDeleteAgain = "confirm " + "Последний раз спрашиваю. УДАЛЯЕМ ?"_w;
+const std::string kAskMove = "confirm " + "Вы хотите ПЕРЕНОСИТЬ ?"_w;
+
+class RunActionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.AddFile("C:\\Site\\Index.htm", "<page>");
+    fs.AddFile("C:\\Site\\Logo.GIF", "logo bytes");
+    fs.AddFile("C:\\Site\\pics\\b.gif", "b bytes");
+    fs.AddDirectory("D:\\Out");
+    state.Edit1 = "C:\\Site\\Index.htm";
+    state.PageDir = "C:\\Site\\";
+    state.ListBox2 = {"C:\\Site\\Logo.GIF", "C:\\Site\\pics\\b.gif"};
+    state.ListBox1 = {"0.010   -> [1]", "0.007   -> [2]"};
+    for (const auto& path : fs.AllFiles()) {
+      originals.emplace_back(path, fs.Contents(path));
+    }
+  }
+
+  ActionOutcome Run(int action, int scope, std::string destination = "D:\\Out\\Index.htm") {
+    state.RG2 = action;
+    desktop.saveAnswers.push_back(std::move(destination));
+    return RunAction(state, scope, fs, desktop);
+  }
+
+  // Nothing is lost: the bytes of every source file are still in some file.
+  void ExpectNothingLost() const {
+    for (const auto& [path, contents] : originals) {
+      bool found = false;
+      for (const auto& name : fs.AllFiles()) {
+        found = found || fs.Contents(name) == contents;
+      }
+      EXPECT_TRUE(found) << "the bytes of " << path << " are gone";
+    }
+  }
+
+  FakeFileSystem fs;
+  ScriptedDesktop desktop;
+  WindowState state;
+  std::vector<std::pair<std::string, std::string>> originals;
+};
+
+TEST_F(RunActionTest, CopyWithLowerCaseNames) {
+  EXPECT_EQ(Run(kActionCopy, kScopePageAndFiles), ActionOutcome::kDone);
+  EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> d:\\out\\logo.gif",
+                                    "copy C:\\Site\\pics\\b.gif -> d:\\out\\b.gif",
+                                    "copy C:\\Site\\Index.htm -> d:\\out\\index.htm"));
+  EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
+  EXPECT_EQ(fs.Contents("D:\\Out\\index.htm"), "<page>");
+  EXPECT_THAT(state.ListBox2, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
+  EXPECT_EQ(state.Edit1, "*C:\\Site\\Index.htm");
+  EXPECT_THAT(state.ListBox1, ElementsAre("0.010   -> [1]", "0.007   -> [2]"));
+  EXPECT_EQ(state.TN1, kTabFiles);
+  EXPECT_THAT(desktop.log,
+              ElementsAre("save C:\\Site\\Index.htm", "wait on", "wait off", "beep 0", kDone));
+}
+
+TEST_F(RunActionTest, CopyKeepingTheCaseOfNames) {
+  state.CheckBox1 = false;
+  Run(kActionCopy, kScopeFilesOnly);
+  EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> D:\\OUT\\Logo.GIF",
+                                    "copy C:\\Site\\pics\\b.gif -> D:\\OUT\\b.gif"));
+  EXPECT_EQ(state.Edit1, "C:\\Site\\Index.htm");  // scope 0 leaves the page alone
+}
+
+TEST_F(RunActionTest, ThePagesOwnDirectoryIsRefusedSilently) {
+  EXPECT_EQ(Run(kActionCopy, kScopePageAndFiles, "c:\\site\\x.htm"), ActionOutcome::kOwnDirectory);
+  EXPECT_TRUE(fs.calls.empty());
+  EXPECT_THAT(desktop.log, ElementsAre("save C:\\Site\\Index.htm"));
+}
+
+TEST_F(RunActionTest, BeforeAnyPageIsLoadedCopiesOntoThemselvesFail) {
+  state.PageDir.clear();
+  EXPECT_EQ(Run(kActionCopy, kScopePageAndFiles, "c:\\site\\x.htm"), ActionOutcome::kDone);
+  EXPECT_EQ(state.ListBox2[0], "C:\\Site\\Logo.GIF");
+  EXPECT_EQ(state.Edit1, "C:\\Site\\Index.htm");
+  EXPECT_EQ(desktop.log.back(), kDone);
+  ExpectNothingLost();
+}
+
+TEST_F(RunActionTest, DeleteAsksTwiceAndNeedsNoDialog) {
+  desktop.confirmAnswers = {true, true};
+  state.RG2 = kActionDelete;
+  EXPECT_EQ(RunAction(state, kScopePageOnly, fs, desktop), ActionOutcome::kDone);
+  EXPECT_FALSE(fs.Has("C:\\Site\\Index.htm"));
+  EXPECT_EQ(state.Edit1, "*C:\\Site\\Index.htm");
+  EXPECT_THAT(state.ListBox2, ElementsAre("C:\\Site\\Logo.GIF", "C:\\Site\\pics\\b.gif"));
+  EXPECT_THAT(desktop.log, ElementsAre(kAskDelete, "beep 0", kAskDeleteAgain, "wait on", "wait off",
+                                       "beep 0", kDone));
+}
+
+TEST_F(RunActionTest, ARefusedConfirmationTouchesNothing) {
+  const std::pair<int, std::deque<bool>> refusals[] = {
+      {kActionDelete, {false}}, {kActionDelete, {true, false}}, {kActionMove, {false}}};
+  for (const auto& [action, answers] : refusals) {
+    desktop.confirmAnswers = answers;
+    state.RG2 = action;
+    EXPECT_EQ(RunAction(state, kScopePageAndFiles, fs, desktop), ActionOutcome::kRefused);
+  }
+  EXPECT_TRUE(fs.calls.empty());
+  EXPECT_EQ(state.Edit1, "C:\\Site\\Index.htm");
+  EXPECT_THAT(desktop.log,
+              ElementsAre(kAskDelete, kAskDelete, "beep 0", kAskDeleteAgain, "beep 0", kAskMove));
+}
+
+TEST_F(RunActionTest, EmptyFileListOrCancelledDialogEndsSilently) {
+  EXPECT_EQ(RunAction(state, kScopePageOnly, fs, desktop), ActionOutcome::kNoDestination);
+  state.ListBox2.clear();
+  state.ListBox1.clear();
+  EXPECT_EQ(RunAction(state, kScopeFilesOnly, fs, desktop), ActionOutcome::kEmptyList);
+  desktop.confirmAnswers = {true, true};
+  state.RG2 = kActionDelete;
+  EXPECT_EQ(RunAction(state, kScopePageAndFiles, fs, desktop), ActionOutcome::kEmptyList);
+  EXPECT_TRUE(fs.calls.empty());
+  EXPECT_THAT(desktop.log,
+              ElementsAre("save C:\\Site\\Index.htm", kAskDelete, "beep 0", kAskDeleteAgain));
+}
+
+TEST_F(RunActionTest, MoveCopiesThenDeletes) {
+  desktop.confirmAnswers = {true};
+  EXPECT_EQ(Run(kActionMove, kScopePageAndFiles), ActionOutcome::kDone);
+  EXPECT_THAT(fs.AllFiles(),
+              ElementsAre("d:\\out\\b.gif", "d:\\out\\index.htm", "d:\\out\\logo.gif"));
+  EXPECT_THAT(state.ListBox2, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
+  EXPECT_EQ(state.Edit1, "*C:\\Site\\Index.htm");
+  ExpectNothingLost();
+}
+
+TEST_F(RunActionTest, RepeatingMarksNothingNew) {
+  Run(kActionCopy, kScopePageAndFiles);
+  const WindowState after = state;
+  desktop.log.clear();
+  Run(kActionCopy, kScopePageAndFiles);
+  EXPECT_EQ(state.ListBox2, after.ListBox2);
+  EXPECT_EQ(state.Edit1, after.Edit1);
+  EXPECT_EQ(desktop.log.back(), kDone);
+}
+
+TEST_F(RunActionTest, TwoEntriesWithOneFileNameNeverReplaceEachOther) {
+  fs.AddFile("C:\\Site\\b.gif", "the other b");
+  originals.emplace_back("C:\\Site\\b.gif", "the other b");
+  state.ListBox2.push_back("C:\\Site\\B.GIF");
+  state.ListBox1.push_back("0.011   -> [3]");
+  desktop.confirmAnswers = {true};
+  Run(kActionMove, kScopeFilesOnly);
+  EXPECT_THAT(state.ListBox2,
+              ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif", "C:\\Site\\B.GIF"));
+  EXPECT_EQ(fs.Contents("D:\\Out\\b.gif"), "b bytes");
+  EXPECT_EQ(fs.Contents("C:\\Site\\b.gif"), "the other b");
+  ExpectNothingLost();
+}
+
+TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
+  struct Case {
+    const char* what;
+    int action;
+    std::function<void(FakeFileSystem&)> arrange;
+    std::vector<std::string> marks;  // the file list afterwards
+    std::string destinationLogo;     // what d:\out\logo.gif holds afterwards, "" for no file
+  };
+  const std::string logo = "C:\\Site\\Logo.GIF", b = "C:\\Site\\pics\\b.gif";
+  const Case cases[] = {
+      {"source gone", kActionCopy, [&](FakeFileSystem& f) { f.Remove(logo); }, {logo, "*" + b}, ""},
+      {"destination read-only",
+       kActionCopy,
+       [](FakeFileSystem& f) { f.AddFile("D:\\Out\\logo.gif", "old", true); },
+       {logo, "*" + b},
+       "old"},
+      {"destination is a directory",
+       kActionMove,
+       [](FakeFileSystem& f) { f.AddDirectory("D:\\Out\\logo.gif"); },
+       {logo, "*" + b},
+       ""},
+      {"destination unwritable",
+       kActionMove,
+       [](FakeFileSystem& f) {
+         f.AddFile("D:\\Out\\logo.gif", "old");
+         f.unwritable.insert("D:\\Out\\logo.gif");
+       },
+       {logo, "*" + b},
+       "old"},
+      {"write fails half way",
+       kActionMove,
+       [](FakeFileSystem& f) {
+         f.AddFile("D:\\Out\\logo.gif", "old");
+         f.failAfterBytes = 8;
+       },
+       {logo, "*" + b},
+       "old"},
+      {"destination directory read-only",
+       kActionMove,
+       [](FakeFileSystem& f) { f.readOnlyDirs.insert("D:\\Out"); },
+       {logo, b},
+       ""},
+      {"destination directory missing", kActionCopy, [](FakeFileSystem&) {}, {logo, b}, ""},
+      {"read-only source in a move",
+       kActionMove,
+       [&](FakeFileSystem& f) { f.AddFile(logo, "logo bytes", true); },
+       {logo, "*" + b},
+       "logo bytes"},
+      {"delete fails in a move",
+       kActionMove,
+       [&](FakeFileSystem& f) { f.undeletable.insert(logo); },
+       {logo, "*" + b},
+       "logo bytes"},
+      {"existing destination replaced whole",
+       kActionCopy,
+       [](FakeFileSystem& f) { f.AddFile("D:\\Out\\logo.gif", "an older and longer logo"); },
+       {"*" + logo, "*" + b},
+       "logo bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs = FakeFileSystem{};
+    SetUp();
+    originals.clear();
+    c.arrange(fs);
+    for (const auto& path : fs.AllFiles()) {
+      if (path.rfind("C:\\Site\\", 0) == 0) {  // files already in D:\Out may be replaced
+        originals.emplace_back(path, fs.Contents(path));
+      }
+    }
+    desktop.confirmAnswers = {true};
+    const std::string dir =
+        std::string(c.what) == "destination directory missing" ? "E:\\None\\x.htm" : "D:\\Out\\x";
+    EXPECT_EQ(Run(c.action, kScopeFilesOnly, dir), ActionOutcome::kDone);
+    EXPECT_EQ(state.ListBox2, c.marks);
+    EXPECT_EQ(fs.Has("D:\\Out\\logo.gif") ? fs.Contents("D:\\Out\\logo.gif") : "",
+              c.destinationLogo);
+    EXPECT_EQ(desktop.log.back(), kDone);
+    ExpectNothingLost();
+  }
+}
+
+}  // namespace
+}  // namespace tarvolin::testing
