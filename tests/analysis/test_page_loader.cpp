@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "analysis/default_extensions.h"
 #include "platform/code_page.h"
 #include "tests/analysis/page_test.h"
 
@@ -10,18 +11,11 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const std::vector<std::string> kDefaultExtensions = {
-    "AIF",  "AIN", "ANI", "ARC", "ARJ",  "AVI", "AU",  "BAT", "BMP", "CAM",  "CGI",
-    "CLP",  "COM", "CSS", "CUR", "DIB",  "DOC", "EMF", "EPS", "EXE", "GIF",  "HTM",
-    "HTML", "ICO", "IFF", "JPG", "JPEG", "LBM", "LWF", "MID", "MP3", "MPEG", "MPG",
-    "MOV",  "PBM", "PCD", "PCX", "PGM",  "PIF", "PNG", "PPM", "PSD", "RAR",  "RAS",
-    "RLE",  "RMI", "SCM", "TGA", "TIF",  "TXT", "WAV", "WMF", "ZIP"};
-
 const std::string kLoaded = "message " + "Загрузка страницы завершилась"_w;
 
 class LoadPageTest : public PageTest {
  protected:
-  void SetUp() override { SetExtensions(kDefaultExtensions); }
+  void SetUp() override { SetExtensions(DefaultExtensions()); }
   std::vector<std::string> Names() const { return state.ListBox2; }
 };
 
@@ -211,7 +205,7 @@ TEST_F(LoadPageTest, HostileInputNeitherCrashesNorHangs) {
   };
   for (const auto& page : hostile) {
     state = WindowState{};
-    SetExtensions(kDefaultExtensions);
+    SetExtensions(DefaultExtensions());
     EXPECT_TRUE(Load(page));
     EXPECT_EQ(state.ListBox1.size(), state.ListBox2.size());
   }
