@@ -1,1 +1,159 @@
-int main() { return 0; }
+// tarvolin-cli: the page analysis and the file actions of the window, from the command line.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "actions/action_runner.h"
+#include "analysis/default_extensions.h"
+#include "analysis/page_loader.h"
+#include "cli/options.h"
+#include "cli/report.h"
+#include "cli/terminal_desktop.h"
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+#include "platform/posix_file_system.h"
+
+namespace tarvolin::cli {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Thrown for the one-line errors that end the program with exit status 2.
+struct UsageError {
+  std::string message;
+};
+
+std::string ProgramPath(const std::string& hostPath) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(hostPath, error);
+  const auto path = error ? std::nullopt : ProgramPathFromHost(absolute.string());
+  if (!path) {
+    throw UsageError{hostPath +
+                     ": the name cannot be used (it holds a backslash or a character "
+                     "outside Windows-1251)"};
+  }
+  return *path;
+}
+
+MemoLines Extensions(FileSystem& fs, const std::string& extensionFile) {
+  if (extensionFile.empty()) {
+    MemoLines defaults{DefaultExtensions(), true};
+    return defaults;
+  }
+  std::string contents;
+  if (fs.ReadWholeFile(ProgramPath(extensionFile), contents, kMaxPageBytes) != ReadResult::kOk) {
+    throw UsageError{extensionFile + ": cannot read the extension list"};
+  }
+  return MemoLines::FromText(contents);
+}
+
+// Whether every entry the scope covers carries the mark of a handled file.
+bool AllHandled(const WindowState& state, int scope, ActionOutcome outcome) {
+  const bool withFiles = scope != kScopePageOnly;
+  const bool withPage = scope != kScopeFilesOnly;
+  const auto marked = [](const std::string& entry) { return !entry.empty() && entry[0] == '*'; };
+  bool all = !withPage || marked(state.Edit1);
+  for (std::size_t i = 0; withFiles && i < state.ListBox2.size(); ++i) {
+    all = all && marked(state.ListBox2[i]);
+  }
+  const bool nothingInScope = !withPage && state.ListBox2.empty();
+  return (outcome == ActionOutcome::kDone || nothingInScope) && all;
+}
+
+void ExplainEarlyEnd(ActionOutcome outcome) {
+  switch (outcome) {
+    case ActionOutcome::kRefused:
+      std::cerr << "not confirmed: nothing was done\n";
+      break;
+    case ActionOutcome::kEmptyList:
+      std::cerr << "the page names no files: nothing was done\n";
+      break;
+    case ActionOutcome::kOwnDirectory:
+      std::cerr << "the destination is the page's own directory: nothing was done\n";
+      break;
+    case ActionOutcome::kNoDestination:
+    case ActionOutcome::kDone:
+      break;
+  }
+}
+
+int ActionOf(Command command) {
+  switch (command) {
+    case Command::kMove:
+      return kActionMove;
+    case Command::kDelete:
+      return kActionDelete;
+    default:
+      return kActionCopy;
+  }
+}
+
+int Run(const Options& options) {
+  PosixFileSystem fs;
+  const std::string page = ProgramPath(options.page);
+  if (fs.DirectoryExists(page)) {
+    throw UsageError{options.page + ": is a directory, not a page"};
+  }
+  if (!fs.FileExists(page)) {
+    throw UsageError{options.page + ": no such file"};
+  }
+  std::string destination;
+  if (!options.destination.empty()) {
+    destination = ProgramPath(options.destination);
+    if (!fs.DirectoryExists(destination)) {
+      throw UsageError{options.destination + ": is not a directory"};
+    }
+  }
+  const bool asks = options.command == Command::kMove || options.command == Command::kDelete;
+  if (asks && !options.yes && isatty(STDIN_FILENO) == 0) {
+    throw UsageError{"standard input is not a terminal: confirm with --yes"};
+  }
+
+  TerminalDesktop desktop(destination, options.yes);
+  WindowState state;
+  state.Memo4 = Extensions(fs, options.extensionFile);
+  state.CheckBox1 = !options.keepCase;
+  if (!LoadPage(state, page, fs, desktop)) {
+    return kExitFailed;
+  }
+  int status = kExitOk;
+  if (options.command != Command::kScan) {
+    state.RG2 = ActionOf(options.command);
+    const ActionOutcome outcome = RunAction(state, options.scope, fs, desktop);
+    ExplainEarlyEnd(outcome);
+    status = AllHandled(state, options.scope, outcome) ? kExitOk : kExitFailed;
+  }
+  if (options.json) {
+    PrintJson(std::cout, state, options.text);
+  } else {
+    PrintText(std::cout, state, options.text);
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace tarvolin::cli
+
+int main(int argc, char** argv) {
+  using namespace tarvolin::cli;
+  const auto parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::cerr << "tarvolin-cli: " << parsed.error << " (see --help)\n";
+    return kExitUsage;
+  }
+  if (parsed.options->command == Command::kHelp) {
+    std::cout << kUsage;
+    return kExitOk;
+  }
+  try {
+    return Run(*parsed.options);
+  } catch (const UsageError& error) {
+    std::cerr << "tarvolin-cli: " << error.message << '\n';
+    return kExitUsage;
+  }
+}

@@ -1,0 +1,112 @@
+#include "cli/options.h"
+
+#include <map>
+
+namespace tarvolin::cli {
+
+const char* const kUsage = R"(Usage:
+  tarvolin-cli scan PAGE [--ext FILE] [--json] [--text]
+  tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--ext FILE] [--json]
+  tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--yes] [--ext FILE] [--json]
+  tarvolin-cli delete PAGE [--files-only | --page-only] [--yes] [--ext FILE] [--json]
+  tarvolin-cli --help
+
+Analyses an HTML page on the local disk as the Tarvolin window does: it lists the page's links and
+every file the page names by one of the known extensions (found anywhere in the text, not by
+parsing HTML), with its size in kilobytes and the number of the line that names it ("? " marks a
+file that does not exist). Pages declaring the KOI8-R charset are converted to Windows-1251.
+
+scan      prints the analysis: page, page directory, charset choice (-1 none, 0 Windows,
+          1 KOI8-r), the file list with each entry's info entry, the links and the links to HTML
+          pages. Paths are shown in this system's form; all output is UTF-8.
+copy      copies the page and its files into DEST_DIR, replacing files of the same name there.
+move      copies them, then deletes each source whose copy succeeded.
+delete    deletes the page and its files.
+          Every entry that was handled is marked with "*" in the printed list.
+
+Options:
+  --ext FILE      extensions to look for, one per line (default: the 53 built-in ones)
+  --files-only    act on the listed files only, not on the page
+  --page-only     act on the page only, not on its files
+  --keep-case     keep the letter case of destination names (default: lower case)
+  --yes           answer the confirmations of move and delete with OK; needed when standard
+                  input is not a terminal
+  --json          print one JSON object: page, pageDir, charset, files [{path, info}], links,
+                  pageLinks, lineCount (and text with --text)
+  --text          print the page text too
+
+Exit status: 0 success (for copy, move and delete: every entry in scope was handled); 1 the page
+could not be read, or some entries were not handled; 2 a usage error, a missing page, or a
+DEST_DIR that is not a directory.
+)";
+
+Parsed ParseArguments(const std::vector<std::string>& args) {
+  static const std::map<std::string, Command> kCommands = {{"scan", Command::kScan},
+                                                           {"copy", Command::kCopy},
+                                                           {"move", Command::kMove},
+                                                           {"delete", Command::kDelete}};
+  Options options;
+  std::vector<std::string> positional;
+  bool filesOnly = false;
+  bool pageOnly = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      return {Options{}, ""};
+    } else if (arg == "--ext") {
+      if (i + 1 == args.size()) {
+        return {std::nullopt, "--ext needs a file name"};
+      }
+      options.extensionFile = args[++i];
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--text") {
+      options.text = true;
+    } else if (arg == "--files-only") {
+      filesOnly = true;
+    } else if (arg == "--page-only") {
+      pageOnly = true;
+    } else if (arg == "--keep-case") {
+      options.keepCase = true;
+    } else if (arg == "--yes") {
+      options.yes = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return {std::nullopt, "unknown option " + arg};
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.empty()) {
+    return {std::nullopt, "no command given (scan, copy, move or delete)"};
+  }
+  const auto command = kCommands.find(positional[0]);
+  if (command == kCommands.end()) {
+    return {std::nullopt, "unknown command " + positional[0]};
+  }
+  options.command = command->second;
+  const bool needsDestination =
+      options.command == Command::kCopy || options.command == Command::kMove;
+  const std::size_t expected = needsDestination ? 3 : 2;
+  if (positional.size() != expected) {
+    return {std::nullopt,
+            positional[0] + (needsDestination ? " takes PAGE and DEST_DIR" : " takes one PAGE")};
+  }
+  options.page = positional[1];
+  if (needsDestination) {
+    options.destination = positional[2];
+  }
+  if (filesOnly && pageOnly) {
+    return {std::nullopt, "--files-only and --page-only exclude each other"};
+  }
+  const bool acts = options.command != Command::kScan;
+  if (!acts && (filesOnly || pageOnly || options.keepCase || options.yes)) {
+    return {std::nullopt, "scan takes no action options"};
+  }
+  if (options.command == Command::kDelete && options.keepCase) {
+    return {std::nullopt, "delete takes no --keep-case"};
+  }
+  options.scope = filesOnly ? 0 : pageOnly ? 2 : 1;
+  return {options, ""};
+}
+
+}  // namespace tarvolin::cli

@@ -1,0 +1,34 @@
+// The command line of tarvolin-cli.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvolin::cli {
+
+enum class Command { kScan, kCopy, kMove, kDelete, kHelp };
+
+struct Options {
+  Command command = Command::kHelp;
+  std::string page;         // host path as given
+  std::string destination;  // host path of the destination directory, copy and move only
+  std::string extensionFile;
+  int scope = 1;
+  bool keepCase = false;
+  bool yes = false;
+  bool json = false;
+  bool text = false;
+};
+
+// The options, or the one-line reason why the arguments are not usable.
+struct Parsed {
+  std::optional<Options> options;
+  std::string error;
+};
+
+Parsed ParseArguments(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace tarvolin::cli

@@ -1,0 +1,114 @@
+#include "cli/report.h"
+
+#include <cstdio>
+
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+
+namespace tarvolin::cli {
+namespace {
+
+std::string Shown(const std::string& path) {
+  return Cp1251ToUtf8(ShownPath(path));
+}
+
+std::string JsonString(const std::string& programText) {
+  const std::string utf8 = Cp1251ToUtf8(programText);
+  std::string out = "\"";
+  for (const char c : utf8) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+void PrintJsonArray(std::ostream& out, const std::vector<std::string>& entries) {
+  out << '[';
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    out << (i ? ", " : "") << JsonString(entries[i]);
+  }
+  out << ']';
+}
+
+void PrintSection(std::ostream& out, const char* title, const std::vector<std::string>& entries) {
+  out << title << " (" << entries.size() << "):\n";
+  for (const auto& entry : entries) {
+    out << "  " << Cp1251ToUtf8(entry) << '\n';
+  }
+}
+
+const char* CharsetName(int charset) {
+  switch (charset) {
+    case kCharsetWindows:
+      return "Windows";
+    case kCharsetKoi8r:
+      return "KOI8-r";
+    default:
+      return "none";
+  }
+}
+
+}  // namespace
+
+void PrintText(std::ostream& out, const WindowState& state, bool withText) {
+  out << "page: " << Shown(state.Edit1) << '\n'
+      << "pageDir: " << Shown(state.PageDir) << '\n'
+      << "charset: " << state.RadioGroup1 << " (" << CharsetName(state.RadioGroup1) << ")\n"
+      << "files (" << state.ListBox2.size() << "):\n";
+  for (std::size_t i = 0; i < state.ListBox2.size(); ++i) {
+    const std::string info = i < state.ListBox1.size() ? state.ListBox1[i] : "";
+    out << "  " << Shown(state.ListBox2[i]) << "    " << Cp1251ToUtf8(info) << '\n';
+  }
+  PrintSection(out, "links", state.Memo2.lines);
+  PrintSection(out, "page links", state.Memo3.lines);
+  out << "lines: " << state.Memo1.Count() << '\n';
+  if (withText) {
+    PrintSection(out, "text", state.Memo1.lines);
+  }
+}
+
+void PrintJson(std::ostream& out, const WindowState& state, bool withText) {
+  out << "{\"page\": " << JsonString(ShownPath(state.Edit1))
+      << ", \"pageDir\": " << JsonString(ShownPath(state.PageDir))
+      << ", \"charset\": " << state.RadioGroup1 << ", \"files\": [";
+  for (std::size_t i = 0; i < state.ListBox2.size(); ++i) {
+    const std::string info = i < state.ListBox1.size() ? state.ListBox1[i] : "";
+    out << (i ? ", " : "") << "{\"path\": " << JsonString(ShownPath(state.ListBox2[i]))
+        << ", \"info\": " << JsonString(info) << '}';
+  }
+  out << "], \"links\": ";
+  PrintJsonArray(out, state.Memo2.lines);
+  out << ", \"pageLinks\": ";
+  PrintJsonArray(out, state.Memo3.lines);
+  out << ", \"lineCount\": " << state.Memo1.Count();
+  if (withText) {
+    out << ", \"text\": ";
+    PrintJsonArray(out, state.Memo1.lines);
+  }
+  out << "}\n";
+}
+
+}  // namespace tarvolin::cli

@@ -1,0 +1,59 @@
+#include "cli/terminal_desktop.h"
+
+#include <iostream>
+
+#include "platform/code_page.h"
+#include "util/path_parts.h"
+
+namespace tarvolin::cli {
+namespace {
+
+void Say(const std::string& text) {
+  std::cerr << Cp1251ToUtf8(text) << '\n';
+}
+
+}  // namespace
+
+void TerminalDesktop::ShowMessage(const std::string& text) {
+  Say(text);
+}
+void TerminalDesktop::Information(const std::string& text) {
+  Say(text);
+}
+void TerminalDesktop::Error(const std::string& text) {
+  Say("error: " + text);
+}
+void TerminalDesktop::ShowException(const std::string& text) {
+  Say("error: " + text);
+}
+
+bool TerminalDesktop::Confirm(const std::string& text) {
+  if (assumeYes_) {
+    return true;
+  }
+  std::cerr << Cp1251ToUtf8(text) << " [y/N] " << std::flush;
+  std::string answer;
+  if (!std::getline(std::cin, answer)) {
+    return false;
+  }
+  return answer == "y" || answer == "Y" || answer == "yes" || answer == "ok" || answer == "OK";
+}
+
+std::optional<std::string> TerminalDesktop::OpenDialog(const std::string& /*fileName*/) {
+  return std::nullopt;
+}
+
+// Only the directory of the chosen name is used; the page keeps its own name.
+std::optional<std::string> TerminalDesktop::SaveDialog(const std::string& fileName) {
+  std::string chosen = destinationDir_;
+  if (!chosen.empty() && chosen.back() != '\\') {
+    chosen += '\\';
+  }
+  return chosen + std::string(FileNamePart(fileName));
+}
+
+int TerminalDesktop::StartFile(const std::string& /*path*/) {
+  return kStartNoAssociation;
+}
+
+}  // namespace tarvolin::cli

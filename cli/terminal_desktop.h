@@ -1,0 +1,33 @@
+// The desktop of tarvolin-cli: messages go to standard error, confirmations are asked on the
+// terminal (or answered by --yes), and the save dialog answers with the destination directory.
+#pragma once
+
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace tarvolin::cli {
+
+class TerminalDesktop : public Desktop {
+ public:
+  // destinationDir: program path of the directory the save dialog "chooses".
+  TerminalDesktop(std::string destinationDir, bool assumeYes)
+      : destinationDir_(std::move(destinationDir)), assumeYes_(assumeYes) {}
+
+  void Beep(int /*sound*/) override {}
+  void SetWaitCursor(bool /*on*/) override {}
+  void ShowMessage(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  void Information(const std::string& text) override;
+  void Error(const std::string& text) override;
+  void ShowException(const std::string& text) override;
+  std::optional<std::string> OpenDialog(const std::string& fileName) override;
+  std::optional<std::string> SaveDialog(const std::string& fileName) override;
+  int StartFile(const std::string& path) override;
+
+ private:
+  std::string destinationDir_;
+  bool assumeYes_;
+};
+
+}  // namespace tarvolin::cli
