@@ -1,0 +1,182 @@
+// Runs the built tarvolin-cli on copies of a fixture site.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("tarvolin-cli-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "out");
+    fs::copy(fs::path(TARVOLIN_FIXTURES) / "cli_site", root / "site", fs::copy_options::recursive);
+    site = (root / "site").string();
+    out = (root / "out").string();
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // Standard input is /dev/null, as in CI.
+  Result Run(const std::vector<std::string>& args) const {
+    std::string command = Quoted(TARVOLIN_CLI);
+    for (const auto& arg : args) {
+      command += " " + Quoted(arg);
+    }
+    const fs::path outFile = root / "stdout", errFile = root / "stderr";
+    command += " </dev/null >" + Quoted(outFile.string()) + " 2>" + Quoted(errFile.string());
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outFile), ReadFile(errFile)};
+  }
+
+  fs::path root;
+  std::string site, out;
+};
+
+TEST_F(CliTest, ScanPrintsTheAnalysisAsJson) {
+  const Result r = Run({"scan", site + "/index.htm", "--json", "--text"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "Загрузка страницы завершилась\n");
+  const std::string s = site;
+  EXPECT_EQ(r.out, "{\"page\": \"" + s + "/index.htm\", \"pageDir\": \"" + s +
+                       "/\", \"charset\": -1, \"files\": [" + "{\"path\": \"" + s +
+                       "/a.gif\", \"info\": \"0.005   -> [1]\"}, " + "{\"path\": \"" + s +
+                       "/Pics/B.gif\", \"info\": \"0.008   -> [1]\"}, " + "{\"path\": \"" + s +
+                       "/next.html\", \"info\": \"0.017   -> [2]\"}, " + "{\"path\": \"" + s +
+                       "/gone.gif\", \"info\": \"? 0.000   -> [3]\"}], " +
+                       "\"links\": [\"NEXT.HTML -> строка=2\"], " +
+                       "\"pageLinks\": [\"NEXT.HTML -> строка=2\"], \"lineCount\": 5, " +
+                       "\"text\": [\"<html><body>\", \"<img src=\\\"a.gif\\\"><img " +
+                       "src=\\\"Pics\\\\B.gif\\\">\", \"<a href=\\\"next.html\\\">next</a>\", " +
+                       "\"<img src=\\\"gone.gif\\\">\", \"</body></html>\"]}\n");
+}
+
+TEST_F(CliTest, ScanWithAnExtensionFile) {
+  const Result r = Run({"scan", site + "/index.htm", "--ext", site + "/exts.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("files (4):\n  " + site + "/a.gif    0.005   -> [1]\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("charset: -1 (none)"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
+  ::mkfifo((root / "fifo.htm").c_str(), 0644);
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate", site + "/index.htm"},
+      {"scan"},
+      {"scan", site + "/index.htm", "--bogus"},
+      {"scan", site + "/missing.htm"},
+      {"scan", site},
+      {"scan", (root / "fifo.htm").string()},
+      {"scan", site + "/index.htm", "--ext", site + "/missing.txt"},
+      {"copy", site + "/index.htm"},
+      {"copy", site + "/index.htm", site + "/a.gif"},
+      {"copy", site + "/index.htm", out, "--files-only", "--page-only"},
+      {"move", site + "/index.htm", out},
+      {"delete", site + "/index.htm"},
+  };
+  for (const auto& args : cases) {
+    const Result r = Run(args);
+    std::string joined;
+    for (const auto& arg : args) {
+      joined += arg + " ";
+    }
+    EXPECT_EQ(r.status, 2) << joined;
+    EXPECT_TRUE(r.out.empty()) << joined;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << joined << r.err;
+  }
+  EXPECT_TRUE(fs::exists(site + "/a.gif"));
+}
+
+TEST_F(CliTest, HelpExplainsEveryCommand) {
+  const Result r = Run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* word : {"scan", "copy", "move", "delete", "--json", "--yes", "--keep-case"}) {
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+  }
+}
+
+TEST_F(CliTest, CopyMarksWhatItCopiedAndFailsForTheMissingFile) {
+  const Result r = Run({"copy", site + "/index.htm", out, "--json"});
+  EXPECT_EQ(r.status, 1) << r.err;  // gone.gif could not be copied
+  EXPECT_EQ(ReadFile(out + "/a.gif"), "GIF89");
+  EXPECT_EQ(ReadFile(out + "/b.gif"), "GIF89abc");
+  EXPECT_EQ(ReadFile(out + "/index.htm"), ReadFile(site + "/index.htm"));
+  EXPECT_NE(r.out.find("\"page\": \"*" + site + "/index.htm\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("{\"path\": \"*" + site + "/Pics/B.gif\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("{\"path\": \"" + site + "/gone.gif\""), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("Готово !"), std::string::npos);
+}
+
+TEST_F(CliTest, CopyEverythingExitsZeroAndKeepsCaseOnRequest) {
+  fs::remove(site + "/index.htm");
+  std::ofstream(site + "/Page.HTM", std::ios::binary)
+      << "<img src=\"a.gif\"><img src=\"pics\\b.gif\">";
+  const Result r = Run({"copy", site + "/Page.HTM", out, "--keep-case"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(out + "/Page.HTM"));
+  EXPECT_TRUE(fs::exists(out + "/b.gif"));
+}
+
+TEST_F(CliTest, TheOwnDirectoryIsRefusedWithAReason) {
+  const Result r = Run({"copy", site + "/index.htm", site});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("own directory"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("*"), std::string::npos);
+}
+
+TEST_F(CliTest, MoveAndDeleteWithYes) {
+  Result r = Run({"move", site + "/index.htm", out, "--files-only", "--yes"});
+  EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
+  EXPECT_FALSE(fs::exists(site + "/a.gif"));
+  EXPECT_FALSE(fs::exists(site + "/pics/b.gif"));
+  EXPECT_EQ(ReadFile(out + "/b.gif"), "GIF89abc");
+  EXPECT_TRUE(fs::exists(out + "/next.html"));
+  EXPECT_TRUE(fs::exists(site + "/index.htm"));
+
+  r = Run({"delete", site + "/index.htm", "--page-only", "--yes"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(site + "/index.htm"));
+  EXPECT_TRUE(fs::exists(site + "/exts.txt"));
+}
+
+TEST_F(CliTest, EmptyFileListIsExplained) {
+  std::ofstream(site + "/plain.htm", std::ios::binary) << "no references here";
+  const Result r = Run({"copy", site + "/plain.htm", out, "--files-only"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("names no files"), std::string::npos) << r.err;
+}
+
+}  // namespace
