@@ -1,0 +1,566 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+
+namespace tarvolin {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace fs = std::filesystem;
+
+// Kills the test program instead of letting it hang when a FIFO is opened for reading.
+class Watchdog {
+ public:
+  Watchdog() { ::alarm(30); }
+  ~Watchdog() { ::alarm(0); }
+};
+
+// A fresh directory under /tmp; every path of a test is made from it, on the host (UTF-8, '/')
+// or as the program spells it (Windows-1251, '\').
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarvolin-fs-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    const auto program = ProgramPathFromHost(root_);
+    ASSERT_TRUE(program.has_value());
+    programRoot_ = *program;
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
+  // rel in Windows-1251 with backslashes, as the program would pass it.
+  std::string Program(const std::string& rel) const { return programRoot_ + "\\" + rel; }
+
+  void Put(const std::string& rel, const std::string& contents, mode_t mode = 0644) {
+    const fs::path path = Host(rel);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  }
+
+  void MakeDir(const std::string& rel) { fs::create_directories(Host(rel)); }
+
+  std::optional<std::string> Contents(const std::string& rel) const {
+    std::ifstream in(Host(rel), std::ios::binary);
+    if (!in) {
+      return std::nullopt;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  // Host names in a directory, sorted: shows any temporary file left behind.
+  std::vector<std::string> Entries(const std::string& rel = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(rel.empty() ? root_ : Host(rel))) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  struct stat Stat(const std::string& rel) const {
+    struct stat st {};
+    EXPECT_EQ(::stat(Host(rel).c_str(), &st), 0) << rel;
+    return st;
+  }
+
+  PosixFileSystem files_;
+  std::string root_;
+  std::string programRoot_;
+};
+
+// --- Letter case --------------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, FindsEveryComponentWithLetterCaseIgnored) {
+  Put("Site/Pics/logo.gif", "logo");
+  Put("Site/ёлка.gif", "tree");
+
+  struct Case {
+    std::string path;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"Site\\Pics\\logo.gif", "logo"},    {"SITE\\PICS\\LOGO.GIF", "logo"},
+      {"site\\pics\\Logo.Gif", "logo"},    {"site\\PICS\\..\\pics\\.\\LOGO.gif", "logo"},
+      {"site\\"_w + "ЁЛКА.GIF"_w, "tree"}, {"SITE\\"_w + "ЁлКа.gif"_w, "tree"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string contents;
+    EXPECT_TRUE(files_.FileExists(Program(c.path)));
+    EXPECT_EQ(files_.ReadWholeFile(Program(c.path), contents, 100), ReadResult::kOk);
+    EXPECT_EQ(contents, c.contents);
+    EXPECT_EQ(files_.FileSize(Program(c.path)), static_cast<std::int64_t>(c.contents.size()));
+  }
+  EXPECT_TRUE(files_.DirectoryExists(Program("SITE\\PICS")));
+  EXPECT_TRUE(files_.DirectoryExists(Program("site\\pics\\")));
+  EXPECT_FALSE(files_.FileExists(Program("site\\pics\\logo.gi")));
+  EXPECT_FALSE(files_.FileExists(Program("site\\logo.gif")));
+  // Only the program's letters change case: 'E' is not 'Ё'.
+  EXPECT_FALSE(files_.FileExists(Program("site\\"_w + "ЕЛКА.GIF"_w)));
+}
+
+TEST_F(PosixFileSystemTest, FirstMatchInHostByteOrderWinsAndTheNameAsWrittenComesFirst) {
+  Put("Readme.TXT", "mixed");
+  Put("README.txt", "upper");  // 'E' sorts before 'e'
+  std::string contents;
+  EXPECT_EQ(files_.ReadWholeFile(Program("readme.txt"), contents, 100), ReadResult::kOk);
+  EXPECT_EQ(contents, "upper");
+  EXPECT_EQ(files_.ReadWholeFile(Program("Readme.TXT"), contents, 100), ReadResult::kOk);
+  EXPECT_EQ(contents, "mixed");
+  EXPECT_THAT(files_.FindFiles(Program("readme.txt")), ElementsAre("README.txt"));
+}
+
+TEST_F(PosixFileSystemTest, WritingReplacesAMatchOrKeepsTheSpellingGiven) {
+  Put("Out/logo.gif", "old");
+  ASSERT_TRUE(files_.WriteWholeFile(Program("OUT\\LOGO.GIF"), "new"));
+  ASSERT_TRUE(files_.WriteWholeFile(Program("out\\New.Gif"), "fresh"));
+  EXPECT_THAT(Entries("Out"), ElementsAre("New.Gif", "logo.gif"));
+  EXPECT_EQ(Contents("Out/logo.gif"), "new");
+  EXPECT_EQ(Contents("Out/New.Gif"), "fresh");
+}
+
+TEST_F(PosixFileSystemTest, HostNamesOutsideTheCodePageNeverMatch) {
+  Put("ä.gif", "not a program name");  // U+00E4 has no Windows-1251 byte; sorts first
+  Put("a\\b.gif", "backslash inside a name");
+  MakeDir("б");
+  Put("ё.gif", "ok");
+
+  EXPECT_THAT(files_.FindFiles(Program("*.GIF")), ElementsAre("ё.gif"_w));
+  EXPECT_THAT(files_.FindFiles(Program("*")), ElementsAre("ё.gif"_w));
+  // The first entry the program can name is the directory.
+  EXPECT_FALSE(files_.FileExists(Program("*")));
+  EXPECT_FALSE(files_.FileExists(Program("A*.GIF")));
+}
+
+TEST_F(PosixFileSystemTest, ProgramPathsWithAColonNameNothing) {
+  Put("a:b", "x");
+  MakeDir("d:x");
+  const std::string file = Program("a:b");
+  std::string contents;
+  EXPECT_FALSE(files_.FileExists(file));
+  EXPECT_FALSE(files_.FileExists(Program("a:*")));
+  EXPECT_EQ(files_.FileSize(file), -1);
+  EXPECT_EQ(files_.ReadWholeFile(file, contents, 100), ReadResult::kCannotOpen);
+  EXPECT_THAT(files_.FindFiles(file), IsEmpty());
+  EXPECT_FALSE(files_.DirectoryExists(Program("d:x")));
+  EXPECT_FALSE(files_.DeleteFile(file));
+  EXPECT_FALSE(files_.WriteWholeFile(file, "y"));
+  EXPECT_FALSE(files_.CopyFile(file, Program("copy")));
+  EXPECT_FALSE(files_.CopyFile(Program("a:b"), Program("d:x\\copy")));
+  EXPECT_FALSE(files_.FileExists(std::string("C:\\") + (programRoot_.c_str() + 1) + "\\a:b"));
+  EXPECT_EQ(Contents("a:b"), "x");
+  EXPECT_THAT(Entries(), ElementsAre("a:b", "d:x"));
+}
+
+// --- Cache --------------------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, SeesChangesMadeBehindItsBack) {
+  Put("a.txt", "a");
+  EXPECT_FALSE(files_.FileExists(Program("B.TXT")));  // reads the directory
+  Put("b.txt", "b");
+  EXPECT_TRUE(files_.FileExists(Program("B.TXT")));
+
+  Put("c.txt", "c");
+  EXPECT_TRUE(files_.FileExists(Program("C.TXT")));
+  ASSERT_EQ(::unlink(Host("c.txt").c_str()), 0);
+  Put("C.Txt", "C");
+  std::string contents;
+  EXPECT_EQ(files_.ReadWholeFile(Program("C.TXT"), contents, 10), ReadResult::kOk);
+  EXPECT_EQ(contents, "C");
+  ASSERT_EQ(::unlink(Host("C.Txt").c_str()), 0);
+  EXPECT_FALSE(files_.FileExists(Program("C.TXT")));
+}
+
+TEST_F(PosixFileSystemTest, KeepsUpWithItsOwnChanges) {
+  Put("src.txt", "data");
+  EXPECT_FALSE(files_.FileExists(Program("NEW.TXT")));
+  ASSERT_TRUE(files_.WriteWholeFile(Program("new.txt"), "1"));
+  EXPECT_TRUE(files_.FileExists(Program("NEW.TXT")));
+  ASSERT_TRUE(files_.DeleteFile(Program("NEW.TXT")));
+  EXPECT_FALSE(files_.FileExists(Program("new.txt")));
+  EXPECT_FALSE(files_.FileExists(Program("NEW.TXT")));
+
+  ASSERT_TRUE(files_.CopyFile(Program("SRC.TXT"), Program("Copy.TXT")));
+  ASSERT_TRUE(files_.CopyFile(Program("src.txt"), Program("COPY.txt")));
+  EXPECT_THAT(files_.FindFiles(Program("*")), ElementsAre("Copy.TXT", "src.txt"));
+  ASSERT_TRUE(files_.DeleteFile(Program("copy.txt")));
+  EXPECT_THAT(files_.FindFiles(Program("*")), ElementsAre("src.txt"));
+  EXPECT_THAT(Entries(), ElementsAre("src.txt"));
+}
+
+// --- Wildcards ----------------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, WildcardsMatchTheLastComponentWithLetterCaseIgnored) {
+  Put("Pics/a.gif", "1");
+  Put("Pics/B.GIF", "22");
+  Put("Pics/c.jpg", "333");
+  Put("Pics/ab.gif", "4444");
+  MakeDir("Pics/d.gif");
+  MakeDir("Pics/0.dir");
+
+  struct Case {
+    std::string mask;
+    std::vector<std::string> found;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"pics\\*.gif", {"B.GIF", "a.gif", "ab.gif"}, true},
+      {"PICS\\?.GIF", {"B.GIF", "a.gif"}, true},
+      {"Pics\\A*", {"a.gif", "ab.gif"}, true},
+      {"Pics\\*b*", {"B.GIF", "ab.gif"}, true},
+      {"Pics\\*.*", {"B.GIF", "a.gif", "ab.gif", "c.jpg"}, false},  // "0.dir" comes first
+      {"Pics\\d*", {}, false},                                      // only a directory
+      {"Pics\\x*", {}, false},
+      {"P*\\a.gif", {}, false},  // wildcards elsewhere are plain characters
+      {"pics\\C.JPG", {"c.jpg"}, true},
+      {"pics\\d.gif", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    EXPECT_EQ(files_.FindFiles(Program(c.mask)), c.found);
+    EXPECT_EQ(files_.FileExists(Program(c.mask)), c.exists);
+  }
+}
+
+// --- What is a file -----------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, OnlyRegularFilesCountAndAFifoIsNeverOpened) {
+  const Watchdog watchdog;
+  Put("file.txt", "12345");
+  MakeDir("dir");
+  ASSERT_EQ(::mkfifo(Host("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("file.txt", Host("link").c_str()), 0);
+  ASSERT_EQ(::symlink("dir", Host("dirlink").c_str()), 0);
+  ASSERT_EQ(::symlink("missing", Host("dangling").c_str()), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = Host("sock");
+  ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+  struct Case {
+    std::string path;
+    bool file;
+    bool directory;
+  };
+  const Case cases[] = {
+      {Program("file.txt"), true, false},  {Program("LINK"), true, false},
+      {Program("fifo"), false, false},     {Program("FIFO"), false, false},
+      {Program("dir"), false, true},       {Program("DirLink"), false, true},
+      {Program("dangling"), false, false}, {Program("sock"), false, false},
+      {"\\dev\\null", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string contents;
+    EXPECT_EQ(files_.FileExists(c.path), c.file);
+    EXPECT_EQ(files_.DirectoryExists(c.path), c.directory);
+    EXPECT_EQ(files_.FileSize(c.path), c.file ? 5 : -1);
+    EXPECT_EQ(files_.ReadWholeFile(c.path, contents, 100),
+              c.file ? ReadResult::kOk : ReadResult::kCannotOpen);
+    EXPECT_EQ(files_.FindFiles(c.path).size(), c.file ? 1u : 0u);
+  }
+  EXPECT_FALSE(files_.FileExists(Program("fi*")));
+  EXPECT_THAT(files_.FindFiles(Program("*")), ElementsAre("file.txt", "link"));
+  EXPECT_FALSE(files_.CopyFile(Program("fifo"), Program("copy")));
+  EXPECT_FALSE(files_.CopyFile(Program("file.txt"), Program("fifo")));
+  EXPECT_FALSE(files_.DeleteFile(Program("fifo")));
+  EXPECT_FALSE(files_.WriteWholeFile(Program("fifo"), "x"));
+  EXPECT_FALSE(files_.DeleteFile("\\dev\\null"));
+  ::close(sock);
+  EXPECT_THAT(Entries(),
+              ElementsAre("dangling", "dir", "dirlink", "fifo", "file.txt", "link", "sock"));
+}
+
+// --- Reading ------------------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, ReadWholeFileHonoursTheLimit) {
+  const std::string binary("a\0b\r\n\xFF", 6);
+  Put("six", binary);
+  Put("empty", "");
+  Put("readonly", "1234", 0444);
+
+  struct Case {
+    std::string name;
+    std::uint64_t maxBytes;
+    ReadResult result;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"six", 6, ReadResult::kOk, binary},
+      {"SIX", 100, ReadResult::kOk, binary},
+      {"six", 5, ReadResult::kTooLarge, ""},
+      {"six", 0, ReadResult::kTooLarge, ""},
+      {"empty", 0, ReadResult::kOk, ""},
+      {"readonly", 4, ReadResult::kOk, "1234"},
+      {"six", UINT64_MAX, ReadResult::kOk, binary},
+      {"missing", 100, ReadResult::kCannotOpen, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " max " + std::to_string(c.maxBytes));
+    std::string contents = "left over";
+    EXPECT_EQ(files_.ReadWholeFile(Program(c.name), contents, c.maxBytes), c.result);
+    if (c.result == ReadResult::kOk) {
+      EXPECT_EQ(contents, c.contents);
+    }
+  }
+  EXPECT_EQ(files_.FileSize(Program("readonly")), 4);
+  EXPECT_EQ(files_.FileSize(Program("empty")), 0);
+  EXPECT_EQ(files_.FileSize(Program("missing")), -1);
+}
+
+// The kernel's files report size 0 and then deliver more: the limit holds for what is read, not
+// for what stat said.
+TEST_F(PosixFileSystemTest, ReadWholeFileStopsAtTheLimitWhenTheFileIsLargerThanItsSize) {
+  const std::string path = "\\proc\\self\\status";
+  struct stat st {};
+  if (::stat("/proc/self/status", &st) != 0 || st.st_size != 0) {
+    GTEST_SKIP() << "no /proc file that understates its size";
+  }
+  std::string contents;
+  EXPECT_EQ(files_.ReadWholeFile(path, contents, 10), ReadResult::kTooLarge);
+  ASSERT_EQ(files_.ReadWholeFile(path, contents, 1 << 20), ReadResult::kOk);
+  EXPECT_EQ(contents.rfind("Name:", 0), 0u);
+}
+
+// --- Deleting -----------------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, DeleteRemovesOnlyFilesThatAreNotReadOnly) {
+  Put("plain.txt", "1");
+  Put("Upper.TXT", "2");
+  Put("readonly.txt", "3", 0444);
+  Put("target.txt", "4");
+  MakeDir("dir");
+  ASSERT_EQ(::symlink("target.txt", Host("link").c_str()), 0);
+
+  EXPECT_TRUE(files_.DeleteFile(Program("plain.txt")));
+  EXPECT_TRUE(files_.DeleteFile(Program("upper.txt")));
+  EXPECT_TRUE(files_.DeleteFile(Program("LINK")));  // the link goes, its target stays
+  EXPECT_FALSE(files_.DeleteFile(Program("readonly.txt")));
+  EXPECT_FALSE(files_.DeleteFile(Program("dir")));
+  EXPECT_FALSE(files_.DeleteFile(Program("missing.txt")));
+  EXPECT_FALSE(files_.DeleteFile(Program("plain.txt")));
+  EXPECT_THAT(Entries(), ElementsAre("dir", "readonly.txt", "target.txt"));
+}
+
+// --- Writing whole files ------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, WriteWholeFileReplacesTheFileAsAWhole) {
+  Put("settings.ini", "old settings that are longer", 0600);
+  ASSERT_TRUE(files_.WriteWholeFile(Program("Settings.INI"), "new"));
+  EXPECT_EQ(Contents("settings.ini"), "new");
+  EXPECT_EQ(Stat("settings.ini").st_mode & 07777, 0600u);
+
+  const mode_t saved = ::umask(027);
+  const bool written = files_.WriteWholeFile(Program("fresh.ini"), std::string("a\0b", 3));
+  ::umask(saved);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(Contents("fresh.ini"), std::string("a\0b", 3));
+  EXPECT_EQ(Stat("fresh.ini").st_mode & 07777, 0640u);
+  ASSERT_TRUE(files_.WriteWholeFile(Program("fresh.ini"), ""));
+  EXPECT_EQ(Contents("fresh.ini"), "");
+  EXPECT_THAT(Entries(), ElementsAre("fresh.ini", "settings.ini"));
+}
+
+TEST_F(PosixFileSystemTest, WriteWholeFileFailureLeavesTheOldFile) {
+  Put("readonly.ini", "kept", 0444);
+  Put("big.ini", "old");
+  MakeDir("dir");
+  EXPECT_FALSE(files_.WriteWholeFile(Program("readonly.ini"), "new"));
+  EXPECT_FALSE(files_.WriteWholeFile(Program("missing\\a.ini"), "new"));
+  EXPECT_FALSE(files_.WriteWholeFile(Program("big.ini\\a.ini"), "new"));
+  EXPECT_FALSE(files_.WriteWholeFile(Program("dir"), "new"));
+
+  // A write that fails half way (here: the file size limit) leaves the old file whole.
+  const std::string large(1 << 16, 'x');
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = files_.WriteWholeFile(Program("big.ini"), large);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+
+  EXPECT_EQ(Contents("readonly.ini"), "kept");
+  EXPECT_EQ(Contents("big.ini"), "old");
+  EXPECT_THAT(Entries(), ElementsAre("big.ini", "dir", "readonly.ini"));
+  EXPECT_THAT(Entries("dir"), IsEmpty());
+}
+
+// --- Copying ------------------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, CopyReplacesTheDestinationAndKeepsTimesAndPermissions) {
+  Put("site/logo.gif", "new picture", 0640);
+  Put("out/LOGO.gif", "an older and longer picture");
+  const timespec times[2] = {{1'100'000'000, 987'654'321}, {1'000'000'000, 123'456'789}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Host("site/logo.gif").c_str(), times, 0), 0);
+
+  ASSERT_TRUE(files_.CopyFile(Program("Site\\Logo.gif"), Program("OUT\\logo.GIF")));
+  const struct stat copy = Stat("out/LOGO.gif");  // before reading it moves the access time
+  EXPECT_THAT(Entries("out"), ElementsAre("LOGO.gif"));
+  EXPECT_EQ(Contents("out/LOGO.gif"), "new picture");
+  EXPECT_EQ(copy.st_mtim.tv_sec, times[1].tv_sec);
+  EXPECT_EQ(copy.st_mtim.tv_nsec, times[1].tv_nsec);
+  EXPECT_EQ(copy.st_atim.tv_sec, times[0].tv_sec);
+  EXPECT_EQ(copy.st_mode & 07777, 0640u);
+  EXPECT_EQ(Contents("site/logo.gif"), "new picture");
+
+  ASSERT_TRUE(files_.CopyFile(Program("site\\logo.gif"), Program("out\\Second.Gif")));
+  EXPECT_THAT(Entries("out"), ElementsAre("LOGO.gif", "Second.Gif"));
+}
+
+TEST_F(PosixFileSystemTest, CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater) {
+  Put("ro.txt", "read only", 0444);
+  Put("other.txt", "other");
+  ASSERT_TRUE(files_.CopyFile(Program("ro.txt"), Program("copy.txt")));
+  EXPECT_EQ(Contents("copy.txt"), "read only");
+  EXPECT_EQ(Stat("copy.txt").st_mode & 0777, 0444u);
+  EXPECT_EQ(Stat("ro.txt").st_mode & 0777, 0444u);
+  EXPECT_EQ(Contents("ro.txt"), "read only");
+
+  EXPECT_FALSE(files_.CopyFile(Program("other.txt"), Program("COPY.TXT")));
+  EXPECT_EQ(Contents("copy.txt"), "read only");
+  EXPECT_THAT(Entries(), ElementsAre("copy.txt", "other.txt", "ro.txt"));
+}
+
+TEST_F(PosixFileSystemTest, CopyOntoTheSameFileIsRefusedWhateverTheSpelling) {
+  Put("site/a.txt", "source");
+  MakeDir("site/sub");
+  ASSERT_EQ(::symlink("a.txt", Host("site/soft.txt").c_str()), 0);
+  ASSERT_EQ(::link(Host("site/a.txt").c_str(), Host("site/hard.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("site", Host("alias").c_str()), 0);
+
+  const std::string source = Program("site\\a.txt");
+  const std::string destinations[] = {
+      Program("site\\a.txt"),    Program("SITE\\A.TXT"),    Program("site\\sub\\..\\a.txt"),
+      Program("site\\.\\A.txt"), Program("site\\soft.txt"), Program("site\\hard.txt"),
+      Program("ALIAS\\a.txt"),
+  };
+  for (const auto& destination : destinations) {
+    SCOPED_TRACE(destination);
+    EXPECT_FALSE(files_.CopyFile(source, destination));
+    EXPECT_FALSE(files_.CopyFile(destination, source));
+  }
+  EXPECT_EQ(Contents("site/a.txt"), "source");
+  EXPECT_THAT(Entries("site"), ElementsAre("a.txt", "hard.txt", "soft.txt", "sub"));
+  EXPECT_THAT(Entries("site/sub"), IsEmpty());
+}
+
+TEST_F(PosixFileSystemTest, FailedCopyChangesNothing) {
+  Put("src.txt", "source");
+  Put("dst/ro.txt", "read only", 0444);
+  Put("dst/plain.txt", "plain");
+  MakeDir("dst/dir");
+
+  const std::string cases[][2] = {
+      {"missing.txt", "dst\\new.txt"},         // no source
+      {"dst", "dst\\new.txt"},                 // source is a directory
+      {"src.txt", "dst\\dir"},                 // destination is a directory
+      {"src.txt", "dst\\RO.TXT"},              // destination is read-only
+      {"src.txt", "nowhere\\new.txt"},         // destination directory is missing
+      {"src.txt", "dst\\plain.txt\\new.txt"},  // destination directory is a file
+      {"src.txt", "dst\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0] + " -> " + c[1]);
+    EXPECT_FALSE(files_.CopyFile(Program(c[0]), Program(c[1])));
+  }
+  // A directory where even root cannot create a file.
+  if (fs::is_directory("/proc/self")) {
+    EXPECT_FALSE(files_.CopyFile(Program("src.txt"), "\\proc\\self\\copy.txt"));
+  }
+  EXPECT_EQ(Contents("src.txt"), "source");
+  EXPECT_EQ(Contents("dst/ro.txt"), "read only");
+  EXPECT_EQ(Contents("dst/plain.txt"), "plain");
+  EXPECT_THAT(Entries(), ElementsAre("dst", "src.txt"));
+  EXPECT_THAT(Entries("dst"), ElementsAre("dir", "plain.txt", "ro.txt"));
+  EXPECT_THAT(Entries("dst/dir"), IsEmpty());
+}
+
+TEST_F(PosixFileSystemTest, CopyThatFailsWhileWritingLeavesTheDestination) {
+  Put("big.bin", std::string(1 << 16, 'b'));
+  Put("dst.bin", "old");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool copied = files_.CopyFile(Program("big.bin"), Program("dst.bin"));
+  const bool copiedNew = files_.CopyFile(Program("big.bin"), Program("new.bin"));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(copied);
+  EXPECT_FALSE(copiedNew);
+  EXPECT_EQ(Contents("dst.bin"), "old");
+  EXPECT_THAT(Entries(), ElementsAre("big.bin", "dst.bin"));
+}
+
+TEST_F(PosixFileSystemTest, CopiesLargeFilesExactlyAlsoToAnotherFileSystem) {
+  std::string data(3 * (1 << 20) + 12345, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    data[i] = static_cast<char>((i * 2654435761u) >> 13);
+  }
+  Put("large.bin", data);
+  ASSERT_TRUE(files_.CopyFile(Program("large.bin"), Program("LARGE.copy")));
+  EXPECT_TRUE(Contents("LARGE.copy") == data);
+
+  // tmpfs and /tmp differ in this sandbox; where they do, the kernel refuses copy_file_range.
+  struct stat shm {};
+  if (::stat("/dev/shm", &shm) != 0 || shm.st_dev == Stat("large.bin").st_dev) {
+    GTEST_SKIP() << "no second file system to copy to";
+  }
+  char pattern[] = "/dev/shm/tarvolin-fs-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string other = pattern;
+  const std::string target = *ProgramPathFromHost(other + "/Large.bin");
+  const bool copied = files_.CopyFile(Program("large.bin"), target);
+  std::ifstream in(other + "/Large.bin", std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  std::error_code ignored;
+  fs::remove_all(other, ignored);
+  EXPECT_TRUE(copied);
+  EXPECT_TRUE(contents.str() == data);
+}
+
+}  // namespace
+}  // namespace tarvolin
