@@ -49,7 +49,8 @@ const FileLookup::Answer& FileLookup::Find(const std::string& name) {
   auto [it, added] = answers_.try_emplace(name);
   if (added) {
     it->second.exists = fs_.FileExists(name);
-    it->second.size = FilesLength(fs_, name);
+    // Wildcards are delimiters, so a name holds none: when it is no file, nothing matches it.
+    it->second.size = it->second.exists ? FilesLength(fs_, name) : 0;
   }
   return it->second;
 }

@@ -100,7 +100,7 @@ int Run(const Options& options) {
     throw UsageError{options.page + ": is a directory, not a page"};
   }
   if (!fs.FileExists(page)) {
-    throw UsageError{options.page + ": no such file"};
+    throw UsageError{options.page + ": no such file (or not a regular file)"};
   }
   std::string destination;
   if (!options.destination.empty()) {

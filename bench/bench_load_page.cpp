@@ -1,0 +1,51 @@
+// LoadPage on the generated 40 MB page with 100,000 references to 5,000 files on disk.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "analysis/default_extensions.h"
+#include "analysis/page_loader.h"
+#include "bench/site_generator.h"
+#include "platform/host_path.h"
+#include "platform/posix_file_system.h"
+
+namespace tarvolin::bench {
+namespace {
+
+class QuietDesktop : public Desktop {
+ public:
+  void Beep(int) override {}
+  void SetWaitCursor(bool) override {}
+  void ShowMessage(const std::string&) override {}
+  bool Confirm(const std::string&) override { return false; }
+  void Information(const std::string&) override {}
+  void Error(const std::string&) override {}
+  void ShowException(const std::string&) override {}
+  std::optional<std::string> OpenDialog(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> SaveDialog(const std::string&) override { return std::nullopt; }
+  int StartFile(const std::string&) override { return kStartNoAssociation; }
+};
+
+void BM_LoadPage(benchmark::State& run) {
+  const auto page = GenerateSite(std::filesystem::temp_directory_path() / "tarvolin-bench-site");
+  const std::string programPage = ProgramPathFromHost(page.string()).value();
+  PosixFileSystem fs;
+  QuietDesktop desktop;
+  std::size_t entries = 0;
+  for (auto _ : run) {
+    WindowState state;
+    state.Memo4.lines = DefaultExtensions();
+    LoadPage(state, programPage, fs, desktop);
+    entries = state.ListBox2.size();
+    benchmark::DoNotOptimize(state);
+  }
+  run.counters["entries"] = static_cast<double>(entries);
+  run.SetBytesProcessed(run.iterations() *
+                        static_cast<std::int64_t>(std::filesystem::file_size(page)));
+}
+BENCHMARK(BM_LoadPage)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+}  // namespace
+}  // namespace tarvolin::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+#include "bench/site_generator.h"
+
+#include <fstream>
+#include <string>
+
+namespace tarvolin::bench {
+namespace {
+
+const char* const kExtensions[] = {"gif", "jpg", "png", "css", "htm"};
+
+std::string FileName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "f%05d.%s", i, kExtensions[i % 5]);
+  return name;
+}
+
+// Ordinary prose of about 100 bytes, with sentences (dots) but no file names.
+std::string TextLine(int i) {
+  static const char* const kWords[] = {"lorem", "ipsum", "dolor", "sit", "amet.", "Proin",
+                                       "nec",   "arcu",  "vel.",  "Sed", "et",    "tempor"};
+  std::string line = "<p>";
+  for (int w = 0; line.size() < 96; ++w) {
+    line += kWords[(i + w * 7) % 12];
+    line += ' ';
+  }
+  return line + "</p>";
+}
+
+std::string ReferenceLine(int file, int i) {
+  std::string name = FileName(file);
+  if (i % 3 == 0) {
+    for (char& c : name) {
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  return "<td><a href=\"" + name + "\"><img src=\"" + name + "\" alt=\"picture " +
+         std::to_string(i) + "\" width=\"120\" height=\"90\"></a></td>";
+}
+
+}  // namespace
+
+std::filesystem::path GenerateSite(const std::filesystem::path& dir, const SiteShape& shape) {
+  const std::filesystem::path page = dir / "index.htm";
+  const std::filesystem::path stamp = dir / ".shape";
+  const std::string shapeText = std::to_string(shape.lines) + " " +
+                                std::to_string(shape.references) + " " +
+                                std::to_string(shape.files) + " " + std::to_string(shape.fileBytes);
+  std::ifstream oldStamp(stamp);
+  std::string oldShape;
+  if (std::getline(oldStamp, oldShape) && oldShape == shapeText) {
+    return page;
+  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string contents(static_cast<std::size_t>(shape.fileBytes), 'x');
+  for (int i = 0; i < shape.files; ++i) {
+    std::ofstream(dir / FileName(i), std::ios::binary) << contents;
+  }
+  // Every reference line names one file twice (link and picture), so half as many lines.
+  const int referenceLines = shape.references / 2;
+  const int every = shape.lines / referenceLines;
+  std::ofstream out(page, std::ios::binary);
+  out << "<html><head><meta charset=windows-1251><title>Gallery</title></head><body>\r\n";
+  for (int i = 0, file = 0; i < shape.lines; ++i) {
+    if (i % every == 0 && file < referenceLines) {
+      out << ReferenceLine(file++ % shape.files, i) << "\r\n";
+    } else {
+      out << TextLine(i) << "\r\n";
+    }
+  }
+  out << "</body></html>\r\n";
+  out.close();
+  std::ofstream(stamp) << shapeText << '\n';
+  return page;
+}
+
+}  // namespace tarvolin::bench
