@@ -1,0 +1,64 @@
+#include "util/settings.h"
+
+#include <cstdint>
+
+#include "platform/host_path.h"
+#include "util/ini_file.h"
+
+namespace tarvolin {
+namespace {
+
+constexpr char kSettingsFileName[] = "Tarvolin.ini";
+constexpr char kFilesSection[] = "FILES";
+constexpr char kDirSection[] = "DIR";
+
+// Far beyond any settings file the program writes; a bigger one is not ours to read or rewrite.
+constexpr std::uint64_t kMaxSettingsBytes = std::uint64_t{64} << 20;
+
+}  // namespace
+
+Settings LoadSettings(FileSystem& fs, const std::string& mainDir) {
+  Settings settings;
+  const std::string path = mainDir + kSettingsFileName;
+  std::string contents;
+  if (!fs.FileExists(path) ||
+      fs.ReadWholeFile(path, contents, kMaxSettingsBytes) != ReadResult::kOk) {
+    return settings;
+  }
+  const IniFile ini(contents);
+  settings.FileNameHTML = ini.ReadString(kFilesSection, "FileNameHTML", settings.FileNameHTML);
+  settings.FileNameIsLittle =
+      ini.ReadBool(kFilesSection, "FileNameIsLittle", settings.FileNameIsLittle);
+  settings.ActionNowDragAndDrop =
+      ini.ReadBool(kFilesSection, "ActionNowDragAndDrop", settings.ActionNowDragAndDrop);
+  settings.CharSetHTML = ini.ReadInteger(kFilesSection, "CharSetHTML", settings.CharSetHTML);
+  return settings;
+}
+
+bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
+                  const Settings& settings) {
+  const std::string path = mainDir + kSettingsFileName;
+  const auto fail = [&] {
+    desktop.ShowException("Unable to write to " + ShownPath(path));
+    return false;
+  };
+  // The keys are merged into the file as it is; a file that is there but cannot be read is left
+  // alone rather than replaced by one that lost its other lines.
+  std::string contents;
+  if (fs.FileExists(path) &&
+      fs.ReadWholeFile(path, contents, kMaxSettingsBytes) != ReadResult::kOk) {
+    return fail();
+  }
+  IniFile ini(contents);
+  ini.WriteString(kFilesSection, "FileNameHTML", settings.FileNameHTML);
+  ini.WriteBool(kFilesSection, "FileNameIsLittle", settings.FileNameIsLittle);
+  ini.WriteBool(kFilesSection, "ActionNowDragAndDrop", settings.ActionNowDragAndDrop);
+  ini.WriteInteger(kFilesSection, "CharSetHTML", settings.CharSetHTML);
+  ini.WriteString(kDirSection, "MainDir", mainDir);
+  if (!fs.WriteWholeFile(path, ini.Text())) {
+    return fail();
+  }
+  return true;
+}
+
+}  // namespace tarvolin
