@@ -1,1 +1,134 @@
 #include "ui/state_files.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "analysis/default_extensions.h"
+#include "platform/host_path.h"
+#include "util/settings.h"
+#include "util/text.h"
+
+namespace tarvolin {
+namespace {
+
+constexpr char kFileInfoFile[] = "~LFiles1.~~~";
+constexpr char kFileListFile[] = "~LFiles2.~~~";
+constexpr char kPageTextFile[] = "~HTML.~~~";
+constexpr char kExtensionFile[] = "~EXT.~~~";
+constexpr char kLinksFile[] = "~REF.~~~";
+constexpr char kPageLinksFile[] = "~REF1.~~~";
+
+// The saved page text is as large as the page was; pages of a few hundred megabytes must come back.
+constexpr std::uint64_t kMaxStateFileBytes = std::uint64_t{1} << 30;
+
+// Replaces the lines with those of the file when it exists. False, after the report, when it
+// exists but cannot be read. A NUL byte ends the text, as it ends a loaded page.
+bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, MemoLines& lines) {
+  if (!fs.FileExists(path)) {
+    return true;
+  }
+  std::string contents;
+  if (fs.ReadWholeFile(path, contents, kMaxStateFileBytes) != ReadResult::kOk) {
+    desktop.ShowException("Cannot open file " + ShownPath(path));
+    return false;
+  }
+  const auto nul = contents.find('\0');
+  lines = MemoLines::FromText(std::string_view(contents).substr(0, nul));
+  return true;
+}
+
+bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path,
+               std::vector<std::string>& lines) {
+  MemoLines read;
+  read.lines = std::move(lines);
+  const bool ok = LoadLines(fs, desktop, path, read);
+  lines = std::move(read.lines);
+  return ok;
+}
+
+// Blank lines go; any other line stays exactly as written, spaces and all.
+void CleanExtensions(MemoLines& extensions) {
+  std::erase_if(extensions.lines,
+                [](const std::string& line) { return CutSpaces(std::string_view(line)).empty(); });
+  if (extensions.lines.empty()) {
+    extensions.Clear();
+    for (const auto& extension : DefaultExtensions()) {
+      extensions.Add(extension);
+    }
+  }
+}
+
+std::string ListText(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const auto& line : lines) {
+    size += line.size() + 2;
+  }
+  std::string text;
+  text.reserve(size);
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool WriteStateFile(FileSystem& fs, Desktop& desktop, const std::string& path,
+                    const std::string& text) {
+  if (fs.WriteWholeFile(path, text)) {
+    return true;
+  }
+  desktop.ShowException("Cannot create file " + ShownPath(path));
+  return false;
+}
+
+}  // namespace
+
+bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
+                        const std::string& mainDir) {
+  state.TN1 = kTabPageText;
+  const Settings settings = LoadSettings(fs, mainDir);
+  state.CheckBox1 = settings.FileNameIsLittle;
+  state.CheckBox2 = settings.ActionNowDragAndDrop;
+  state.RadioGroup1 = std::clamp(settings.CharSetHTML, kCharsetNone, kCharsetKoi8r);
+  state.Edit1 = settings.FileNameHTML;
+  state.RecodeEnabled = true;
+
+  state.ListBox1.clear();
+  state.ListBox2.clear();
+  state.Memo1.Clear();
+  state.Memo2.Clear();
+  state.Memo3.Clear();
+  state.Memo4.Clear();
+
+  if (!LoadLines(fs, desktop, mainDir + kFileInfoFile, state.ListBox1) ||
+      !LoadLines(fs, desktop, mainDir + kFileListFile, state.ListBox2) ||
+      !LoadLines(fs, desktop, mainDir + kPageTextFile, state.Memo1) ||
+      !LoadLines(fs, desktop, mainDir + kExtensionFile, state.Memo4)) {
+    return false;
+  }
+  CleanExtensions(state.Memo4);
+  return LoadLines(fs, desktop, mainDir + kLinksFile, state.Memo2) &&
+         LoadLines(fs, desktop, mainDir + kPageLinksFile, state.Memo3);
+}
+
+bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
+                     const std::string& mainDir) {
+  Settings settings;
+  settings.FileNameIsLittle = state.CheckBox1;
+  settings.ActionNowDragAndDrop = state.CheckBox2;
+  settings.CharSetHTML = state.RadioGroup1;
+  settings.FileNameHTML = state.Edit1;
+  if (!SaveSettings(fs, desktop, mainDir, settings)) {
+    return false;
+  }
+  // One text at a time: the page text alone may be hundreds of megabytes.
+  return WriteStateFile(fs, desktop, mainDir + kFileInfoFile, ListText(state.ListBox1)) &&
+         WriteStateFile(fs, desktop, mainDir + kFileListFile, ListText(state.ListBox2)) &&
+         WriteStateFile(fs, desktop, mainDir + kPageTextFile, state.Memo1.Text()) &&
+         WriteStateFile(fs, desktop, mainDir + kExtensionFile, state.Memo4.Text()) &&
+         WriteStateFile(fs, desktop, mainDir + kLinksFile, state.Memo2.Text()) &&
+         WriteStateFile(fs, desktop, mainDir + kPageLinksFile, state.Memo3.Text());
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,364 @@
+#include "ui/state_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+
+#include "platform/code_page.h"
+#include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/scripted_desktop.h"
+#include "util/ini_file.h"
+
+namespace tarvolin {
+namespace {
+
+using testing::FakeFileSystem;
+using testing::ScriptedDesktop;
+
+const std::string kMainDir = "\\opt\\tarvolin\\";
+const std::string kIni = "Tarvolin.ini";
+const std::string kStateFiles[] = {"~LFiles1.~~~", "~LFiles2.~~~", "~HTML.~~~",
+                                   "~EXT.~~~",     "~REF.~~~",     "~REF1.~~~"};
+
+std::string In(const std::string& name) {
+  return kMainDir + name;
+}
+
+const std::vector<std::string> kDefaultExtensions = {
+    "AIF",  "AIN", "ANI", "ARC", "ARJ",  "AVI", "AU",  "BAT", "BMP", "CAM",  "CGI",
+    "CLP",  "COM", "CSS", "CUR", "DIB",  "DOC", "EMF", "EPS", "EXE", "GIF",  "HTM",
+    "HTML", "ICO", "IFF", "JPG", "JPEG", "LBM", "LWF", "MID", "MP3", "MPEG", "MPG",
+    "MOV",  "PBM", "PCD", "PCX", "PGM",  "PIF", "PNG", "PPM", "PSD", "RAR",  "RAS",
+    "RLE",  "RMI", "SCM", "TGA", "TIF",  "TXT", "WAV", "WMF", "ZIP"};
+
+FakeFileSystem ProgramDir() {
+  FakeFileSystem fs;
+  fs.AddDirectory(kMainDir);
+  return fs;
+}
+
+// What a view shows, whether a list box or a text view; list boxes never end in a break.
+MemoLines Shown(const WindowState& state, const std::string& file) {
+  if (file == "~LFiles1.~~~") {
+    return {state.ListBox1, false};
+  }
+  if (file == "~LFiles2.~~~") {
+    return {state.ListBox2, false};
+  }
+  const std::map<std::string, const MemoLines*> memos = {
+      {"~HTML.~~~", &state.Memo1},
+      {"~EXT.~~~", &state.Memo4},
+      {"~REF.~~~", &state.Memo2},
+      {"~REF1.~~~", &state.Memo3},
+  };
+  return *memos.at(file);
+}
+
+std::vector<std::string> Writes(const FakeFileSystem& fs) {
+  std::vector<std::string> writes;
+  for (const auto& call : fs.calls) {
+    if (call.starts_with("write ")) {
+      writes.push_back(call.substr(6));
+    }
+  }
+  return writes;
+}
+
+bool WasRead(const FakeFileSystem& fs, const std::string& file) {
+  for (const auto& call : fs.calls) {
+    if (call == "read " + In(file)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(RestoreWindowState, FirstStartGivesTheDefaults) {
+  FakeFileSystem fs = ProgramDir();
+  ScriptedDesktop desktop;
+  WindowState state;
+  ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir));
+  EXPECT_EQ(state.TN1, kTabPageText);
+  EXPECT_TRUE(state.CheckBox1);
+  EXPECT_TRUE(state.CheckBox2);
+  EXPECT_EQ(state.RadioGroup1, kCharsetNone);
+  EXPECT_EQ(state.RG2, kActionCopy);
+  EXPECT_EQ(state.Edit1, "");
+  EXPECT_TRUE(state.RecodeEnabled);
+  EXPECT_TRUE(state.ListBox1.empty());
+  EXPECT_TRUE(state.ListBox2.empty());
+  EXPECT_TRUE(state.Memo1.Empty());
+  EXPECT_TRUE(state.Memo2.Empty());
+  EXPECT_TRUE(state.Memo3.Empty());
+  EXPECT_EQ(state.Memo4.lines, kDefaultExtensions);
+  EXPECT_TRUE(state.Memo4.endsWithBreak);
+  EXPECT_TRUE(desktop.log.empty());
+}
+
+TEST(RestoreWindowState, ReadsEachFileIntoItsView) {
+  struct Case {
+    std::string file;
+    std::string contents;
+    MemoLines expected;  // endsWithBreak is false for a list box
+  };
+  const Case cases[] = {
+      {"~EXT.~~~", "  \r\n\r\n \r\n", {kDefaultExtensions, true}},
+      {"~EXT.~~~", "", {kDefaultExtensions, true}},
+      {"~EXT.~~~", " gif \r\n\r\n", {{" gif "}, true}},
+      {"~EXT.~~~", "\r\n jpg\r\n   \r\nPNG", {{" jpg", "PNG"}, false}},
+      {"~EXT.~~~", "\t\r\n\xA0\r\n", {{"\t", "\xA0"}, true}},  // only byte 32 is a blank
+      {"~HTML.~~~", "a\rb\nc\r\nd", {{"a", "b", "c", "d"}, false}},
+      {"~HTML.~~~", "a\r\n\r\nb\r\n", {{"a", "", "b"}, true}},
+      {"~HTML.~~~", "\n\r\r\n", {{"", "", ""}, true}},
+      {"~HTML.~~~", "", {{}, false}},
+      {"~HTML.~~~", "Привет, мир"_w, {{"Привет, мир"_w}, false}},
+      {"~HTML.~~~", std::string("one\r\ntwo\0three\r\nfour", 20), {{"one", "two"}, false}},
+      {"~HTML.~~~", std::string("\0abc\r\n", 6), {{}, false}},
+      {"~LFiles2.~~~", "C:\\a.gif\nC:\\b.gif\r", {{"C:\\a.gif", "C:\\b.gif"}, false}},
+      {"~LFiles1.~~~", "1 KB 3\r\n\r\n", {{"1 KB 3", ""}, false}},
+      {"~LFiles1.~~~", std::string("a\r\nb\0c\r\n", 8), {{"a", "b"}, false}},
+      {"~REF.~~~", "x\ry", {{"x", "y"}, false}},
+      {"~REF1.~~~", "x\r\n", {{"x"}, true}},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem fs = ProgramDir();
+    fs.AddFile(In(c.file), c.contents);
+    ScriptedDesktop desktop;
+    WindowState state;
+    ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir)) << c.file;
+    EXPECT_EQ(Shown(state, c.file), c.expected)
+        << c.file << " " << ::testing::PrintToString(c.contents);
+  }
+}
+
+// Lists left from an earlier run of the window are replaced, not added to.
+TEST(RestoreWindowState, EmptiesTheViewsFirst) {
+  FakeFileSystem fs = ProgramDir();
+  fs.AddFile(In("~LFiles2.~~~"), "new\r\n");
+  ScriptedDesktop desktop;
+  WindowState state;
+  state.ListBox1 = {"old info"};
+  state.ListBox2 = {"old"};
+  state.Memo1.Add("old page");
+  state.Memo2.Add("old link");
+  state.Memo3.Add("old page link");
+  state.Memo4.Add("OLD");
+  ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir));
+  EXPECT_TRUE(state.ListBox1.empty());
+  EXPECT_EQ(state.ListBox2, std::vector<std::string>{"new"});
+  EXPECT_TRUE(state.Memo1.Empty());
+  EXPECT_TRUE(state.Memo2.Empty());
+  EXPECT_TRUE(state.Memo3.Empty());
+  EXPECT_EQ(state.Memo4.lines, kDefaultExtensions);
+}
+
+// The settings pass through the controls: what is out of range is written back as the control
+// showed it.
+TEST(StateFiles, SettingsGoThroughTheControls) {
+  struct Case {
+    std::string ini;
+    int radioGroup1;
+    bool checkBox1;
+    std::string savedCharset;
+    std::string savedLittle;
+  };
+  const Case cases[] = {
+      {"[FILES]\r\nCharSetHTML=7\r\n", kCharsetKoi8r, true, "1", "1"},
+      {"[FILES]\r\nCharSetHTML=-5\r\n", kCharsetNone, true, "-1", "1"},
+      {"[FILES]\r\nCharSetHTML=$1F\r\n", kCharsetKoi8r, true, "1", "1"},
+      {"[FILES]\r\nCharSetHTML=0\r\nFileNameIsLittle=0x0\r\n", kCharsetWindows, false, "0", "0"},
+      {"[FILES]\r\nCharSetHTML=1\r\nFileNameIsLittle=yes\r\n", kCharsetKoi8r, true, "1", "1"},
+      {"[files]\r\ncharsethtml=' -1 '\r\nfilenameislittle=\" 0\"\r\n", kCharsetNone, true, "-1",
+       "1"},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem fs = ProgramDir();
+    fs.AddFile(In(kIni), c.ini);
+    ScriptedDesktop desktop;
+    WindowState state;
+    ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir)) << c.ini;
+    EXPECT_EQ(state.RadioGroup1, c.radioGroup1) << c.ini;
+    EXPECT_EQ(state.CheckBox1, c.checkBox1) << c.ini;
+    ASSERT_TRUE(SaveWindowState(state, fs, desktop, kMainDir)) << c.ini;
+    const IniFile saved(fs.Contents(In(kIni)));
+    EXPECT_EQ(saved.Value("FILES", "CharSetHTML"), c.savedCharset) << c.ini;
+    EXPECT_EQ(saved.Value("FILES", "FileNameIsLittle"), c.savedLittle) << c.ini;
+  }
+}
+
+TEST(StateFiles, CloseAndStartAgainGivesEverythingBack) {
+  WindowState closed;
+  closed.Edit1 = "*C:\\Сайт\\index.htm"_w;
+  closed.PageDir = "C:\\Сайт\\"_w;
+  closed.CheckBox1 = false;
+  closed.CheckBox2 = false;
+  closed.RadioGroup1 = kCharsetWindows;
+  closed.RG2 = kActionDelete;
+  closed.TN1 = kTabSettings;
+  closed.ListBox1 = {"12 KB 3", "", "0 KB 7"};  // longer than the file list, as a file can be
+  closed.ListBox2 = {"*C:\\Сайт\\a.gif"_w, "C:\\Сайт\\b c.jpg"_w};
+  closed.Memo1 = {{"<html>", "", "\tтело "_w, "</html>"}, false};
+  closed.Memo2 = {{"0 : a.htm", "3 : b.gif"}, true};
+  closed.Memo3 = {{"0 : a.htm"}, true};
+  closed.Memo4 = {{" gif ", "jpg"}, false};
+
+  FakeFileSystem fs = ProgramDir();
+  ScriptedDesktop desktop;
+  ASSERT_TRUE(SaveWindowState(closed, fs, desktop, kMainDir));
+  WindowState started;
+  ASSERT_TRUE(RestoreWindowState(started, fs, desktop, kMainDir));
+  EXPECT_TRUE(desktop.log.empty());
+
+  EXPECT_EQ(started.Edit1, closed.Edit1);
+  EXPECT_EQ(started.CheckBox1, false);
+  EXPECT_EQ(started.CheckBox2, false);
+  EXPECT_EQ(started.RadioGroup1, kCharsetWindows);
+  EXPECT_EQ(started.ListBox1, closed.ListBox1);
+  EXPECT_EQ(started.ListBox2, closed.ListBox2);
+  EXPECT_EQ(started.Memo1, closed.Memo1);
+  EXPECT_EQ(started.Memo2, closed.Memo2);
+  EXPECT_EQ(started.Memo3, closed.Memo3);
+  EXPECT_EQ(started.Memo4, closed.Memo4);
+  EXPECT_EQ(started.TN1, kTabPageText);
+  EXPECT_EQ(started.RG2, kActionCopy);
+  EXPECT_EQ(started.PageDir, "");
+  EXPECT_TRUE(started.RecodeEnabled);
+}
+
+TEST(SaveWindowState, WritesEveryFileInItsForm) {
+  WindowState state;
+  state.ListBox1 = {"1 KB 0", "2 KB 5"};
+  state.Memo1 = {{"a", "б"_w}, false};
+  state.Memo4 = {{"GIF"}, true};
+  state.Memo3 = {{"", ""}, true};
+
+  FakeFileSystem fs = ProgramDir();
+  for (const auto& file : kStateFiles) {
+    fs.AddFile(In(file), "old contents");
+  }
+  ScriptedDesktop desktop;
+  ASSERT_TRUE(SaveWindowState(state, fs, desktop, kMainDir));
+  const std::map<std::string, std::string> expected = {
+      {"~LFiles1.~~~", "1 KB 0\r\n2 KB 5\r\n"},
+      {"~LFiles2.~~~", ""},
+      {"~HTML.~~~", "a\r\n" + "б"_w},
+      {"~EXT.~~~", "GIF\r\n"},
+      {"~REF.~~~", ""},
+      {"~REF1.~~~", "\r\n\r\n"},
+  };
+  for (const auto& [file, contents] : expected) {
+    EXPECT_EQ(fs.Contents(In(file)), contents) << file;
+  }
+  // Everything is rewritten at every close, in this order.
+  std::vector<std::string> order = {In(kIni)};
+  for (const auto& file : kStateFiles) {
+    order.push_back(In(file));
+  }
+  EXPECT_EQ(Writes(fs), order);
+  fs.calls.clear();
+  ASSERT_TRUE(SaveWindowState(state, fs, desktop, kMainDir));
+  EXPECT_EQ(Writes(fs), order);
+}
+
+TEST(SaveWindowState, UnwritableSettingsWriteNoStateFile) {
+  FakeFileSystem fs = ProgramDir();
+  fs.AddFile(In(kIni), "[FILES]\r\nCharSetHTML=1\r\n");
+  fs.AddFile(In("~LFiles1.~~~"), "old\r\n");
+  fs.unwritable.insert(In(kIni));
+  ScriptedDesktop desktop;
+  WindowState state;
+  state.ListBox1 = {"new"};
+  EXPECT_FALSE(SaveWindowState(state, fs, desktop, kMainDir));
+  EXPECT_EQ(desktop.log,
+            std::vector<std::string>{"exception Unable to write to /opt/tarvolin/Tarvolin.ini"});
+  EXPECT_EQ(Writes(fs), std::vector<std::string>{In(kIni)});
+  EXPECT_EQ(fs.Contents(In(kIni)), "[FILES]\r\nCharSetHTML=1\r\n");
+  EXPECT_EQ(fs.Contents(In("~LFiles1.~~~")), "old\r\n");
+}
+
+TEST(SaveWindowState, AFailedStateFileStopsTheSave) {
+  FakeFileSystem fs = ProgramDir();
+  for (const auto& file : kStateFiles) {
+    fs.AddFile(In(file), "old " + file + "\r\n");
+  }
+  fs.unwritable.insert(In("~HTML.~~~"));
+  ScriptedDesktop desktop;
+  WindowState state;
+  state.ListBox1 = {"1 KB 0"};
+  state.ListBox2 = {"C:\\a.gif"};
+  state.Memo1 = {{"new page"}, true};
+  state.Memo4 = {{"GIF"}, true};
+  state.Memo2 = {{"0 : a.htm"}, true};
+  state.Memo3 = {{"0 : a.htm"}, true};
+  EXPECT_FALSE(SaveWindowState(state, fs, desktop, kMainDir));
+  EXPECT_EQ(desktop.log,
+            std::vector<std::string>{"exception Cannot create file /opt/tarvolin/~HTML.~~~"});
+  EXPECT_EQ(fs.Contents(In("~LFiles1.~~~")), "1 KB 0\r\n");
+  EXPECT_EQ(fs.Contents(In("~LFiles2.~~~")), "C:\\a.gif\r\n");
+  for (const std::string file : {"~HTML.~~~", "~EXT.~~~", "~REF.~~~", "~REF1.~~~"}) {
+    EXPECT_EQ(fs.Contents(In(file)), "old " + file + "\r\n") << file;
+  }
+  EXPECT_EQ(Writes(fs).back(), In("~HTML.~~~"));
+}
+
+TEST(RestoreWindowState, AFileThatCannotBeReadEndsTheRestore) {
+  for (const bool tooLarge : {false, true}) {
+    FakeFileSystem fs = ProgramDir();
+    fs.AddFile(In(kIni), "[FILES]\r\nFileNameHTML=C:\\a.htm\r\nCharSetHTML=1\r\n");
+    fs.AddFile(In("~LFiles1.~~~"), "1 KB 0\r\n");
+    fs.AddFile(In("~LFiles2.~~~"), "C:\\a.gif\r\n");
+    fs.AddFile(In("~HTML.~~~"), "page\r\n");
+    fs.AddFile(In("~EXT.~~~"), "GIF\r\n");
+    fs.AddFile(In("~REF.~~~"), "0 : a.htm\r\n");
+    fs.AddFile(In("~REF1.~~~"), "0 : a.htm\r\n");
+    (tooLarge ? fs.tooLarge : fs.unreadable).insert(In("~HTML.~~~"));
+    ScriptedDesktop desktop;
+    WindowState state;
+    EXPECT_FALSE(RestoreWindowState(state, fs, desktop, kMainDir));
+    EXPECT_EQ(desktop.log,
+              std::vector<std::string>{"exception Cannot open file /opt/tarvolin/~HTML.~~~"});
+    // What came before the failure is there.
+    EXPECT_EQ(state.Edit1, "C:\\a.htm");
+    EXPECT_EQ(state.RadioGroup1, kCharsetKoi8r);
+    EXPECT_TRUE(state.RecodeEnabled);
+    EXPECT_EQ(state.ListBox1, std::vector<std::string>{"1 KB 0"});
+    EXPECT_EQ(state.ListBox2, std::vector<std::string>{"C:\\a.gif"});
+    // Nothing after it: no extension list, not even the defaults, and no links.
+    EXPECT_TRUE(state.Memo1.Empty());
+    EXPECT_TRUE(state.Memo4.Empty());
+    EXPECT_TRUE(state.Memo2.Empty());
+    EXPECT_TRUE(state.Memo3.Empty());
+    for (const std::string file : {"~EXT.~~~", "~REF.~~~", "~REF1.~~~"}) {
+      EXPECT_FALSE(WasRead(fs, file)) << file;
+    }
+  }
+}
+
+// A saved page text is as large as its page; one of a few hundred megabytes must come back.
+TEST(RestoreWindowState, ReadsLargeStateFiles) {
+  class LimitRecorder : public FakeFileSystem {
+   public:
+    std::map<std::string, std::uint64_t> limits;
+    ReadResult ReadWholeFile(const std::string& path, std::string& contents,
+                             std::uint64_t maxBytes) override {
+      limits[path] = maxBytes;
+      return FakeFileSystem::ReadWholeFile(path, contents, maxBytes);
+    }
+  };
+  LimitRecorder fs;
+  fs.AddDirectory(kMainDir);
+  for (const auto& file : kStateFiles) {
+    fs.AddFile(In(file), "x\r\n");
+  }
+  ScriptedDesktop desktop;
+  WindowState state;
+  ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir));
+  for (const auto& file : kStateFiles) {
+    ASSERT_EQ(fs.limits.count(In(file)), 1u) << file;
+    EXPECT_GE(fs.limits[In(file)], std::uint64_t{200} << 20) << file;
+  }
+}
+
+}  // namespace
+}  // namespace tarvolin
