@@ -1,18 +1,27 @@
 #include "analysis/window_state.h"
 
+#include <algorithm>
+
 namespace tarvolin {
 
 MemoLines MemoLines::FromText(std::string_view text) {
   MemoLines memo;
+  const std::size_t size = text.size();
   std::size_t start = 0;
-  while (start < text.size()) {
-    const auto end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      memo.lines.emplace_back(text.substr(start));
+  // The next LF at or after start, or size. Both searches are memchr: a byte loop over a large
+  // page is many times slower.
+  std::size_t nextLf = std::min(text.find('\n'), size);
+  while (start < size) {
+    if (nextLf < start) {
+      nextLf = std::min(text.find('\n', start), size);
+    }
+    const std::size_t cr = text.substr(start, nextLf - start).find('\r');
+    const std::size_t end = cr == std::string_view::npos ? nextLf : start + cr;
+    memo.lines.emplace_back(text.substr(start, end - start));
+    if (end == size) {
       return memo;
     }
-    memo.lines.emplace_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    start = end + (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
   }
   memo.endsWithBreak = !memo.lines.empty();
   return memo;

@@ -47,6 +47,14 @@ TEST(LetterCase, MapsExactlyLatinRussianAndYo) {
     EXPECT_EQ(up != c, latinLower || russianLower || b == 0xB8) << b;
   }
   EXPECT_EQ(upChanged, 59);
+  std::string all;
+  for (int b = 0; b < 256; ++b) {
+    all += static_cast<char>(b);
+  }
+  const std::string upper = UpCased(all);
+  for (int b = 0; b < 256; ++b) {
+    EXPECT_EQ(static_cast<unsigned char>(upper[b]), UpCaseChar(static_cast<unsigned char>(b)));
+  }
   int loChanged = 0;
   for (int b = 0; b < 256; ++b) {
     loChanged += LoCaseChar(static_cast<unsigned char>(b)) != b;
