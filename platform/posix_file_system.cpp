@@ -34,6 +34,7 @@ constexpr std::int64_t kRacyWindowNs = 2'000'000'000;
 constexpr std::int64_t kPatchedTrustNs = 100'000'000;
 
 constexpr std::size_t kMaxListings = 256;
+constexpr std::size_t kMaxResolvedDirectories = 1024;
 constexpr std::size_t kCopyBufferSize = 1 << 20;
 
 // Upper case as the program compares names (the UpCaseText map): Latin a-z, Russian а-я, ё.
@@ -44,7 +45,7 @@ unsigned char UpCaseByte(unsigned char c) {
   return c == 0xB8 ? 0xA8 : c;
 }
 
-std::string UpCased(std::string_view s) {
+std::string UpperCaseName(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
     c = static_cast<char>(UpCaseByte(static_cast<unsigned char>(c)));
@@ -118,7 +119,7 @@ bool IsReadOnly(mode_t mode) {
   return (mode & 0222) == 0;
 }
 
-// The directory part of a host path ("." when it has none) and its last component.
+// The directory part of a host path, "." when it has none.
 std::string DirectoryOf(const std::string& host) {
   const auto slash = host.rfind('/');
   if (slash == std::string::npos) {
@@ -127,9 +128,15 @@ std::string DirectoryOf(const std::string& host) {
   return slash == 0 ? "/" : host.substr(0, slash);
 }
 
+// The last component of a host path.
 std::string NameOf(const std::string& host) {
   const auto slash = host.rfind('/');
   return slash == std::string::npos ? host : host.substr(slash + 1);
+}
+
+// A directory path for the system: the empty path of a relative walk is the current directory.
+const char* DirArg(const std::string& dir) {
+  return dir.empty() ? "." : dir.c_str();
 }
 
 std::string Joined(const std::string& dir, std::string_view name) {
@@ -168,17 +175,50 @@ class Fd {
   int fd_;
 };
 
-// Opens a regular file for reading. The path is checked before the open so that a FIFO is never
+// What resolving a program path learned on the way, so that callers need not ask the system
+// again.
+struct Resolved {
+  std::string host;
+  bool missing = false;    // nothing of that name exists
+  bool haveEntry = false;  // entry holds the lstat of host
+  struct stat entry {};
+  bool haveDir = false;  // dir holds a stat of the directory that holds the last component
+  struct stat dir {};
+};
+
+// The stat of what a resolved path names, symbolic links followed.
+bool StatTarget(const Resolved& path, struct stat& st) {
+  if (path.missing) {
+    return false;
+  }
+  if (path.haveEntry && !S_ISLNK(path.entry.st_mode)) {
+    st = path.entry;
+    return true;
+  }
+  return ::stat(path.host.c_str(), &st) == 0;
+}
+
+// Opens a regular file for reading. The entry is checked before the open so that a FIFO is never
 // opened (that could block), and the opened file again, since the entry may have been swapped.
-Fd OpenRegularFile(const std::string& host, struct stat& st) {
-  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+Fd OpenRegularFile(const Resolved& path, struct stat& st) {
+  if (!StatTarget(path, st) || !S_ISREG(st.st_mode)) {
     return Fd();
   }
-  Fd fd(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  Fd fd(::open(path.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
     fd.Reset();
   }
   return fd;
+}
+
+bool IsRegularFile(const Resolved& path) {
+  struct stat st {};
+  return StatTarget(path, st) && S_ISREG(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -271,13 +311,40 @@ struct PosixFileSystem::Impl {
     std::int64_t readAt = 0;  // monotonic clock
     bool racy = false;        // the stamps may hide a change made just after the read
     bool patched = false;     // brought up to date with our own changes since readAt
-    // Upper-case program name -> host names in byte order; the first one is the match.
+    // Upper-case program name -> host names in byte order.
     std::unordered_map<std::string, std::vector<std::string>> byKey;
+
+    // The entry that a component names: itself when it exists as written, else the first match.
+    const std::string* Find(std::string_view component) const {
+      const auto program = ProgramPathFromHost(component);
+      if (!program) {
+        return nullptr;
+      }
+      const auto found = byKey.find(UpperCaseName(*program));
+      if (found == byKey.end()) {
+        return nullptr;
+      }
+      const auto& names = found->second;
+      const auto exact = std::lower_bound(names.begin(), names.end(), component);
+      return exact != names.end() && *exact == component ? &*exact : &names.front();
+    }
   };
   using DirId = std::pair<dev_t, ino_t>;
 
+  // A directory path as written that does not exist, and the directory it was resolved to.
+  struct ResolvedDirectory {
+    std::string host;
+    DirId id;
+  };
+
   std::map<DirId, Listing> listings;
+  std::unordered_map<std::string, ResolvedDirectory> resolvedDirectories;
   std::vector<char> buffer;
+
+  void DropCaches() noexcept {
+    listings.clear();
+    resolvedDirectories.clear();
+  }
 
   static bool SameStamps(const Listing& listing, const struct stat& st) {
     const timespec& m = ModifiedAt(st);
@@ -305,24 +372,18 @@ struct PosixFileSystem::Impl {
   }
 
   // The listing of a directory, read again when the directory changed since; nullptr when it
-  // cannot be read. dirStat, when given, is a fresh stat of the directory.
-  const Listing* ListingOf(const std::string& dir, const struct stat* dirStat) {
-    struct stat st {};
-    if (dirStat != nullptr) {
-      st = *dirStat;
-    } else if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      return nullptr;
-    }
-    const auto found = listings.find({st.st_dev, st.st_ino});
+  // cannot be read. dirStat is a fresh stat of the directory; a new read updates it.
+  const Listing* ListingOf(const std::string& dir, struct stat& dirStat) {
+    const auto found = listings.find({dirStat.st_dev, dirStat.st_ino});
     if (found != listings.end()) {
-      if (StillValid(found->second, st)) {
+      if (StillValid(found->second, dirStat)) {
         return &found->second;
       }
       listings.erase(found);
     }
 
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd || ::fstat(fd.get(), &st) != 0) {
+    Fd fd(::open(DirArg(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd || ::fstat(fd.get(), &dirStat) != 0) {
       return nullptr;
     }
     DIR* stream = ::fdopendir(fd.get());
@@ -336,7 +397,7 @@ struct PosixFileSystem::Impl {
     } closer{stream};
 
     Listing listing;
-    TakeStamps(listing, st);
+    TakeStamps(listing, dirStat);
     listing.readAt = Now(CLOCK_MONOTONIC);
     errno = 0;
     while (const dirent* entry = ::readdir(stream)) {
@@ -346,7 +407,7 @@ struct PosixFileSystem::Impl {
       }
       // A name outside Windows-1251 or holding a backslash has no program name and never matches.
       if (auto program = ProgramPathFromHost(name)) {
-        listing.byKey[UpCased(*program)].emplace_back(name);
+        listing.byKey[UpperCaseName(*program)].emplace_back(name);
       }
     }
     if (errno != 0) {
@@ -358,7 +419,7 @@ struct PosixFileSystem::Impl {
     if (listings.size() >= kMaxListings) {
       listings.clear();
     }
-    return &(listings[{st.st_dev, st.st_ino}] = std::move(listing));
+    return &(listings[{dirStat.st_dev, dirStat.st_ino}] = std::move(listing));
   }
 
   // Brings a cached listing up to date after this object added or removed name in dir; before is
@@ -373,13 +434,13 @@ struct PosixFileSystem::Impl {
     Listing& listing = found->second;
     struct stat after {};
     const auto program = ProgramPathFromHost(name);
-    if (!SameStamps(listing, before) || ::stat(dir.c_str(), &after) != 0 ||
+    if (!SameStamps(listing, before) || ::stat(DirArg(dir), &after) != 0 ||
         after.st_dev != before.st_dev || after.st_ino != before.st_ino) {
       listings.erase(found);
       return;
     }
     if (program) {
-      const std::string key = UpCased(*program);
+      const std::string key = UpperCaseName(*program);
       auto& names = listing.byKey[key];
       const auto at = std::lower_bound(names.begin(), names.end(), name);
       const bool present = at != names.end() && *at == name;
@@ -396,33 +457,12 @@ struct PosixFileSystem::Impl {
     listing.patched = true;
   }
 
-  // The first entry of dir whose program name matches component with letter case ignored.
-  const std::string* Lookup(const std::string& dir, const struct stat* dirStat,
-                            std::string_view component) {
-    const auto program = ProgramPathFromHost(component);
-    if (!program) {
-      return nullptr;
-    }
-    const Listing* listing = ListingOf(dir, dirStat);
-    if (listing == nullptr) {
-      return nullptr;
-    }
-    const auto found = listing->byKey.find(UpCased(*program));
-    return found == listing->byKey.end() ? nullptr : &found->second.front();
-  }
+  struct Part {
+    std::size_t begin;
+    std::size_t end;
+  };
 
-  // The host path to use for a host path as the program spelled it: each component that does not
-  // exist as written is replaced by its first case-insensitive match; when nothing matches, the
-  // rest stays as written.
-  std::string ResolveHost(const std::string& host) {
-    struct stat st {};
-    if (::lstat(host.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) {
-      return host;
-    }
-    struct Part {
-      std::size_t begin;
-      std::size_t end;
-    };
+  static std::vector<Part> Split(const std::string& host) {
     std::vector<Part> parts;
     for (std::size_t i = 0; i < host.size();) {
       const std::size_t end = std::min(host.find('/', i), host.size());
@@ -431,59 +471,102 @@ struct PosixFileSystem::Impl {
       }
       i = end + 1;
     }
-    if (parts.empty()) {
-      return host;
-    }
-    const bool absolute = host.front() == '/';
-    const auto prefix = [&](std::size_t count) {
-      return count == 0 ? std::string(absolute ? "/" : "") : host.substr(0, parts[count - 1].end);
-    };
-
-    // The longest leading run of components that names a directory as written; usually all but
-    // the last, so that a missing name costs two stats and a cached lookup.
-    std::size_t start = parts.size() - 1;
-    struct stat dirStat {};
-    for (;; --start) {
-      const std::string dir = prefix(start);
-      if (::stat(dir.empty() ? "." : dir.c_str(), &dirStat) == 0) {
-        if (!S_ISDIR(dirStat.st_mode)) {
-          return host;
-        }
-        break;
-      }
-      if (start == 0) {
-        return host;
-      }
-    }
-
-    std::string resolved = prefix(start);
-    const struct stat* knownDir = &dirStat;
-    for (std::size_t i = start; i < parts.size(); ++i) {
-      const std::string_view component(host.data() + parts[i].begin, parts[i].end - parts[i].begin);
-      std::string candidate = Joined(resolved, component);
-      const bool special = component == "." || component == "..";
-      // The first component after the run is known to be missing as written.
-      if (special || (i > start && ::lstat(candidate.c_str(), &st) == 0)) {
-        resolved = std::move(candidate);
-        knownDir = nullptr;
-        continue;
-      }
-      const std::string* match = Lookup(resolved.empty() ? "." : resolved, knownDir, component);
-      if (match == nullptr) {
-        return Joined(resolved, std::string_view(host).substr(parts[i].begin));
-      }
-      resolved = Joined(resolved, *match);
-      knownDir = nullptr;
-    }
-    if (host.back() == '/' && resolved.back() != '/') {
-      resolved += '/';
-    }
-    return resolved;
+    return parts;
   }
 
-  // The resolved host path of a program path; nothing when it names no host file.
-  std::optional<std::string> Resolve(std::string_view program) {
-    auto host = HostPathFromProgram(program);
+  // The directory named by the first count components of host, each found with letter case
+  // ignored where it does not exist as written; false when there is none. A directory resolved
+  // this way is remembered, so that a path spelled in another case (the destination folder of a
+  // run of copies is upper-cased) costs two stats: the spelling as written, which still wins once
+  // it exists, and the directory found before, which must still be the same one.
+  bool ResolveDirectory(const std::string& host, const std::vector<Part>& parts, std::size_t count,
+                        std::string& dir, struct stat& dirStat) {
+    std::string written = count == 0 ? std::string(host.front() == '/' ? "/" : "")
+                                     : host.substr(0, parts[count - 1].end);
+    if (::stat(DirArg(written), &dirStat) == 0) {
+      dir = std::move(written);
+      return S_ISDIR(dirStat.st_mode);
+    }
+    if (count == 0 || (errno != ENOENT && errno != ENOTDIR)) {
+      return false;
+    }
+    if (const auto known = resolvedDirectories.find(written); known != resolvedDirectories.end()) {
+      if (::stat(known->second.host.c_str(), &dirStat) == 0 && S_ISDIR(dirStat.st_mode) &&
+          DirId{dirStat.st_dev, dirStat.st_ino} == known->second.id) {
+        dir = known->second.host;
+        return true;
+      }
+      resolvedDirectories.erase(known);
+    }
+
+    std::string parent;
+    if (!ResolveDirectory(host, parts, count - 1, parent, dirStat)) {
+      return false;
+    }
+    const Part& part = parts[count - 1];
+    const std::string_view component(host.data() + part.begin, part.end - part.begin);
+    if (component == "." || component == "..") {
+      dir = Joined(parent, component);
+    } else {
+      const Listing* listing = ListingOf(parent, dirStat);
+      const std::string* match = listing ? listing->Find(component) : nullptr;
+      if (match == nullptr) {
+        return false;
+      }
+      dir = Joined(parent, *match);
+    }
+    if (::stat(dir.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode)) {
+      return false;
+    }
+    if (resolvedDirectories.size() >= kMaxResolvedDirectories) {
+      resolvedDirectories.clear();
+    }
+    resolvedDirectories[std::move(written)] = {dir, {dirStat.st_dev, dirStat.st_ino}};
+    return true;
+  }
+
+  // The host path to use for a host path as the program spelled it: tried as written first (one
+  // lstat); otherwise each component that does not exist as written is replaced by its first
+  // case-insensitive match, and a last component without a match stays as written.
+  Resolved ResolveHost(const std::string& host) {
+    Resolved path;
+    path.host = host;
+    if (::lstat(host.c_str(), &path.entry) == 0) {
+      path.haveEntry = true;
+      return path;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) {
+      return path;
+    }
+    const std::vector<Part> parts = Split(host);
+    if (parts.empty()) {
+      return path;
+    }
+    std::string dir;
+    if (!ResolveDirectory(host, parts, parts.size() - 1, dir, path.dir)) {
+      path.missing = true;
+      return path;
+    }
+    const Part& last = parts.back();
+    const std::string_view component(host.data() + last.begin, last.end - last.begin);
+    if (component == "." || component == "..") {
+      path.host = Joined(dir, component);
+    } else {
+      path.haveDir = true;
+      const Listing* listing = ListingOf(dir, path.dir);
+      const std::string* match = listing ? listing->Find(component) : nullptr;
+      path.host = Joined(dir, match ? std::string_view(*match) : component);
+      path.missing = listing != nullptr && match == nullptr;
+    }
+    if (host.back() == '/') {
+      path.host += '/';
+      path.haveDir = false;
+    }
+    return path;
+  }
+
+  std::optional<Resolved> Resolve(std::string_view program) {
+    const auto host = HostPathFromProgram(program);
     if (!host) {
       return std::nullopt;
     }
@@ -493,18 +576,21 @@ struct PosixFileSystem::Impl {
   // The host names matching a mask whose last component holds wildcards, in byte order, with the
   // resolved directory they lie in.
   std::vector<std::string> Matches(const std::string& mask, std::string& dir) {
-    const auto slash = mask.rfind('/');
-    const std::string pattern = slash == std::string::npos ? mask : mask.substr(slash + 1);
-    dir = slash == std::string::npos ? "." : ResolveHost(slash == 0 ? "/" : mask.substr(0, slash));
     std::vector<std::string> names;
-    const auto program = ProgramPathFromHost(pattern);
-    const Listing* listing = program ? ListingOf(dir, nullptr) : nullptr;
+    const std::vector<Part> parts = Split(mask);
+    struct stat dirStat {};
+    const auto pattern = ProgramPathFromHost(NameOf(mask));
+    if (parts.empty() || !pattern ||
+        !ResolveDirectory(mask, parts, parts.size() - 1, dir, dirStat)) {
+      return names;
+    }
+    const Listing* listing = ListingOf(dir, dirStat);
     if (listing == nullptr) {
       return names;
     }
-    const std::string key = UpCased(*program);
-    for (const auto& [name, hosts] : listing->byKey) {
-      if (MatchesMask(key, name)) {
+    const std::string upperPattern = UpperCaseName(*pattern);
+    for (const auto& [key, hosts] : listing->byKey) {
+      if (MatchesMask(upperPattern, key)) {
         names.insert(names.end(), hosts.begin(), hosts.end());
       }
     }
@@ -512,27 +598,20 @@ struct PosixFileSystem::Impl {
     return names;
   }
 
-  bool IsRegularFile(const std::string& host) {
-    struct stat st {};
-    return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  }
-
-  // Copies the rest of in to out: copy_file_range where the kernel offers it, read and write
-  // where it does not (another file system, an old kernel) or stops short of the expected size.
-  bool CopyData(int in, int out, off_t expected) {
+  // Copies in to out: copy_file_range where the kernel offers it, read and write where it does not
+  // (another file system, an old kernel) or where the file holds more than its size told.
+  bool CopyData(int in, int out, off_t size) {
     off_t copied = 0;
 #if defined(__linux__)
-    for (;;) {
-      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+    while (copied < size) {
+      const ssize_t n =
+          ::copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(size - copied), 0);
       if (n > 0) {
         copied += n;
         continue;
       }
       if (n == 0) {
-        if (copied > 0 && copied >= expected) {
-          return true;
-        }
-        break;
+        return true;  // the file shrank
       }
       if (errno == EINTR) {
         continue;
@@ -542,9 +621,12 @@ struct PosixFileSystem::Impl {
       }
       return false;
     }
+    if (copied > 0 && copied == size) {
+      return true;
+    }
 #endif
     (void)copied;
-    (void)expected;
+    (void)size;
     buffer.resize(kCopyBufferSize);
     for (;;) {
       const ssize_t n = ::read(in, buffer.data(), buffer.size());
@@ -564,9 +646,9 @@ struct PosixFileSystem::Impl {
   }
 
   ReadResult Read(const std::string& path, std::string& contents, std::uint64_t maxBytes) {
-    const auto host = Resolve(path);
+    const auto resolved = Resolve(path);
     struct stat st {};
-    Fd fd = host ? OpenRegularFile(*host, st) : Fd();
+    const Fd fd = resolved ? OpenRegularFile(*resolved, st) : Fd();
     if (!fd) {
       return ReadResult::kCannotOpen;
     }
@@ -605,6 +687,15 @@ struct PosixFileSystem::Impl {
     return ReadResult::kOk;
   }
 
+  // The stat of the directory that holds a resolved path, taken before this object changes it.
+  static bool DirectoryBefore(const Resolved& path, const std::string& dir, struct stat& st) {
+    if (path.haveDir) {
+      st = path.dir;
+      return true;
+    }
+    return ::stat(DirArg(dir), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
   bool Copy(const std::string& source, const std::string& destination) {
     const auto from = Resolve(source);
     const auto to = Resolve(destination);
@@ -617,19 +708,19 @@ struct PosixFileSystem::Impl {
       return false;
     }
     struct stat st {};
-    if (::stat(to->c_str(), &st) == 0) {
+    if (StatTarget(*to, st)) {
       // The same file under another name, a directory, a device or a read-only file stays.
       if (!S_ISREG(st.st_mode) || IsReadOnly(st.st_mode) ||
           (st.st_dev == sourceStat.st_dev && st.st_ino == sourceStat.st_ino)) {
         return false;
       }
-    } else if (errno != ENOENT) {
+    } else if (!to->missing && errno != ENOENT) {
       return false;
     }
 
-    const std::string dir = DirectoryOf(*to);
+    const std::string dir = DirectoryOf(to->host);
     struct stat dirBefore {};
-    if (::stat(dir.c_str(), &dirBefore) != 0 || !S_ISDIR(dirBefore.st_mode)) {
+    if (!DirectoryBefore(*to, dir, dirBefore)) {
       return false;
     }
     TempFile temp;
@@ -639,42 +730,42 @@ struct PosixFileSystem::Impl {
     // The read-only state travels with the copy, as on Windows, and so do the times.
     const timespec times[2] = {AccessedAt(sourceStat), ModifiedAt(sourceStat)};
     if (::fchmod(temp.fd(), sourceStat.st_mode & 0777) != 0 || ::futimens(temp.fd(), times) != 0 ||
-        !temp.Close() || !temp.RenameTo(*to)) {
+        !temp.Close() || !temp.RenameTo(to->host)) {
       return false;
     }
-    NoteChange(dir, dirBefore, NameOf(*to), true);
+    NoteChange(dir, dirBefore, NameOf(to->host), true);
     return true;
   }
 
   bool Delete(const std::string& path) {
-    const auto host = Resolve(path);
+    const auto resolved = Resolve(path);
     struct stat st {};
-    if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        IsReadOnly(st.st_mode)) {
+    if (!resolved || !StatTarget(*resolved, st) || !S_ISREG(st.st_mode) || IsReadOnly(st.st_mode)) {
       return false;
     }
-    const std::string dir = DirectoryOf(*host);
+    const std::string dir = DirectoryOf(resolved->host);
     struct stat dirBefore {};
-    if (::stat(dir.c_str(), &dirBefore) != 0 || ::unlink(host->c_str()) != 0) {
+    if (!DirectoryBefore(*resolved, dir, dirBefore) || ::unlink(resolved->host.c_str()) != 0) {
       return false;
     }
-    NoteChange(dir, dirBefore, NameOf(*host), false);
+    NoteChange(dir, dirBefore, NameOf(resolved->host), false);
     return true;
   }
 
   bool Write(const std::string& path, const std::string& contents) {
-    const auto host = Resolve(path);
-    if (!host) {
+    const auto resolved = Resolve(path);
+    if (!resolved) {
       return false;
     }
     struct stat old {};
-    const bool replacing = ::stat(host->c_str(), &old) == 0;
-    if (replacing ? !S_ISREG(old.st_mode) || IsReadOnly(old.st_mode) : errno != ENOENT) {
+    const bool replacing = StatTarget(*resolved, old);
+    if (replacing ? !S_ISREG(old.st_mode) || IsReadOnly(old.st_mode)
+                  : !resolved->missing && errno != ENOENT) {
       return false;
     }
-    const std::string dir = DirectoryOf(*host);
+    const std::string dir = DirectoryOf(resolved->host);
     struct stat dirBefore {};
-    if (::stat(dir.c_str(), &dirBefore) != 0 || !S_ISDIR(dirBefore.st_mode)) {
+    if (!DirectoryBefore(*resolved, dir, dirBefore)) {
       return false;
     }
     TempFile temp;
@@ -687,14 +778,14 @@ struct PosixFileSystem::Impl {
       (void)::fchmod(temp.fd(), old.st_mode & 0777);
     }
     if (!WriteAll(temp.fd(), contents.data(), contents.size()) || ::fsync(temp.fd()) != 0 ||
-        !temp.Close() || !temp.RenameTo(*host)) {
+        !temp.Close() || !temp.RenameTo(resolved->host)) {
       return false;
     }
     // The rename itself lasts only once the directory is on the disk too.
-    if (const Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd) {
+    if (const Fd dirFd(::open(DirArg(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd) {
       (void)::fsync(dirFd.get());
     }
-    NoteChange(dir, dirBefore, NameOf(*host), true);
+    NoteChange(dir, dirBefore, NameOf(resolved->host), true);
     return true;
   }
 };
@@ -703,8 +794,8 @@ PosixFileSystem::PosixFileSystem() : impl_(std::make_unique<Impl>()) {}
 
 PosixFileSystem::~PosixFileSystem() = default;
 
-// Every entry point turns an exception (memory) into a failure; the cache may then be half
-// updated, so it is dropped.
+// Every entry point turns an exception (memory) into a failure; the caches may then be half
+// updated, so they are dropped.
 
 bool PosixFileSystem::FileExists(const std::string& path) {
   try {
@@ -715,11 +806,11 @@ bool PosixFileSystem::FileExists(const std::string& path) {
     if (HasWildcards(NameOf(*host))) {
       std::string dir;
       const auto names = impl_->Matches(*host, dir);
-      return !names.empty() && impl_->IsRegularFile(Joined(dir, names.front()));
+      return !names.empty() && IsRegularFile(Joined(dir, names.front()));
     }
-    return impl_->IsRegularFile(impl_->ResolveHost(*host));
+    return IsRegularFile(impl_->ResolveHost(*host));
   } catch (...) {
-    impl_->listings.clear();
+    impl_->DropCaches();
     return false;
   }
 }
@@ -729,18 +820,18 @@ ReadResult PosixFileSystem::ReadWholeFile(const std::string& path, std::string& 
   try {
     return impl_->Read(path, contents, maxBytes);
   } catch (...) {
-    impl_->listings.clear();
+    impl_->DropCaches();
     return ReadResult::kCannotOpen;
   }
 }
 
 std::int64_t PosixFileSystem::FileSize(const std::string& path) {
   try {
-    const auto host = impl_->Resolve(path);
+    const auto resolved = impl_->Resolve(path);
     struct stat st {};
-    return host && OpenRegularFile(*host, st) ? static_cast<std::int64_t>(st.st_size) : -1;
+    return resolved && OpenRegularFile(*resolved, st) ? static_cast<std::int64_t>(st.st_size) : -1;
   } catch (...) {
-    impl_->listings.clear();
+    impl_->DropCaches();
     return -1;
   }
 }
@@ -752,17 +843,18 @@ std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
     if (!host) {
       return found;
     }
-    std::vector<std::string> names;
-    std::string dir;
-    if (HasWildcards(NameOf(*host))) {
-      names = impl_->Matches(*host, dir);
-    } else {
-      const std::string resolved = impl_->ResolveHost(*host);
-      dir = DirectoryOf(resolved);
-      names.push_back(NameOf(resolved));
+    if (!HasWildcards(NameOf(*host))) {
+      const Resolved resolved = impl_->ResolveHost(*host);
+      if (IsRegularFile(resolved)) {
+        if (auto program = ProgramPathFromHost(NameOf(resolved.host))) {
+          found.push_back(std::move(*program));
+        }
+      }
+      return found;
     }
-    for (const auto& name : names) {
-      if (impl_->IsRegularFile(Joined(dir, name))) {
+    std::string dir;
+    for (const auto& name : impl_->Matches(*host, dir)) {
+      if (IsRegularFile(Joined(dir, name))) {
         if (auto program = ProgramPathFromHost(name)) {
           found.push_back(std::move(*program));
         }
@@ -770,7 +862,7 @@ std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
     }
     return found;
   } catch (...) {
-    impl_->listings.clear();
+    impl_->DropCaches();
     return {};
   }
 }
@@ -779,7 +871,7 @@ bool PosixFileSystem::CopyFile(const std::string& source, const std::string& des
   try {
     return impl_->Copy(source, destination);
   } catch (...) {
-    impl_->listings.clear();
+    impl_->DropCaches();
     return false;
   }
 }
@@ -788,7 +880,7 @@ bool PosixFileSystem::DeleteFile(const std::string& path) {
   try {
     return impl_->Delete(path);
   } catch (...) {
-    impl_->listings.clear();
+    impl_->DropCaches();
     return false;
   }
 }
@@ -797,18 +889,18 @@ bool PosixFileSystem::WriteWholeFile(const std::string& path, const std::string&
   try {
     return impl_->Write(path, contents);
   } catch (...) {
-    impl_->listings.clear();
+    impl_->DropCaches();
     return false;
   }
 }
 
 bool PosixFileSystem::DirectoryExists(const std::string& path) {
   try {
-    const auto host = impl_->Resolve(path);
+    const auto resolved = impl_->Resolve(path);
     struct stat st {};
-    return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return resolved && StatTarget(*resolved, st) && S_ISDIR(st.st_mode);
   } catch (...) {
-    impl_->listings.clear();
+    impl_->DropCaches();
     return false;
   }
 }

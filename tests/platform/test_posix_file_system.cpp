@@ -140,6 +140,12 @@ TEST_F(PosixFileSystemTest, FirstMatchInHostByteOrderWinsAndTheNameAsWrittenCome
   EXPECT_EQ(files_.ReadWholeFile(Program("Readme.TXT"), contents, 100), ReadResult::kOk);
   EXPECT_EQ(contents, "mixed");
   EXPECT_THAT(files_.FindFiles(Program("readme.txt")), ElementsAre("README.txt"));
+
+  // The same inside a folder that is itself spelled in another case.
+  Put("Docs/Readme.TXT", "mixed");
+  Put("Docs/README.txt", "upper");
+  EXPECT_THAT(files_.FindFiles(Program("DOCS\\Readme.TXT")), ElementsAre("Readme.TXT"));
+  EXPECT_THAT(files_.FindFiles(Program("DOCS\\readme.TXT")), ElementsAre("README.txt"));
 }
 
 TEST_F(PosixFileSystemTest, WritingReplacesAMatchOrKeepsTheSpellingGiven) {
@@ -201,6 +207,14 @@ TEST_F(PosixFileSystemTest, SeesChangesMadeBehindItsBack) {
   EXPECT_EQ(contents, "C");
   ASSERT_EQ(::unlink(Host("C.Txt").c_str()), 0);
   EXPECT_FALSE(files_.FileExists(Program("C.TXT")));
+
+  // A folder found in another case, then renamed and replaced by an empty one of its old name:
+  // the first match in byte order is the renamed one.
+  Put("out/a.txt", "a");
+  EXPECT_TRUE(files_.FileExists(Program("OUT\\A.TXT")));
+  ASSERT_EQ(::rename(Host("out").c_str(), Host("Out").c_str()), 0);
+  MakeDir("out");
+  EXPECT_TRUE(files_.FileExists(Program("OUT\\A.TXT")));
 }
 
 TEST_F(PosixFileSystemTest, KeepsUpWithItsOwnChanges) {
@@ -211,6 +225,17 @@ TEST_F(PosixFileSystemTest, KeepsUpWithItsOwnChanges) {
   ASSERT_TRUE(files_.DeleteFile(Program("NEW.TXT")));
   EXPECT_FALSE(files_.FileExists(Program("new.txt")));
   EXPECT_FALSE(files_.FileExists(Program("NEW.TXT")));
+
+  // Deleting the first of two names that differ in case uncovers the second.
+  Put("TWIN.txt", "upper");
+  Put("twin.txt", "lower");
+  EXPECT_TRUE(files_.FileExists(Program("Twin.TXT")));
+  ASSERT_TRUE(files_.DeleteFile(Program("Twin.TXT")));
+  std::string contents;
+  EXPECT_EQ(files_.ReadWholeFile(Program("Twin.TXT"), contents, 10), ReadResult::kOk);
+  EXPECT_EQ(contents, "lower");
+  ASSERT_TRUE(files_.DeleteFile(Program("Twin.TXT")));
+  EXPECT_FALSE(files_.FileExists(Program("Twin.TXT")));
 
   ASSERT_TRUE(files_.CopyFile(Program("SRC.TXT"), Program("Copy.TXT")));
   ASSERT_TRUE(files_.CopyFile(Program("src.txt"), Program("COPY.txt")));
