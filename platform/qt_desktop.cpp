@@ -1,1 +1,206 @@
-// The Qt desktop.
+#include "platform/qt_desktop.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStringList>
+
+#include <array>
+
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tarvolin {
+namespace {
+
+constexpr std::array<char16_t, 256> MakeUnicodeTable() {
+  std::array<char16_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    table[static_cast<std::size_t>(byte)] =
+        static_cast<char16_t>(Cp1251ToUnicode(static_cast<unsigned char>(byte)));
+  }
+  return table;
+}
+
+constexpr std::array<char16_t, 256> kUnicodeOf = MakeUnicodeTable();
+
+// While a box is up the user answers it, so a wait cursor gives way to the arrow.
+class ArrowWhileModal {
+ public:
+  ArrowWhileModal() : active_(QGuiApplication::overrideCursor() != nullptr) {
+    if (active_) {
+      QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+  }
+  ~ArrowWhileModal() {
+    if (active_) {
+      QGuiApplication::restoreOverrideCursor();
+    }
+  }
+  ArrowWhileModal(const ArrowWhileModal&) = delete;
+  ArrowWhileModal& operator=(const ArrowWhileModal&) = delete;
+
+ private:
+  bool active_;
+};
+
+// A modal box with OK, or OK and Cancel; true when OK was chosen. Parentless boxes are centred
+// on the screen; the text is plain, so a file name with '<' or '&' shows as written.
+bool RunBox(QMessageBox::Icon icon, const QString& caption, const QString& text, bool withCancel) {
+  QMessageBox box(icon, caption, text, QMessageBox::NoButton);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
+  ok->setText(u"OK"_s);
+  if (withCancel) {
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setText(u"Cancel"_s);
+    box.setEscapeButton(cancel);
+  } else {
+    box.setEscapeButton(ok);
+  }
+  box.setDefaultButton(ok);
+  ArrowWhileModal arrow;
+  box.exec();
+  return box.clickedButton() == ok;
+}
+
+QString Title() {
+  return QString::fromUtf16(kApplicationTitle);
+}
+
+}  // namespace
+
+QString ToQString(std::string_view programText) {
+  QString text(static_cast<qsizetype>(programText.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char byte : programText) {
+    *out++ = QChar(kUnicodeOf[static_cast<unsigned char>(byte)]);
+  }
+  return text;
+}
+
+std::string ToProgramText(QStringView text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  for (const char32_t cp : text.toUcs4()) {
+    bytes += static_cast<char>(UnicodeToCp1251(cp).value_or('?'));
+  }
+  return bytes;
+}
+
+QtDesktop::QtDesktop(QString opener) : opener_(std::move(opener)) {}
+
+QtDesktop::~QtDesktop() {
+  SetWaitCursor(false);
+}
+
+QString QtDesktop::DefaultOpener() {
+#ifdef Q_OS_MACOS
+  return u"open"_s;
+#else
+  return u"xdg-open"_s;
+#endif
+}
+
+void QtDesktop::Beep(int /*sound*/) {
+  QApplication::beep();
+}
+
+// Like the screen cursor it stands for, the wait cursor is one setting, not a stack: the first
+// "off" ends it however many "on" came before.
+void QtDesktop::SetWaitCursor(bool on) {
+  if (on == waiting_) {
+    return;
+  }
+  waiting_ = on;
+  if (on) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+void QtDesktop::ShowMessage(const std::string& text) {
+  RunBox(QMessageBox::NoIcon, Title(), ToQString(text), false);
+}
+
+bool QtDesktop::Confirm(const std::string& text) {
+  return RunBox(QMessageBox::Question, u"Confirm"_s, ToQString(text), true);
+}
+
+void QtDesktop::Information(const std::string& text) {
+  RunBox(QMessageBox::Information, u"Information"_s, ToQString(text), false);
+}
+
+void QtDesktop::Error(const std::string& text) {
+  RunBox(QMessageBox::Critical, u"Error"_s, ToQString(text), false);
+}
+
+void QtDesktop::ShowException(const std::string& text) {
+  RunBox(QMessageBox::Critical, Title(), ToQString(text), false);
+}
+
+std::optional<std::string> QtDesktop::OpenDialog(const std::string& fileName) {
+  return RunFileDialog(false, fileName);
+}
+
+std::optional<std::string> QtDesktop::SaveDialog(const std::string& fileName) {
+  return RunFileDialog(true, fileName);
+}
+
+std::optional<std::string> QtDesktop::RunFileDialog(bool save, const std::string& fileName) {
+  QFileDialog dialog(
+      nullptr, save ? u"Копирование (Перемещение) HTML-странички"_s : u"Открыть HTML-страничку"_s);
+  dialog.setObjectName(save ? u"SD1"_s : u"OD1"_s);
+  // Qt's own dialog behaves the same on every desktop, and it matches the filters with letter
+  // case ignored, as the file names of a page are compared.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters({u"HTML-страничка (*.htm*)"_s, u"Все файлы (*)"_s});
+  dialog.setDefaultSuffix(u"htm"_s);
+  if (const auto host = HostPathFromProgram(fileName)) {
+    dialog.selectFile(QString::fromUtf8(host->data(), static_cast<qsizetype>(host->size())));
+  }
+  {
+    ArrowWhileModal arrow;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+  }
+  const QString chosen = dialog.selectedFiles().constFirst();
+  const QByteArray host = chosen.toUtf8();
+  auto program = ProgramPathFromHost(std::string_view(host.constData(), host.size()));
+  if (!program) {
+    RunBox(QMessageBox::Critical, u"Error"_s,
+           u"The name \""_s + chosen +
+               u"\" cannot be used: it holds a character outside the Windows-1251 code page "
+               u"or a backslash."_s,
+           false);
+  }
+  return program;
+}
+
+int QtDesktop::StartFile(const std::string& path) {
+  const auto host = HostPathFromProgram(path);
+  if (!host) {
+    return kStartFileNotFound;
+  }
+  const QFileInfo file(QString::fromUtf8(host->data(), static_cast<qsizetype>(host->size())));
+  if (!file.isFile()) {
+    return kStartFileNotFound;
+  }
+  // The absolute path is the opener's only argument: no shell sees it, and a name that begins
+  // with '-' cannot pass for an option.
+  return QProcess::startDetached(opener_, {file.absoluteFilePath()}) ? kStartOk
+                                                                     : kStartNoAssociation;
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,52 @@
+// The desktop of the window program, drawn with Qt Widgets: message boxes, the two file dialogs,
+// beeps, the wait cursor and opening files with their associated programs.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/desktop.h"
+
+namespace tarvolin {
+
+// The title of the application, shown on plain message boxes.
+inline constexpr char16_t kApplicationTitle[] = u"Tarvolin";
+
+// Windows-1251 text as Qt text, byte for byte: every byte has its character.
+QString ToQString(std::string_view programText);
+
+// Qt text as Windows-1251 bytes; a character the code page lacks becomes '?'.
+std::string ToProgramText(QStringView text);
+
+class QtDesktop : public Desktop {
+ public:
+  // opener is the program that opens a file with its associated program; it gets the file's
+  // absolute host path as its one argument.
+  explicit QtDesktop(QString opener = DefaultOpener());
+  ~QtDesktop() override;
+
+  static QString DefaultOpener();
+
+  void Beep(int sound) override;
+  void SetWaitCursor(bool on) override;
+  void ShowMessage(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  void Information(const std::string& text) override;
+  void Error(const std::string& text) override;
+  void ShowException(const std::string& text) override;
+  std::optional<std::string> OpenDialog(const std::string& fileName) override;
+  std::optional<std::string> SaveDialog(const std::string& fileName) override;
+  int StartFile(const std::string& path) override;
+
+ private:
+  std::optional<std::string> RunFileDialog(bool save, const std::string& fileName);
+
+  QString opener_;
+  bool waiting_ = false;
+};
+
+}  // namespace tarvolin

@@ -1,0 +1,310 @@
+// The Qt desktop: its boxes and dialogs are answered from their own event loops, as a person
+// would answer them.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+#include "platform/qt_desktop.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tarvolin {
+namespace {
+
+// Runs act on the next modal widget of type W once its exec() is running.
+template <typename W>
+void OnNextModal(std::function<void(W*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* widget = qobject_cast<W*>(QApplication::activeModalWidget());
+        widget != nullptr && widget->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      act(widget);
+    }
+  });
+  timer->start();
+}
+
+// What a message box looked like while it was up.
+struct BoxSeen {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  QString defaultButton;
+  Qt::TextFormat format = Qt::AutoText;
+  bool waitCursor = false;
+};
+
+// Looks at the next box, then answers it with the key.
+BoxSeen* SeeNextBox(Qt::Key answer) {
+  auto* seen = new BoxSeen;
+  OnNextModal<QMessageBox>([seen, answer](QMessageBox* box) {
+    seen->title = box->windowTitle();
+    seen->text = box->text();
+    seen->icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) {
+      seen->buttons << button->text();
+    }
+    seen->buttons.sort();
+    seen->defaultButton =
+        box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
+    seen->format = box->textFormat();
+    seen->waitCursor = QGuiApplication::overrideCursor() != nullptr &&
+                       QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    QTest::keyClick(box, answer);
+  });
+  return seen;
+}
+
+std::string ProgramPath(const QString& hostPath) {
+  const QByteArray utf8 = hostPath.toUtf8();
+  return ProgramPathFromHost(std::string_view(utf8.constData(), utf8.size())).value();
+}
+
+void Touch(const QString& path) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+}  // namespace
+
+class TestQtDesktop : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void boxesHaveTheirCaptionsIconsAndButtons_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("message") << u"message"_s << u"Tarvolin"_s << int(QMessageBox::NoIcon)
+                             << QStringList{u"OK"_s};
+    QTest::newRow("confirm") << u"confirm"_s << u"Confirm"_s << int(QMessageBox::Question)
+                             << QStringList{u"Cancel"_s, u"OK"_s};
+    QTest::newRow("information") << u"information"_s << u"Information"_s
+                                 << int(QMessageBox::Information) << QStringList{u"OK"_s};
+    QTest::newRow("error") << u"error"_s << u"Error"_s << int(QMessageBox::Critical)
+                           << QStringList{u"OK"_s};
+    QTest::newRow("exception") << u"exception"_s << u"Tarvolin"_s << int(QMessageBox::Critical)
+                               << QStringList{u"OK"_s};
+  }
+
+  void boxesHaveTheirCaptionsIconsAndButtons() {
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+    QFETCH(QStringList, buttons);
+    QtDesktop desktop;
+    // Russian text arrives as Windows-1251 bytes; markup is shown as written.
+    const std::string text = "Готово ! <b>a&b</b>"_w;
+    std::unique_ptr<BoxSeen> seen(SeeNextBox(Qt::Key_Return));
+    if (kind == u"message"_s) {
+      desktop.ShowMessage(text);
+    } else if (kind == u"confirm"_s) {
+      QVERIFY(desktop.Confirm(text));
+    } else if (kind == u"information"_s) {
+      desktop.Information(text);
+    } else if (kind == u"error"_s) {
+      desktop.Error(text);
+    } else {
+      desktop.ShowException(text);
+    }
+    QCOMPARE(seen->title, title);
+    QCOMPARE(seen->text, u"Готово ! <b>a&b</b>"_s);
+    QCOMPARE(int(seen->icon), icon);
+    QCOMPARE(seen->buttons, buttons);
+    QCOMPARE(seen->defaultButton, u"OK"_s);
+    QCOMPARE(seen->format, Qt::PlainText);
+  }
+
+  void confirmIsCancelledByEscapeAndTheCloseBox() {
+    QtDesktop desktop;
+    std::unique_ptr<BoxSeen> seen(SeeNextBox(Qt::Key_Escape));
+    QVERIFY(!desktop.Confirm("?"));
+    OnNextModal<QMessageBox>([](QMessageBox* box) { box->close(); });
+    QVERIFY(!desktop.Confirm("?"));
+  }
+
+  // The wait cursor is one setting: the first "off" ends it, and a box shows the arrow.
+  void waitCursorIsOneSettingAndGivesWayToBoxes() {
+    QtDesktop desktop;
+    desktop.SetWaitCursor(true);
+    desktop.SetWaitCursor(true);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    std::unique_ptr<BoxSeen> seen(SeeNextBox(Qt::Key_Return));
+    desktop.ShowMessage("x");
+    QVERIFY(!seen->waitCursor);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    desktop.SetWaitCursor(false);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    desktop.SetWaitCursor(false);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+  }
+
+  void openDialogIsPresetAndReturnsAProgramPath() {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(u"Страница.htm"_s);
+    const QString other = dir.filePath(u"other.HTML"_s);
+    Touch(page);
+    Touch(other);
+    QtDesktop desktop;
+    QString name, title, suffix, preset;
+    QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    bool native = true;
+    OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+      name = dialog->objectName();
+      title = dialog->windowTitle();
+      suffix = dialog->defaultSuffix();
+      filters = dialog->nameFilters();
+      mode = dialog->fileMode();
+      native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+      preset = dialog->selectedFiles().value(0);
+      dialog->selectFile(other);
+      static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+    });
+    const auto chosen = desktop.OpenDialog(ProgramPath(page));
+    QCOMPARE(name, u"OD1"_s);
+    QCOMPARE(title, u"Открыть HTML-страничку"_s);
+    QCOMPARE(suffix, u"htm"_s);
+    QCOMPARE(filters.size(), 2);
+    QCOMPARE(filters[0], u"HTML-страничка (*.htm*)"_s);
+    QCOMPARE(filters[1], u"Все файлы (*)"_s);
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QVERIFY(!native);
+    QCOMPARE(preset, page);
+    QCOMPARE(chosen, std::optional<std::string>(ProgramPath(other)));
+
+    OnNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    QCOMPARE(desktop.OpenDialog(""), std::nullopt);
+  }
+
+  // File names on a POSIX host tell letter case apart; the page filter must not.
+  void pageFilterIgnoresLetterCase() {
+    QTemporaryDir dir;
+    for (const auto* file : {u"a.htm", u"B.HTML", u"c.Htm", u"d.txt", u"e.gif"}) {
+      Touch(dir.filePath(QString::fromUtf16(file)));
+    }
+    QtDesktop desktop;
+    QStringList shown;
+    OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+      auto* view = dialog->findChild<QAbstractItemView*>(u"listView"_s);
+      // The folder is read in the background: wait for it, then a little longer for stragglers.
+      for (int i = 0; i < 500 && view->model()->rowCount(view->rootIndex()) < 3; ++i) {
+        QTest::qWait(10);
+      }
+      QTest::qWait(100);
+      for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+        shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+      }
+      dialog->reject();
+    });
+    desktop.OpenDialog(ProgramPath(dir.filePath(u"a.htm"_s)));
+    shown.sort();
+    QCOMPARE(shown, (QStringList{u"B.HTML"_s, u"a.htm"_s, u"c.Htm"_s}));
+  }
+
+  void saveDialogAsksBeforeReplacing() {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(u"index.htm"_s);
+    Touch(page);
+    QtDesktop desktop;
+    QString name, title;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    bool confirmsOverwrite = false;
+    OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+      name = dialog->objectName();
+      title = dialog->windowTitle();
+      mode = dialog->acceptMode();
+      confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+      dialog->selectFile(dir.filePath(u"copy"_s));
+      static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+    });
+    const auto chosen = desktop.SaveDialog(ProgramPath(page));
+    QCOMPARE(name, u"SD1"_s);
+    QCOMPARE(title, u"Копирование (Перемещение) HTML-странички"_s);
+    QCOMPARE(mode, QFileDialog::AcceptSave);
+    QVERIFY(confirmsOverwrite);
+    QCOMPARE(chosen, std::optional<std::string>(ProgramPath(dir.filePath(u"copy.htm"_s))));
+  }
+
+  void aNameOutsideTheCodePageIsRefused() {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(u"日本.htm"_s);
+    Touch(page);
+    QtDesktop desktop;
+    std::unique_ptr<BoxSeen> seen;
+    OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->selectFile(page);
+      seen.reset(SeeNextBox(Qt::Key_Return));
+      static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+    });
+    QCOMPARE(desktop.OpenDialog(""), std::nullopt);
+    QVERIFY(seen != nullptr);
+    QCOMPARE(seen->title, u"Error"_s);
+    QVERIFY(seen->text.contains(page));
+    QVERIFY(seen->text.contains(u"Windows-1251"_s));
+  }
+
+  void startFileHandsThePathOverWhole() {
+    QTemporaryDir dir;
+    const QString record = dir.filePath(u"args"_s);
+    const QString opener = dir.filePath(u"opener"_s);
+    {
+      QFile script(opener);
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+                   record.toUtf8() + "\"\n");
+      script.close();
+      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString file = dir.filePath(u"a b; $(touch x) 'q'.gif"_s);
+    Touch(file);
+    QtDesktop desktop(opener);
+    QCOMPARE(desktop.StartFile(ProgramPath(file)), kStartOk);
+    QTRY_VERIFY(QFile::exists(record));
+    QFile args(record);
+    QVERIFY(args.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(args.readAll()), u"1\n"_s + file + u"\n"_s);
+    QVERIFY(!QFile::exists(dir.filePath(u"x"_s)));
+
+    QCOMPARE(desktop.StartFile(ProgramPath(dir.filePath(u"missing.gif"_s))), kStartFileNotFound);
+    QCOMPARE(desktop.StartFile(ProgramPath(dir.path())), kStartFileNotFound);
+    QCOMPARE(desktop.StartFile("C:\\site\\a.gif"), kStartFileNotFound);
+    QCOMPARE(QtDesktop(dir.filePath(u"no-opener"_s)).StartFile(ProgramPath(file)),
+             kStartNoAssociation);
+  }
+
+  void programTextConvertsBothWays() {
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte) {
+      all += static_cast<char>(byte);
+    }
+    QCOMPARE(ToQString(all), QString::fromUtf8(Cp1251ToUtf8(all)));
+    QCOMPARE(ToProgramText(ToQString(all)), all);
+    QCOMPARE(ToProgramText(u"ж日😀"_s), "ж??"_w);
+  }
+};
+
+}  // namespace tarvolin
+
+QTEST_MAIN(tarvolin::TestQtDesktop)
+#include "tst_qt_desktop.moc"
