@@ -1,0 +1,677 @@
+// The main window driven as a person would: menus, shortcuts, clicks, drops and focus, over an
+// in-memory file system and a desktop that answers from a script.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/window_state.h"
+#include "platform/code_page.h"
+#include "platform/qt_desktop.h"
+#include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/scripted_desktop.h"
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+#include "ui/memo_view.h"
+#include "ui/radio_group.h"
+#include "util/text.h"
+
+using namespace Qt::StringLiterals;
+using tarvolin::testing::FakeFileSystem;
+using tarvolin::testing::ScriptedDesktop;
+
+namespace tarvolin {
+namespace {
+
+const std::string kMainDir = "\\prog\\";
+const std::string kPage = "\\site\\index.htm";
+
+// A Windows-1251 page naming three files; next.html is found by both .HTM and .HTML.
+std::string SitePage() {
+  return "<html><head><meta content=\"text/html; charset=windows-1251\"></head>\r\n"
+         "<body><h1>Заголовок страницы</h1>\r\n"_w
+         "<img src=\"logo.gif\"> <a href=\"next.html\">Дальше</a>\r\n"_w
+         "<img src=\"photo.jpg\">\r\n"
+         "</body></html>\r\n";
+}
+
+// Records what the window showed at the moment each message box came up.
+class WatchingDesktop : public ScriptedDesktop {
+ public:
+  std::function<void(const std::string&)> onMessage;
+
+  void ShowMessage(const std::string& text) override {
+    ScriptedDesktop::ShowMessage(text);
+    if (onMessage) {
+      onMessage(text);
+    }
+  }
+};
+
+QString Qt1251(const std::string& text) {
+  return ToQString(text);
+}
+
+std::vector<std::string> Messages(const std::vector<std::string>& log) {
+  std::vector<std::string> messages;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(messages), [](const std::string& line) {
+    return line.rfind("message ", 0) == 0 || line.rfind("information ", 0) == 0 ||
+           line.rfind("error ", 0) == 0 || line.rfind("exception ", 0) == 0 ||
+           line.rfind("confirm ", 0) == 0 || line.rfind("open ", 0) == 0 ||
+           line.rfind("save ", 0) == 0 || line.rfind("start ", 0) == 0;
+  });
+  return messages;
+}
+
+bool Contains(const std::vector<std::string>& log, const std::string& entry) {
+  return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+QStringList Rows(const QListView* view) {
+  QStringList rows;
+  const QAbstractItemModel* model = view->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    rows << model->index(row, 0).data().toString();
+  }
+  return rows;
+}
+
+int SelectedRow(const QListView* view) {
+  const QModelIndexList rows = view->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void ClickRow(QListView* view, int row) {
+  const QRect rect = view->visualRect(view->model()->index(row, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Runs act on the next modal widget of type W once its exec() is running.
+template <typename W>
+void OnNextModal(std::function<void(W*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* widget = qobject_cast<W*>(QApplication::activeModalWidget());
+        widget != nullptr && widget->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      act(widget);
+    }
+  });
+  timer->start();
+}
+
+// Drags the files over target and drops them there, as a file manager does; false when the
+// window refused them.
+bool Drop(QWidget* target, const QList<QUrl>& urls) {
+  QMimeData mime;
+  mime.setUrls(urls);
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) {
+    return false;
+  }
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+// What the right button does on X11: the press, then the context menu request.
+void RightClickRow(QListView* view, int row) {
+  const QPoint pos = view->visualRect(view->model()->index(row, 0)).center();
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, pos);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+  QApplication::sendEvent(view->viewport(), &menu);
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<FakeFileSystem> fs_;
+  std::unique_ptr<WatchingDesktop> desktop_;
+  std::unique_ptr<TForm1> form_;
+
+  // Creates the window over the fixture, shown and active so that shortcuts reach it.
+  TForm1& Open() {
+    form_ = std::make_unique<TForm1>(*fs_, *desktop_, kMainDir);
+    form_->resize(800, 600);
+    form_->show();
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_.get())) {
+      qWarning("the window did not become active");
+    }
+    return *form_;
+  }
+
+  template <typename T>
+  T* Child(const char* name) const {
+    T* child = form_->findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr) {
+      qFatal("no control %s", name);
+    }
+    return child;
+  }
+
+  void Trigger(const char* action) { Child<QAction>(action)->trigger(); }
+
+  // Opens the fixture page with F4.
+  void LoadSitePage() {
+    desktop_->openAnswers.push_back(kPage);
+    QTest::keyClick(form_.get(), Qt::Key_F4);
+  }
+
+ private Q_SLOTS:
+  void init() {
+    fs_ = std::make_unique<FakeFileSystem>();
+    desktop_ = std::make_unique<WatchingDesktop>();
+    fs_->AddDirectory(kMainDir);
+    fs_->AddFile(kPage, SitePage());
+    fs_->AddFile("\\site\\logo.gif", std::string(1500, 'g'));
+    fs_->AddFile("\\site\\next.html", "<html></html>");
+    fs_->AddFile("\\site\\photo.jpg", "jpg");
+  }
+
+  void cleanup() { form_.reset(); }
+
+  void startShowsRestoredState() {
+    TForm1& form = Open();
+    QVERIFY(form.acceptDrops());
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
+    // The default extensions are in the editable list, one per line.
+    const QStringList extensions = Child<QPlainTextEdit>("Memo4")->toPlainText().split(u'\n');
+    QVERIFY(extensions.contains(u"GIF"_s));
+    QVERIFY(extensions.contains(u"HTML"_s));
+    QCOMPARE(Child<TRadioGroup>("RadioGroup1")->ItemIndex(), -1);
+    QCOMPARE(Child<TRadioGroup>("RG2")->ItemIndex(), kActionCopy);
+    QVERIFY(Child<QLabel>("Label2")->isHidden());
+    QVERIFY(form.AboutBox() != nullptr);
+    QVERIFY(!form.AboutBox()->isVisible());
+  }
+
+  void openLoadsChosenPageAndShowsItBeforeTheMessage() {
+    TForm1& form = Open();
+    int rowsBehindMessage = -1;
+    QString textBehindMessage;
+    desktop_->onMessage = [&](const std::string&) {
+      rowsBehindMessage = Child<QListView>("ListBox2")->model()->rowCount();
+      textBehindMessage = Child<QPlainTextEdit>("Memo1")->toPlainText();
+    };
+    LoadSitePage();
+
+    QCOMPARE(Messages(desktop_->log),
+             (std::vector<std::string>{"open ", "message Загрузка страницы завершилась"_w}));
+    QCOMPARE(rowsBehindMessage, 3);
+    QVERIFY(textBehindMessage.contains(u"Заголовок страницы"_s));
+    QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"/site/index.htm"_s);
+    QCOMPARE(Rows(Child<QListView>("ListBox2")),
+             (QStringList{u"/site/logo.gif"_s, u"/site/next.html"_s, u"/site/photo.jpg"_s}));
+    QCOMPARE(Child<QListView>("ListBox1")->model()->rowCount(), 3);
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
+    QCOMPARE(Child<TRadioGroup>("RadioGroup1")->ItemIndex(), kCharsetWindows);
+    QCOMPARE(Child<QPlainTextEdit>("Memo2")->blockCount(),
+             static_cast<int>(form.State().Memo2.Count()) + 1);  // the last line ends in a break
+    QVERIFY(form.State().RecodeEnabled);
+  }
+
+  void openDialogIsPresetWithAnExistingPage_data() {
+    QTest::addColumn<QString>("pagePath");
+    QTest::addColumn<bool>("pageExists");
+    QTest::addColumn<QString>("preset");
+    QTest::newRow("no page") << QString() << false << QString();
+    QTest::newRow("existing page") << u"\\site\\index.htm"_s << true << u"\\site\\index.htm"_s;
+    QTest::newRow("page gone") << u"\\site\\index.htm"_s << false << QString();
+    QTest::newRow("page handled") << u"*\\site\\index.htm"_s << true << QString();
+  }
+
+  void openDialogIsPresetWithAnExistingPage() {
+    QFETCH(QString, pagePath);
+    QFETCH(bool, pageExists);
+    QFETCH(QString, preset);
+    if (!pageExists) {
+      fs_->Remove(kPage);
+    }
+    TForm1& form = Open();
+    form.State().Edit1 = pagePath.toStdString();
+    QTest::keyClick(&form, Qt::Key_F4);  // cancelled: nothing scripted
+    QCOMPARE(Messages(desktop_->log), std::vector<std::string>{"open " + preset.toStdString()});
+    QCOMPARE(form.State().Edit1, pagePath.toStdString());
+  }
+
+  void refreshReloadsAnUnhandledPageOnly() {
+    TForm1& form = Open();
+    LoadSitePage();
+    fs_->AddFile(kPage, "<img src=\"other.gif\">\r\n");
+    Child<QTabWidget>("TN1")->setCurrentIndex(kTabFiles);
+    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/other.gif"_s});
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
+
+    // After an action the page path carries its mark and names no file.
+    form.State().Edit1 = "*" + kPage;
+    Child<QTabWidget>("TN1")->setCurrentIndex(kTabFiles);
+    desktop_->log.clear();
+    fs_->calls.clear();
+    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
+    QVERIFY(desktop_->log.empty());
+    QVERIFY(fs_->calls.empty());
+    QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/other.gif"_s});
+  }
+
+  void copyWithF5MarksWhatWasCopied() {
+    fs_->AddDirectory("\\out");
+    TForm1& form = Open();
+    LoadSitePage();
+    desktop_->log.clear();
+    desktop_->saveAnswers.push_back("\\out\\index.htm");
+    QTest::keyClick(&form, Qt::Key_F5);
+
+    QCOMPARE(Messages(desktop_->log),
+             (std::vector<std::string>{"save " + kPage, "message Готово !"_w}));
+    for (const char* copied : {"\\out\\index.htm", "\\out\\logo.gif", "\\out\\photo.jpg"}) {
+      QVERIFY2(fs_->Has(copied), copied);
+    }
+    QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"*/site/index.htm"_s);
+    QCOMPARE(Rows(Child<QListView>("ListBox2")),
+             (QStringList{u"*/site/logo.gif"_s, u"*/site/next.html"_s, u"*/site/photo.jpg"_s}));
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabFiles);
+  }
+
+  // The user's edits of the extension list and the options are what the commands work with.
+  void commandsUseTheUsersEdits() {
+    fs_->AddFile(kPage, "<img src=\"Logo.GIF\"> <img src=\"photo.jpg\">\r\n");
+    fs_->AddFile("\\site\\Logo.GIF", "gif");
+    fs_->AddDirectory("\\out");
+    TForm1& form = Open();
+    auto* extensions = Child<QPlainTextEdit>("Memo4");
+    extensions->selectAll();
+    QTest::keyClicks(extensions, u"gif"_s);
+    QTest::mouseClick(Child<QCheckBox>("CheckBox1"), Qt::LeftButton);
+    const bool lowerCase = Child<QCheckBox>("CheckBox1")->isChecked();
+
+    LoadSitePage();
+    QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/Logo.GIF"_s});
+    desktop_->saveAnswers.push_back("\\out\\index.htm");
+    QTest::keyClick(&form, Qt::Key_F5);
+    const std::vector<std::string> files = fs_->AllFiles();
+    const std::string expected = lowerCase ? "\\out\\logo.gif" : "\\OUT\\Logo.GIF";
+    QVERIFY2(Contains(files, expected), expected.c_str());
+    QCOMPARE(form.State().Memo4.lines, std::vector<std::string>{"gif"});
+    QCOMPARE(form.State().CheckBox1, lowerCase);
+  }
+
+  void deleteAsksTwice_data() {
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("OK, OK") << QList<bool>{true, true} << true << 2;
+    QTest::newRow("OK, Cancel") << QList<bool>{true, false} << false << 2;
+    QTest::newRow("Cancel") << QList<bool>{false} << false << 1;
+  }
+
+  void deleteAsksTwice() {
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, deleted);
+    QFETCH(int, questions);
+    TForm1& form = Open();
+    LoadSitePage();
+    Child<TRadioGroup>("RG2")->Button(kActionDelete)->click();
+    desktop_->log.clear();
+    fs_->calls.clear();
+    desktop_->confirmAnswers.assign(answers.begin(), answers.end());
+    QTest::keyClick(&form, Qt::Key_F5);
+
+    const auto log = Messages(desktop_->log);
+    QCOMPARE(std::count_if(log.begin(), log.end(),
+                           [](const std::string& line) { return line.rfind("confirm ", 0) == 0; }),
+             questions);
+    QCOMPARE(fs_->Has(kPage), !deleted);
+    QCOMPARE(fs_->Has("\\site\\logo.gif"), !deleted);
+    if (!deleted) {
+      QVERIFY(fs_->calls.empty());
+      QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"/site/index.htm"_s);
+    } else {
+      QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"*/site/index.htm"_s);
+    }
+  }
+
+  void dropLoadsAPageOnly_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("page.HTML") << u"/site/page.HTML"_s << u"Form1"_s << true;
+    QTest::newRow("on the extension list") << u"/site/index.htm"_s << u"Memo4"_s << true;
+    QTest::newRow("notes.txt") << u"/site/notes.txt"_s << u"Form1"_s << false;
+    QTest::newRow("missing page") << u"/site/missing.htm"_s << u"Form1"_s << false;
+  }
+
+  void dropLoadsAPageOnly() {
+    QFETCH(QString, file);
+    QFETCH(QString, target);
+    QFETCH(bool, loads);
+    fs_->AddFile("\\site\\page.HTML", SitePage());
+    fs_->AddFile("\\site\\notes.txt", SitePage());
+    TForm1& form = Open();
+    Child<QTabWidget>("TN1")->setCurrentIndex(kTabFiles);
+    QWidget* on = target == u"Form1"_s ? &form : Child<QWidget>("Memo4");
+    // Several files: only the first counts.
+    QVERIFY(Drop(on, {QUrl::fromLocalFile(file), QUrl::fromLocalFile(u"/site/index.htm"_s)}));
+    QTRY_COMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
+
+    if (loads) {
+      QCOMPARE(Messages(desktop_->log),
+               std::vector<std::string>{"message Загрузка страницы завершилась"_w});
+      QCOMPARE(Child<QLineEdit>("Edit1")->text(), file);
+      QCOMPARE(Child<QListView>("ListBox2")->model()->rowCount(), 3);
+    } else {
+      QVERIFY(Messages(desktop_->log).empty());
+      QCOMPARE(Child<QLineEdit>("Edit1")->text(), QString());
+    }
+    QCOMPARE(desktop_->waitCursor, false);
+    QVERIFY(form.State().RecodeEnabled);
+  }
+
+  void dropOfANameOutsideTheCodePageIsRefused() {
+    TForm1& form = Open();
+    QVERIFY(Drop(&form, {QUrl::fromLocalFile(u"/site/日本.htm"_s)}));
+    QTRY_COMPARE(Messages(desktop_->log).size(), std::size_t{1});
+    QVERIFY(Messages(desktop_->log).front().rfind("error The name \"/site/??.htm\"", 0) == 0);
+    QCOMPARE(form.State().Edit1, std::string());
+  }
+
+  void noDropsWhenTheStateCouldNotBeRead() {
+    fs_->AddFile(kMainDir + "~LFiles1.~~~", "1.500   -> [2]\r\n");
+    fs_->unreadable.insert(kMainDir + "~LFiles1.~~~");
+    TForm1& form = Open();
+    QVERIFY(!form.acceptDrops());
+    QVERIFY(!Drop(&form, {QUrl::fromLocalFile(u"/site/index.htm"_s)}));
+    QVERIFY(desktop_->log.size() == 1 && desktop_->log[0].rfind("exception ", 0) == 0);
+  }
+
+  void charsetChoiceRecodesAndBack() {
+    TForm1& form = Open();
+    LoadSitePage();
+    const std::vector<std::string> loaded = form.State().Memo1.lines;
+    const QString shown = Child<QPlainTextEdit>("Memo1")->toPlainText();
+    auto* charset = Child<TRadioGroup>("RadioGroup1");
+    QCOMPARE(charset->ItemIndex(), kCharsetWindows);
+
+    charset->Button(kCharsetWindows)->click();  // already chosen: no change
+    QCOMPARE(form.State().Memo1.lines, loaded);
+
+    charset->Button(kCharsetKoi8r)->click();
+    std::string koi = loaded[1];
+    WinToKoiText(koi);
+    QCOMPARE(form.State().Memo1.lines[1], koi);
+    QCOMPARE(Child<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n').value(1), Qt1251(koi));
+    QCOMPARE(form.State().RadioGroup1, kCharsetKoi8r);
+
+    charset->Button(kCharsetWindows)->click();
+    QCOMPARE(form.State().Memo1.lines, loaded);
+    QCOMPARE(Child<QPlainTextEdit>("Memo1")->toPlainText(), shown);
+  }
+
+  void clearAllKeepsExtensionsAndOptions() {
+    TForm1& form = Open();
+    LoadSitePage();
+    Child<TRadioGroup>("RG2")->Button(kActionDelete)->click();
+    const QString extensions = Child<QPlainTextEdit>("Memo4")->toPlainText();
+    const bool lowerCase = Child<QCheckBox>("CheckBox1")->isChecked();
+    Trigger("N11");
+
+    for (const char* memo : {"Memo1", "Memo2", "Memo3"}) {
+      QVERIFY2(Child<QPlainTextEdit>(memo)->toPlainText().isEmpty(), memo);
+    }
+    QCOMPARE(Child<QListView>("ListBox1")->model()->rowCount(), 0);
+    QCOMPARE(Child<QListView>("ListBox2")->model()->rowCount(), 0);
+    QCOMPARE(Child<QLineEdit>("Edit1")->text(), QString());
+    QCOMPARE(Child<TRadioGroup>("RG2")->ItemIndex(), kActionCopy);
+    QVERIFY(Child<TRadioGroup>("RG2")->palette().color(QPalette::Window) != QColor(Qt::red));
+    QCOMPARE(Child<TRadioGroup>("RadioGroup1")->ItemIndex(), -1);
+    QCOMPARE(Child<QPlainTextEdit>("Memo4")->toPlainText(), extensions);
+    QCOMPARE(Child<QCheckBox>("CheckBox1")->isChecked(), lowerCase);
+    QCOMPARE(form.State().PageDir, std::string("\\site\\"));
+
+    desktop_->log.clear();
+    QTest::keyClick(&form, Qt::Key_F5);
+    QVERIFY(desktop_->log.empty());
+  }
+
+  void startOpensTheSelectedFile_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("marked") << u" *\\site\\logo.gif "_s << u"start \\site\\logo.gif"_s;
+    QTest::newRow("unmarked") << u"\\site\\photo.jpg"_s << u"start \\site\\photo.jpg"_s;
+    QTest::newRow("missing") << u"*\\site\\gone.gif"_s
+                             << u"information Такой файл = \"/site/gone.gif\" не найден !"_s;
+  }
+
+  void startOpensTheSelectedFile() {
+    QFETCH(QString, entry);
+    QFETCH(QString, asked);
+    TForm1& form = Open();
+    form.State().ListBox2 = {"\\site\\index.htm", ToProgramText(entry)};
+    form.State().ListBox1 = {"0.001   -> [1]", "1.500   -> [2]"};
+    form.State().TN1 = kTabFiles;
+    form.ShowState();
+
+    Trigger("N7");  // nothing selected
+    QVERIFY(Messages(desktop_->log).empty());
+
+    ClickRow(Child<QListView>("ListBox2"), 1);
+    Trigger("N7");
+    QCOMPARE(Messages(desktop_->log), std::vector<std::string>{ToProgramText(asked)});
+  }
+
+  // The lists come from two files and may differ in length: nothing reads past either.
+  void removeFromListKeepsThePairsInStep() {
+    TForm1& form = Open();
+    form.State().ListBox2 = {"\\a.gif", "\\b.gif", "\\c.gif"};
+    form.State().ListBox1 = {"1   -> [1]", "2   -> [2]"};
+    form.State().TN1 = kTabFiles;
+    form.ShowState();
+    auto* files = Child<QListView>("ListBox2");
+    auto* info = Child<QListView>("ListBox1");
+
+    ClickRow(info, 0);
+    ClickRow(files, 2);
+    QCOMPARE(SelectedRow(info), -1);
+    QCOMPARE(SelectedRow(files), 2);
+    Trigger("N8");
+    QCOMPARE(form.State().ListBox2, (std::vector<std::string>{"\\a.gif", "\\b.gif"}));
+    QCOMPARE(form.State().ListBox1.size(), std::size_t{2});
+
+    ClickRow(info, 0);
+    QCOMPARE(SelectedRow(files), 0);
+    Trigger("N8");
+    QCOMPARE(form.State().ListBox2, std::vector<std::string>{"\\b.gif"});
+    QCOMPARE(form.State().ListBox1, std::vector<std::string>{"2   -> [2]"});
+    QCOMPARE(Rows(files), QStringList{u"/b.gif"_s});
+
+    Trigger("N8");  // the removal took the selection with it
+    QCOMPARE(form.State().ListBox2.size(), std::size_t{1});
+  }
+
+  void listsSelectTogether() {
+    TForm1& form = Open();
+    form.State().ListBox2 = {"\\a.gif", "\\b.gif", "\\c.gif"};
+    form.State().ListBox1 = {"1   -> [1]", "2   -> [2]", "3   -> [3]"};
+    form.State().TN1 = kTabFiles;
+    form.ShowState();
+    auto* files = Child<QListView>("ListBox2");
+    auto* info = Child<QListView>("ListBox1");
+
+    ClickRow(info, 1);
+    QCOMPARE(SelectedRow(files), 1);
+    ClickRow(files, 0);
+    QCOMPARE(SelectedRow(info), 0);
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Down);
+    QCOMPARE(SelectedRow(files), 1);
+    QCOMPARE(SelectedRow(info), 1);
+
+    // The right button opens the menu on the selected entry and selects nothing.
+    RightClickRow(files, 2);
+    QCOMPARE(SelectedRow(files), 1);
+    QCOMPARE(SelectedRow(info), 1);
+    auto* popup = Child<QMenu>("PopupMenu1");
+    QTRY_VERIFY(popup->isVisible());
+    popup->close();
+  }
+
+  void hintShowsWhileTheFileListHasTheFocus() {
+    TForm1& form = Open();
+    form.State().TN1 = kTabFiles;
+    form.ShowState();
+    auto* hint = Child<QLabel>("Label2");
+    QVERIFY(hint->isHidden());
+    Child<QListView>("ListBox2")->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(hint->isVisible());
+    Child<QListView>("ListBox1")->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(hint->isHidden());
+  }
+
+  void deleteChoiceIsRed() {
+    TForm1& form = Open();
+    auto* action = Child<TRadioGroup>("RG2");
+    const QColor face = QApplication::palette(action).color(QPalette::Button);
+
+    action->Button(kActionDelete)->click();
+    QCOMPARE(form.State().RG2, kActionDelete);
+    QCOMPARE(desktop_->log, std::vector<std::string>{"beep 0"});
+    QCOMPARE(action->palette().color(QPalette::Window), QColor(Qt::red));
+    QCOMPARE(action->Button(0)->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QVERIFY(action->autoFillBackground());
+
+    action->Button(kActionMove)->click();
+    QCOMPARE(form.State().RG2, kActionMove);
+    QCOMPARE(desktop_->log.size(), std::size_t{1});
+    QCOMPARE(action->palette().color(QPalette::Window), face);
+    QCOMPARE(action->Button(0)->palette().color(QPalette::WindowText), QColor(Qt::black));
+  }
+
+  void closeSavesTheEditsForTheNextStart() {
+    {
+      TForm1& form = Open();
+      LoadSitePage();
+      auto* extensions = Child<QPlainTextEdit>("Memo4");
+      extensions->selectAll();
+      QTest::keyClicks(extensions, u"gif"_s);
+      QTest::keyClick(extensions, Qt::Key_Return);
+      QTest::keyClicks(extensions, u"jpg"_s);
+      Child<QCheckBox>("CheckBox1")->click();
+      Child<TRadioGroup>("RadioGroup1")->Button(kCharsetKoi8r)->click();
+      form.close();
+      QVERIFY(!form.isVisible());
+    }
+    const WindowState closed = form_->State();
+    Open();
+    const WindowState& restored = form_->State();
+    QCOMPARE(restored.Memo4.lines, (std::vector<std::string>{"gif", "jpg"}));
+    QCOMPARE(restored.CheckBox1, closed.CheckBox1);
+    QCOMPARE(restored.RadioGroup1, kCharsetKoi8r);
+    QCOMPARE(restored.Memo1.lines, closed.Memo1.lines);
+    QCOMPARE(restored.ListBox2, closed.ListBox2);
+    QCOMPARE(restored.Edit1, kPage);
+    QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"/site/index.htm"_s);
+  }
+
+  void closeGoesOnAfterAFailedSave() {
+    TForm1& form = Open();
+    fs_->readOnlyDirs.insert(kMainDir);
+    form.close();
+    QVERIFY(!form.isVisible());
+    const auto log = Messages(desktop_->log);
+    QVERIFY(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.rfind("exception ", 0) == 0 || line.rfind("error ", 0) == 0;
+    }));
+  }
+
+  void aboutBoxIsModal() {
+    TForm1& form = Open();
+    // Looked at while the box is up, checked once it has closed.
+    TAboutBox* shown = nullptr;
+    bool fixedSize = false;
+    bool okIsDefault = false;
+    OnNextModal<TAboutBox>([&](TAboutBox* box) {
+      shown = box;
+      fixedSize = box->minimumSize() == box->maximumSize();
+      okIsDefault = box->findChild<QPushButton*>(u"OKButton"_s)->isDefault();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    Trigger("N6");
+    QCOMPARE(shown, form.AboutBox());
+    QVERIFY(fixedSize);
+    QVERIFY(okIsDefault);
+    QVERIFY(!form.AboutBox()->isVisible());
+    QCOMPARE(shown->windowTitle(), u"Краткая информация"_s);
+    QCOMPARE(shown->findChild<QLabel*>(u"Version"_s)->text(), u"Version  1.02  от  15.12.1998"_s);
+    QCOMPARE(shown->findChild<QLabel*>(u"ProductName"_s)->text(), u"Tarvolin"_s);
+    QVERIFY(shown->findChild<QLabel*>(u"Label2"_s)->text().contains(u"\"входящие\""_s));
+  }
+
+  // A line of hundreds of thousands of characters is drawn by the light view, and the next
+  // ordinary page goes back to the text edit.
+  void longLineShowsInTheLightView() {
+    const std::size_t length = kLongLineChars * 2;
+    fs_->AddFile("\\site\\long.htm", "<p>" + std::string(length, 'x') + "</p>\r\n");
+    TForm1& form = Open();
+    desktop_->openAnswers.push_back("\\site\\long.htm");
+    QTest::keyClick(&form, Qt::Key_F4);
+    auto* memo = Child<QPlainTextEdit>("Memo1");
+    auto* light = Child<LongLinesView>("Memo1LongLines");
+    QCOMPARE(qobject_cast<QStackedWidget*>(light->parentWidget())->currentWidget(), light);
+    QCOMPARE(light->LongestLine(), length + 7);
+    QVERIFY(light->horizontalScrollBar()->maximum() > static_cast<int>(length) - 1000);
+    QVERIFY(memo->toPlainText().isEmpty());
+
+    LoadSitePage();
+    QCOMPARE(qobject_cast<QStackedWidget*>(memo->parentWidget())->currentWidget(), memo);
+    QVERIFY(memo->toPlainText().contains(u"Заголовок страницы"_s));
+  }
+
+  void manyEntriesShowAtOnce() {
+    TForm1& form = Open();
+    for (int i = 0; i < 100'000; ++i) {
+      form.State().ListBox2.push_back("\\site\\file" + std::to_string(i) + ".gif");
+      form.State().ListBox1.push_back("0.000   -> [" + std::to_string(i) + "]");
+    }
+    form.State().TN1 = kTabFiles;
+    form.ShowState();
+    auto* files = Child<QListView>("ListBox2");
+    QCOMPARE(files->model()->rowCount(), 100'000);
+    files->scrollToBottom();
+    QCOMPARE(files->model()->index(99'999, 0).data().toString(), u"/site/file99999.gif"_s);
+    ClickRow(Child<QListView>("ListBox1"), 0);
+    QCOMPARE(SelectedRow(files), 0);
+  }
+};
+
+}  // namespace tarvolin
+
+QTEST_MAIN(tarvolin::TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,22 @@
+// The "?" window: what the program is and what it does not do.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+namespace tarvolin {
+
+class TAboutBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAboutBox(QWidget* parent = nullptr);
+
+  // Shows the box modally, centred on the screen; returns the dialog's result.
+  int ShowModal();
+
+  // The 32 x 32 picture of the box: a page whose files are copied.
+  static QPixmap ProgramPicture();
+};
+
+}  // namespace tarvolin

@@ -1,0 +1,55 @@
+#include "ui/list_models.h"
+
+#include <functional>
+#include <string_view>
+
+#include "platform/host_path.h"
+#include "platform/qt_desktop.h"
+
+namespace tarvolin {
+
+std::size_t Fingerprint(const std::vector<std::string>& entries) {
+  std::size_t sum = entries.size();
+  for (const auto& entry : entries) {
+    sum = (sum * 1099511628211u) ^ std::hash<std::string_view>{}(entry);
+  }
+  return sum;
+}
+
+StateListModel::StateListModel(const std::vector<std::string>& entries, Shown shown,
+                               QObject* parent)
+    : QAbstractListModel(parent),
+      entries_(entries),
+      shown_(shown),
+      rows_(static_cast<int>(entries.size())),
+      fingerprint_(Fingerprint(entries)) {}
+
+int StateListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+QVariant StateListModel::data(const QModelIndex& index, int role) const {
+  // The entries may already have changed ahead of Refresh; a row past their end shows nothing.
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_ ||
+      static_cast<std::size_t>(index.row()) >= entries_.size()) {
+    return {};
+  }
+  const std::string& entry = entries_[static_cast<std::size_t>(index.row())];
+  return shown_ == Shown::kAsPath ? ToQString(ShownPath(entry)) : ToQString(entry);
+}
+
+void StateListModel::Refresh() {
+  const std::size_t fingerprint = Fingerprint(entries_);
+  const int rows = static_cast<int>(entries_.size());
+  if (rows != rows_) {
+    beginResetModel();
+    rows_ = rows;
+    fingerprint_ = fingerprint;
+    endResetModel();
+  } else if (fingerprint != fingerprint_) {
+    fingerprint_ = fingerprint;
+    Q_EMIT dataChanged(index(0), index(rows_ - 1), {Qt::DisplayRole});
+  }
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,683 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
+
+#include "actions/action_runner.h"
+#include "analysis/page_loader.h"
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+#include "platform/qt_desktop.h"
+#include "ui/about_box.h"
+#include "ui/list_models.h"
+#include "ui/memo_view.h"
+#include "ui/radio_group.h"
+#include "ui/state_files.h"
+#include "util/file_measure.h"
+#include "util/path_parts.h"
+#include "util/text.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tarvolin {
+namespace {
+
+// Hands every request to the real desktop, and before each box or dialog lets the window show
+// the state as it is at that moment: the user sees what the question is about.
+class StateShowingDesktop : public Desktop {
+ public:
+  StateShowingDesktop(Desktop& desktop, std::function<void()> show)
+      : desktop_(desktop), show_(std::move(show)) {}
+
+  void Beep(int sound) override { desktop_.Beep(sound); }
+  void SetWaitCursor(bool on) override { desktop_.SetWaitCursor(on); }
+  void ShowMessage(const std::string& text) override {
+    show_();
+    desktop_.ShowMessage(text);
+  }
+  bool Confirm(const std::string& text) override {
+    show_();
+    return desktop_.Confirm(text);
+  }
+  void Information(const std::string& text) override {
+    show_();
+    desktop_.Information(text);
+  }
+  void Error(const std::string& text) override {
+    show_();
+    desktop_.Error(text);
+  }
+  void ShowException(const std::string& text) override {
+    show_();
+    desktop_.ShowException(text);
+  }
+  std::optional<std::string> OpenDialog(const std::string& fileName) override {
+    show_();
+    return desktop_.OpenDialog(fileName);
+  }
+  std::optional<std::string> SaveDialog(const std::string& fileName) override {
+    show_();
+    return desktop_.SaveDialog(fileName);
+  }
+  int StartFile(const std::string& path) override { return desktop_.StartFile(path); }
+
+ private:
+  Desktop& desktop_;
+  std::function<void()> show_;
+};
+
+QGroupBox* GroupBox(const QString& name, const QString& caption, QWidget* parent) {
+  auto* box = new QGroupBox(caption, parent);
+  box->setObjectName(name);
+  return box;
+}
+
+QFrame* Panel(const QString& name, QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  return panel;
+}
+
+QListView* ListBox(const QString& name, StateListModel* model, QWidget* parent) {
+  auto* list = new QListView(parent);
+  list->setObjectName(name);
+  list->setModel(model);
+  list->setUniformItemSizes(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return list;
+}
+
+QAction* MenuItem(QMenu* menu, const QString& name, const QString& caption,
+                  const QKeySequence& shortcut = {}) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  action->setShortcut(shortcut);
+  return action;
+}
+
+int SelectedRow(const QListView* list) {
+  const QModelIndexList rows = list->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+// The plain text of an edit, with its paragraphs ended by '\n' and its characters as typed
+// (toPlainText would turn no-break spaces into spaces).
+QString RawPlainText(const QPlainTextEdit* edit) {
+  QString text = edit->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
+}
+
+}  // namespace
+
+TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* parent)
+    : QMainWindow(parent),
+      fs_(fs),
+      desktop_(std::make_unique<StateShowingDesktop>(desktop, [this] { ShowState(); })),
+      mainDir_(std::move(mainDir)) {
+  setObjectName(u"Form1"_s);
+  setWindowTitle(u"Копирование HTML-страниц"_s);
+  resize(435, 300);
+  BuildControls();
+  BuildMenus();
+  FormCreate();
+  aboutBox_ = new TAboutBox(this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  setCentralWidget(central);
+
+  // Top bar: the action choice and the page path.
+  panel1_ = Panel(u"Panel1"_s, central);
+  panel1_->setMinimumHeight(41);
+  rg2_ = new TRadioGroup(u"Действие : "_s, {u"Копия"_s, u"Перенос"_s, u"Удаление"_s}, panel1_);
+  rg2_->setObjectName(u"RG2"_s);
+  rg2_->setFixedWidth(263);
+  rg2_->setAutoFillBackground(true);
+  groupBox3_ = GroupBox(u"GroupBox3"_s, QString(), panel1_);
+  edit1_ = new QLineEdit(groupBox3_);
+  edit1_->setObjectName(u"Edit1"_s);
+  edit1_->setReadOnly(true);
+  edit1_->setAcceptDrops(false);
+  QPalette pathColours = edit1_->palette();
+  pathColours.setColor(QPalette::Base, Qt::blue);
+  pathColours.setColor(QPalette::Text, Qt::white);
+  edit1_->setPalette(pathColours);
+  auto* pathLayout = new QHBoxLayout(groupBox3_);
+  pathLayout->setContentsMargins(4, 4, 4, 4);
+  pathLayout->addWidget(edit1_);
+  auto* topLayout = new QHBoxLayout(panel1_);
+  topLayout->setContentsMargins(2, 2, 2, 2);
+  topLayout->addWidget(rg2_);
+  topLayout->addWidget(groupBox3_, 1);
+  layout->addWidget(panel1_);
+
+  tn1_ = new QTabWidget(central);
+  tn1_->setObjectName(u"TN1"_s);
+  QFont bold = tn1_->tabBar()->font();
+  bold.setBold(true);
+  tn1_->tabBar()->setFont(bold);
+  tn1_->tabBar()->setExpanding(false);
+  tn1_->setUsesScrollButtons(false);
+  layout->addWidget(tn1_, 1);
+
+  // Page 0: the file info list beside the file list.
+  auto* files = new QWidget(tn1_);
+  groupBox1_ = GroupBox(u"GroupBox1"_s, u"Длина (кб), N строки :"_s, files);
+  groupBox1_->setFixedWidth(145);
+  listModel1_ = new StateListModel(state_.ListBox1, StateListModel::Shown::kAsWritten, this);
+  listBox1_ = ListBox(u"ListBox1"_s, listModel1_, groupBox1_);
+  (new QVBoxLayout(groupBox1_))->addWidget(listBox1_);
+  groupBox2_ = GroupBox(u"GroupBox2"_s, u"Список файлов (для данной HTML-страницы) : "_s, files);
+  listModel2_ = new StateListModel(state_.ListBox2, StateListModel::Shown::kAsPath, this);
+  listBox2_ = ListBox(u"ListBox2"_s, listModel2_, groupBox2_);
+  listBox2_->setContextMenuPolicy(Qt::CustomContextMenu);
+  listBox2_->installEventFilter(this);
+  listBox2_->viewport()->installEventFilter(this);
+  (new QVBoxLayout(groupBox2_))->addWidget(listBox2_);
+  auto* filesLayout = new QHBoxLayout(files);
+  filesLayout->setContentsMargins(0, 0, 0, 0);
+  filesLayout->addWidget(groupBox1_);
+  filesLayout->addWidget(groupBox2_, 1);
+  tn1_->addTab(files, u"Список файлов"_s);
+  connect(listBox1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TForm1::ListBox1Click);
+  connect(listBox2_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TForm1::ListBox2Click);
+
+  // Page 1: the charset choice above the page text.
+  auto* text = new QWidget(tn1_);
+  panel4_ = Panel(u"Panel4"_s, text);
+  panel4_->setMinimumHeight(49);
+  radioGroup1_ = new TRadioGroup(u"Кодировка : "_s, {u"Windows"_s, u"KOI8-r"_s}, panel4_);
+  radioGroup1_->setObjectName(u"RadioGroup1"_s);
+  radioGroup1_->setFixedWidth(263);
+  groupBox4_ = GroupBox(u"GroupBox4"_s, QString(), panel4_);
+  auto* charsetLayout = new QHBoxLayout(panel4_);
+  charsetLayout->setContentsMargins(2, 2, 2, 2);
+  charsetLayout->addWidget(radioGroup1_);
+  charsetLayout->addWidget(groupBox4_, 1);
+  panel3_ = Panel(u"Panel3"_s, text);
+  memo1_ = new MemoView(u"Memo1"_s, panel3_);
+  auto* memo1Layout = new QVBoxLayout(panel3_);
+  memo1Layout->setContentsMargins(0, 0, 0, 0);
+  memo1Layout->addWidget(memo1_);
+  auto* textLayout = new QVBoxLayout(text);
+  textLayout->setContentsMargins(0, 0, 0, 0);
+  textLayout->setSpacing(0);
+  textLayout->addWidget(panel4_);
+  textLayout->addWidget(panel3_, 1);
+  tn1_->addTab(text, u"Текст HTML-страницы"_s);
+
+  // Page 2: the links above the links to pages.
+  auto* links = new QWidget(tn1_);
+  memo2_ = new MemoView(u"Memo2"_s, links);
+  groupBox7_ = GroupBox(u"GroupBox7"_s, u"Только HTM (HTML) : "_s, links);
+  groupBox7_->setFixedHeight(115);
+  memo3_ = new MemoView(u"Memo3"_s, groupBox7_);
+  (new QVBoxLayout(groupBox7_))->addWidget(memo3_);
+  auto* linksLayout = new QVBoxLayout(links);
+  linksLayout->setContentsMargins(0, 0, 0, 0);
+  linksLayout->addWidget(memo2_, 1);
+  linksLayout->addWidget(groupBox7_);
+  tn1_->addTab(links, u"Список Ссылок"_s);
+
+  // Page 3: the extension list and the options.
+  auto* settings = new QWidget(tn1_);
+  groupBox5_ = GroupBox(u"GroupBox5"_s, u"Расширения файлов : "_s, settings);
+  groupBox5_->setFixedWidth(145);
+  memo4_ = new QPlainTextEdit(groupBox5_);
+  memo4_->setObjectName(u"Memo4"_s);
+  memo4_->setAcceptDrops(false);
+  memo4_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  label3_ = new QLabel(u"Вставьте дополнительно, что нужно"_s, groupBox5_);
+  label3_->setObjectName(u"Label3"_s);
+  label3_->setAlignment(Qt::AlignCenter);
+  label3_->setWordWrap(true);
+  label3_->setFixedHeight(34);
+  auto* extLayout = new QVBoxLayout(groupBox5_);
+  extLayout->addWidget(memo4_, 1);
+  extLayout->addWidget(label3_);
+  panel5_ = Panel(u"Panel5"_s, settings);
+  checkBox1_ = new QCheckBox(u"Имена файлов : строчными буквами"_s, panel5_);
+  checkBox1_->setObjectName(u"CheckBox1"_s);
+  groupBox6_ = GroupBox(u"GroupBox6"_s, u"Drag and Drop  :  "_s, panel5_);
+  label1_ = new QLabel(u"В случае использования Drag and Drop (перетаскивание)  :"_s, groupBox6_);
+  label1_->setObjectName(u"Label1"_s);
+  label1_->setWordWrap(true);
+  checkBox2_ = new QCheckBox(u"Выполнить действие немедленно (страница+вхождения)"_s, groupBox6_);
+  checkBox2_->setObjectName(u"CheckBox2"_s);
+  checkBox2_->setEnabled(false);
+  auto* dropLayout = new QVBoxLayout(groupBox6_);
+  dropLayout->addWidget(label1_);
+  dropLayout->addWidget(checkBox2_);
+  auto* optionsLayout = new QVBoxLayout(panel5_);
+  optionsLayout->addWidget(checkBox1_);
+  optionsLayout->addWidget(groupBox6_);
+  optionsLayout->addStretch(1);
+  auto* settingsLayout = new QHBoxLayout(settings);
+  settingsLayout->setContentsMargins(0, 0, 0, 0);
+  settingsLayout->addWidget(groupBox5_);
+  settingsLayout->addWidget(panel5_, 1);
+  tn1_->addTab(settings, u"Настройки"_s);
+
+  // Bottom bar.
+  panel2_ = Panel(u"Panel2"_s, central);
+  panel2_->setFixedHeight(30);
+  label2_ = new QLabel(u"Правая кнопка мыши - дополнительное меню"_s, panel2_);
+  label2_->setObjectName(u"Label2"_s);
+  label2_->hide();
+  auto* bottomLayout = new QHBoxLayout(panel2_);
+  bottomLayout->setContentsMargins(6, 0, 6, 0);
+  bottomLayout->addWidget(label2_);
+  layout->addWidget(panel2_);
+
+  connect(rg2_, &TRadioGroup::Click, this, &TForm1::RG2Click);
+  connect(radioGroup1_, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
+  connect(tn1_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (!showing_) {
+      state_.TN1 = index;
+    }
+  });
+  connect(checkBox1_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!showing_) {
+      state_.CheckBox1 = on;
+    }
+  });
+  connect(checkBox2_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!showing_) {
+      state_.CheckBox2 = on;
+    }
+  });
+}
+
+void TForm1::BuildMenus() {
+  QMenuBar* mainMenu = menuBar();
+  mainMenu->setObjectName(u"MainMenu1"_s);
+  QMenu* file = mainMenu->addMenu(u"Файл"_s);
+  file->setObjectName(u"N1"_s);
+  file->menuAction()->setObjectName(u"N1"_s);
+  connect(MenuItem(file, u"HTML1"_s, u"Открыть HTML-страницу"_s, Qt::Key_F4), &QAction::triggered,
+          this, &TForm1::HTML1Click);
+  connect(MenuItem(file, u"N9"_s, u"Обновить информацию"_s, QKeySequence(Qt::CTRL | Qt::Key_R)),
+          &QAction::triggered, this, &TForm1::N9Click);
+  file->addSeparator()->setObjectName(u"N2"_s);
+  connect(MenuItem(file, u"N3"_s, u"Действие со страницей и вхождениями"_s, Qt::Key_F5),
+          &QAction::triggered, this, &TForm1::N3Click);
+  connect(MenuItem(file, u"N4"_s, u"Действия ТОЛЬКО со страницей"_s), &QAction::triggered, this,
+          &TForm1::N4Click);
+  connect(MenuItem(file, u"N5"_s, u"Действия ТОЛЬКО с вхождениями"_s), &QAction::triggered, this,
+          &TForm1::N5Click);
+  file->addSeparator()->setObjectName(u"N10"_s);
+  connect(MenuItem(file, u"N11"_s, u"Очистить все поля программы"_s), &QAction::triggered, this,
+          &TForm1::N11Click);
+  QAction* about = mainMenu->addAction(u"?"_s);
+  about->setObjectName(u"N6"_s);
+  connect(about, &QAction::triggered, this, &TForm1::N6Click);
+
+  popupMenu1_ = new QMenu(this);
+  popupMenu1_->setObjectName(u"PopupMenu1"_s);
+  connect(MenuItem(popupMenu1_, u"N7"_s, u"\"Запустить\""_s), &QAction::triggered, this,
+          &TForm1::N7Click);
+  connect(MenuItem(popupMenu1_, u"N8"_s, u"Удалить из Списка"_s), &QAction::triggered, this,
+          &TForm1::N8Click);
+  connect(listBox2_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    popupMenu1_->popup(listBox2_->viewport()->mapToGlobal(pos));
+  });
+}
+
+void TForm1::ShowState() {
+  showing_ = true;
+  edit1_->setText(ToQString(ShownPath(state_.Edit1)));
+  memo1_->Show(state_.Memo1);
+  memo2_->Show(state_.Memo2);
+  memo3_->Show(state_.Memo3);
+  // The extension list is the user's to edit: it is filled only when the state has another one
+  // than the user left there.
+  if (const std::size_t fingerprint = Fingerprint(state_.Memo4); fingerprint != memo4Shown_) {
+    memo4_->setPlainText(MemoText(state_.Memo4));
+    memo4_->document()->setModified(false);
+    memo4Shown_ = fingerprint;
+  }
+  listModel1_->Refresh();
+  listModel2_->Refresh();
+  radioGroup1_->SetItemIndex(state_.RadioGroup1);
+  rg2_->SetItemIndex(state_.RG2);
+  PaintActionChoice();
+  checkBox1_->setChecked(state_.CheckBox1);
+  checkBox2_->setChecked(state_.CheckBox2);
+  tn1_->setCurrentIndex(state_.TN1);
+  showing_ = false;
+}
+
+void TForm1::TakeEdits() {
+  if (memo4_->document()->isModified()) {
+    state_.Memo4 = MemoLines::FromText(ToProgramText(RawPlainText(memo4_)));
+    memo4_->document()->setModified(false);
+    memo4Shown_ = Fingerprint(state_.Memo4);
+  }
+  state_.CheckBox1 = checkBox1_->isChecked();
+  state_.CheckBox2 = checkBox2_->isChecked();
+}
+
+template <typename Body>
+void TForm1::Command(Body&& body) {
+  TakeEdits();
+  std::forward<Body>(body)();
+  ShowState();
+}
+
+// Red with white text warns that the action deletes; any other action shows in the bar's colours.
+void TForm1::PaintActionChoice() {
+  QPalette colours = QApplication::palette(rg2_);
+  const bool deleting = state_.RG2 == kActionDelete;
+  colours.setColor(QPalette::Window, deleting ? QColor(Qt::red) : colours.color(QPalette::Button));
+  colours.setColor(QPalette::WindowText, deleting ? Qt::white : Qt::black);
+  rg2_->setPalette(colours);
+}
+
+void TForm1::FormCreate() {
+  const bool restored = RestoreWindowState(state_, fs_, *desktop_, mainDir_);
+  ShowState();
+  // A start that could not read its state files does not take dropped files.
+  setAcceptDrops(restored);
+}
+
+void TForm1::FormCloseQuery() {
+  TakeEdits();
+  // A failed save has been reported by now; the window closes all the same, so that the
+  // program can always be quit.
+  SaveWindowState(state_, fs_, *desktop_, mainDir_);
+  setAcceptDrops(false);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormCloseQuery();
+  event->accept();
+}
+
+void TForm1::HTML1Click() {
+  Command([this] {
+    state_.TN1 = kTabPageText;
+    state_.RecodeEnabled = true;
+    const std::string preset = fs_.FileExists(state_.Edit1) ? state_.Edit1 : std::string();
+    if (const auto chosen = desktop_->OpenDialog(preset)) {
+      LoadPage(state_, *chosen, fs_, *desktop_);
+    }
+    state_.RecodeEnabled = true;
+  });
+}
+
+void TForm1::N9Click() {
+  Command([this] {
+    state_.TN1 = kTabPageText;
+    state_.RecodeEnabled = true;
+    const std::string path = state_.Edit1;
+    LoadPage(state_, path, fs_, *desktop_);
+    state_.RecodeEnabled = true;
+  });
+}
+
+void TForm1::N3Click() {
+  Command([this] { RunAction(state_, kScopePageAndFiles, fs_, *desktop_); });
+}
+
+void TForm1::N4Click() {
+  Command([this] { RunAction(state_, kScopePageOnly, fs_, *desktop_); });
+}
+
+void TForm1::N5Click() {
+  Command([this] { RunAction(state_, kScopeFilesOnly, fs_, *desktop_); });
+}
+
+void TForm1::N11Click() {
+  Command([this] {
+    state_.Memo1.Clear();
+    state_.Memo2.Clear();
+    state_.Memo3.Clear();
+    state_.ListBox1.clear();
+    state_.ListBox2.clear();
+    state_.Edit1.clear();
+    state_.RG2 = kActionCopy;
+    state_.RadioGroup1 = kCharsetNone;
+  });
+}
+
+void TForm1::N6Click() {
+  Command([this] {
+    ShowState();
+    aboutBox_->ShowModal();
+  });
+}
+
+void TForm1::N7Click() {
+  Command([this] {
+    const int row = SelectedRow(listBox2_);
+    if (row < 0 || static_cast<std::size_t>(row) >= state_.ListBox2.size()) {
+      return;
+    }
+    std::string name = state_.ListBox2[static_cast<std::size_t>(row)];
+    CutSpaces(name);
+    if (name.empty()) {
+      return;
+    }
+    if (name.front() == '*') {
+      name.erase(0, 1);
+      CutSpaces(name);
+    }
+    if (fs_.FileExists(name)) {
+      RunCommand(*desktop_, true, "START " + name, kShowNormal);
+    } else {
+      desktop_->Information("Такой файл = \""_w + ShownPath(name) + "\" не найден !"_w);
+    }
+  });
+}
+
+void TForm1::N8Click() {
+  Command([this] {
+    const int row = SelectedRow(listBox2_);
+    if (row < 0) {
+      return;
+    }
+    // The two lists may differ in length when they came from their files.
+    const auto index = static_cast<std::size_t>(row);
+    if (index < state_.ListBox2.size()) {
+      state_.ListBox2.erase(state_.ListBox2.begin() + row);
+    }
+    if (index < state_.ListBox1.size()) {
+      state_.ListBox1.erase(state_.ListBox1.begin() + row);
+    }
+  });
+}
+
+void TForm1::WMDropFiles(const QList<QUrl>& urls) {
+  Command([this, &urls] {
+    state_.TN1 = kTabPageText;
+    state_.RecodeEnabled = true;
+    WaitCursor wait(*desktop_);
+    if (!urls.isEmpty()) {
+      const QString local = urls.constFirst().toLocalFile();
+      const QByteArray host = local.toUtf8();
+      auto name = ProgramPathFromHost(std::string_view(host.constData(), host.size()));
+      if (!name) {
+        desktop_->Error("The name \"" + ToProgramText(local) +
+                        "\" cannot be used: it holds a character outside the Windows-1251 code "
+                        "page or a backslash.");
+      } else {
+        CutSpaces(*name);
+        std::string ext(ExtensionPart(*name));
+        UpCaseText(ext);
+        if (!ext.empty() && ext.front() == '.') {
+          ext.erase(0, 1);
+        }
+        CutSpaces(ext);
+        if ((ext == "HTM" || ext == "HTML") && fs_.FileExists(*name)) {
+          LoadPage(state_, *name, fs_, *desktop_);
+        }
+      }
+    }
+    wait.Release();
+    state_.RecodeEnabled = true;
+  });
+}
+
+void TForm1::RadioGroup1Click() {
+  if (showing_) {
+    return;
+  }
+  Command([this] {
+    const int choice = radioGroup1_->ItemIndex();
+    if (choice == state_.RadioGroup1) {
+      return;
+    }
+    state_.RadioGroup1 = choice;
+    if (!state_.RecodeEnabled) {
+      return;
+    }
+    if (choice == kCharsetWindows) {
+      RecodePageText(state_, kRecodeKoiToWin);
+    } else if (choice == kCharsetKoi8r) {
+      RecodePageText(state_, kRecodeWinToKoi);
+    }
+  });
+}
+
+void TForm1::RG2Click() {
+  if (showing_) {
+    return;
+  }
+  Command([this] {
+    const int choice = rg2_->ItemIndex();
+    if (choice == state_.RG2) {
+      return;
+    }
+    state_.RG2 = choice;
+    if (choice == kActionDelete) {
+      desktop_->Beep(kBeepDefault);
+    }
+  });
+}
+
+// Selecting a row from here does not call the other list's handler back.
+void TForm1::SyncSelection(QListView* from, QListView* to) {
+  if (syncing_) {
+    return;
+  }
+  syncing_ = true;
+  const int row = SelectedRow(from);
+  if (row >= 0 && row < to->model()->rowCount()) {
+    const QModelIndex index = to->model()->index(row, 0);
+    to->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    to->scrollTo(index);
+  } else {
+    to->selectionModel()->clear();
+  }
+  syncing_ = false;
+}
+
+void TForm1::ListBox1Click() {
+  SyncSelection(listBox1_, listBox2_);
+}
+
+void TForm1::ListBox2Click() {
+  SyncSelection(listBox2_, listBox1_);
+}
+
+void TForm1::ListBox2Enter() {
+  label2_->show();
+}
+
+void TForm1::ListBox2Exit() {
+  label2_->hide();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == listBox2_) {
+    if (event->type() == QEvent::FocusIn) {
+      ListBox2Enter();
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+      // The pop-up menu takes the focus only while it is open.
+      ListBox2Exit();
+    }
+  } else if (watched == listBox2_->viewport()) {
+    // The right button opens the pop-up menu on the selected entry; it selects nothing.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      if (type == QEvent::MouseButtonPress) {
+        listBox2_->setFocus(Qt::MouseFocusReason);
+      }
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::AcceptsDrop(const QMimeData* mime) const {
+  return mime != nullptr && mime->hasUrls() && !mime->urls().isEmpty() &&
+         mime->urls().constFirst().isLocalFile();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (AcceptsDrop(event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  if (AcceptsDrop(event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  if (!AcceptsDrop(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  // The page is loaded once the drag has ended: its message box must not hold up the program
+  // the file came from.
+  QMetaObject::invokeMethod(
+      this, [this, urls = event->mimeData()->urls()] { WMDropFiles(urls); }, Qt::QueuedConnection);
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,160 @@
+#include "ui/memo_view.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/qt_desktop.h"
+#include "ui/list_models.h"
+
+namespace tarvolin {
+namespace {
+
+constexpr int kMargin = 4;
+
+int ClampToInt(std::size_t value) {
+  return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+}
+
+}  // namespace
+
+QString MemoText(const MemoLines& memo) {
+  std::size_t size = 0;
+  for (const auto& line : memo.lines) {
+    size += line.size() + 1;
+  }
+  std::string joined;
+  joined.reserve(size);
+  for (std::size_t i = 0; i < memo.lines.size(); ++i) {
+    if (i > 0) {
+      joined += '\n';
+    }
+    joined += memo.lines[i];
+  }
+  if (memo.endsWithBreak && !memo.lines.empty()) {
+    joined += '\n';
+  }
+  return ToQString(joined);
+}
+
+std::size_t Fingerprint(const MemoLines& memo) {
+  return Fingerprint(memo.lines) * 2 + (memo.endsWithBreak ? 1 : 0);
+}
+
+LongLinesView::LongLinesView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void LongLinesView::SetLines(const std::vector<std::string>* lines) {
+  lines_ = lines;
+  longest_ = 0;
+  if (lines_ != nullptr) {
+    for (const auto& line : *lines_) {
+      longest_ = std::max(longest_, line.size());
+    }
+  }
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+int LongLinesView::VisibleRows() const {
+  return std::max(1, viewport()->height() / fontMetrics().lineSpacing());
+}
+
+int LongLinesView::VisibleColumns() const {
+  return std::max(1, (viewport()->width() - kMargin) / fontMetrics().horizontalAdvance(u'M'));
+}
+
+// Both bars count in characters: rows down, columns across.
+void LongLinesView::UpdateScrollBars() {
+  const std::size_t rows = lines_ == nullptr ? 0 : lines_->size();
+  verticalScrollBar()->setRange(0, std::max(0, ClampToInt(rows) - VisibleRows()));
+  verticalScrollBar()->setPageStep(VisibleRows());
+  verticalScrollBar()->setSingleStep(1);
+  horizontalScrollBar()->setRange(0, std::max(0, ClampToInt(longest_) - VisibleColumns() + 1));
+  horizontalScrollBar()->setPageStep(VisibleColumns());
+  horizontalScrollBar()->setSingleStep(1);
+}
+
+void LongLinesView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void LongLinesView::scrollContentsBy(int /*dx*/, int /*dy*/) {
+  viewport()->update();
+}
+
+void LongLinesView::paintEvent(QPaintEvent* /*event*/) {
+  if (lines_ == nullptr) {
+    return;
+  }
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Text));
+  const QFontMetrics metrics = fontMetrics();
+  const auto firstRow = static_cast<std::size_t>(verticalScrollBar()->value());
+  const auto firstColumn = static_cast<std::size_t>(horizontalScrollBar()->value());
+  const auto columns = static_cast<std::size_t>(VisibleColumns()) + 1;
+  int baseline = metrics.ascent();
+  for (std::size_t row = firstRow;
+       row < lines_->size() && baseline - metrics.ascent() < viewport()->height();
+       ++row, baseline += metrics.lineSpacing()) {
+    const std::string& line = (*lines_)[row];
+    if (firstColumn >= line.size()) {
+      continue;
+    }
+    QString text = ToQString(std::string_view(line).substr(firstColumn, columns));
+    // One column per character: tabs and control characters show as spaces.
+    for (QChar& c : text) {
+      if (c.unicode() < 0x20) {
+        c = u' ';
+      }
+    }
+    painter.drawText(kMargin, baseline, text);
+  }
+}
+
+MemoView::MemoView(const QString& name, QWidget* parent)
+    : QStackedWidget(parent),
+      editor_(new QPlainTextEdit(this)),
+      longLines_(new LongLinesView(this)) {
+  editor_->setObjectName(name);
+  editor_->setReadOnly(true);
+  editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  editor_->setAcceptDrops(false);
+  longLines_->setObjectName(name + QStringLiteral("LongLines"));
+  addWidget(editor_);
+  addWidget(longLines_);
+  setCurrentWidget(editor_);
+}
+
+void MemoView::Show(const MemoLines& memo) {
+  const std::size_t fingerprint = Fingerprint(memo);
+  if (shown_ == fingerprint) {
+    return;
+  }
+  shown_ = fingerprint;
+  const bool longLine =
+      std::any_of(memo.lines.begin(), memo.lines.end(),
+                  [](const std::string& line) { return line.size() > kLongLineChars; });
+  if (longLine) {
+    editor_->clear();
+    longLines_->SetLines(&memo.lines);
+    setCurrentWidget(longLines_);
+  } else {
+    longLines_->SetLines(nullptr);
+    editor_->setPlainText(MemoText(memo));
+    setCurrentWidget(editor_);
+  }
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,74 @@
+// The read-only text views of the window (page text, links, page links).
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/window_state.h"
+
+namespace tarvolin {
+
+// A text with a line longer than this is not laid out by QPlainTextEdit: the layout of one such
+// line takes seconds and its width overflows Qt's text geometry.
+inline constexpr std::size_t kLongLineChars = 100'000;
+
+// Draws lines in a fixed-pitch font, only the rows and columns in sight, without wrapping: the
+// cost of a paint does not depend on the length of a line. The lines are read where they are.
+class LongLinesView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit LongLinesView(QWidget* parent = nullptr);
+
+  // nullptr shows nothing. Call again when the lines changed.
+  void SetLines(const std::vector<std::string>* lines);
+
+  std::size_t LongestLine() const { return longest_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void UpdateScrollBars();
+  int VisibleRows() const;
+  int VisibleColumns() const;
+
+  const std::vector<std::string>* lines_ = nullptr;
+  std::size_t longest_ = 0;
+};
+
+// Shows MemoLines in a read-only QPlainTextEdit with both scroll bars and no wrapping, or in a
+// LongLinesView when a line is too long for it.
+class MemoView : public QStackedWidget {
+  Q_OBJECT
+
+ public:
+  // name is the object name of the text edit; the long-line view is name + "LongLines".
+  explicit MemoView(const QString& name, QWidget* parent = nullptr);
+
+  QPlainTextEdit* Editor() const { return editor_; }
+  LongLinesView* LongLines() const { return longLines_; }
+
+  // Shows the memo; does nothing when it is what the view already shows.
+  void Show(const MemoLines& memo);
+
+ private:
+  QPlainTextEdit* editor_;
+  LongLinesView* longLines_;
+  std::optional<std::size_t> shown_;
+};
+
+// The memo's text with '\n' between lines, as Qt text.
+QString MemoText(const MemoLines& memo);
+
+std::size_t Fingerprint(const MemoLines& memo);
+
+}  // namespace tarvolin
