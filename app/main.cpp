@@ -1,1 +1,54 @@
-int main() { return 0; }
+// The window program: the main window over the host's file system and desktop.
+#include <QApplication>
+#include <QByteArray>
+#include <QMessageBox>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/host_path.h"
+#include "platform/posix_file_system.h"
+#include "platform/qt_desktop.h"
+#include "ui/main_window.h"
+#include "util/path_parts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The directory of the running program as a program path ending in a backslash; nothing when
+// the program lies where no program path can name it.
+std::optional<std::string> ProgramDirectory() {
+  const QByteArray host = QCoreApplication::applicationFilePath().toUtf8();
+  const auto program =
+      tarvolin::ProgramPathFromHost(std::string_view(host.constData(), host.size()));
+  if (!program) {
+    return std::nullopt;
+  }
+  return std::string(tarvolin::DirectoryPart(*program));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf16(tarvolin::kApplicationTitle));
+
+  const auto mainDir = ProgramDirectory();
+  if (!mainDir || mainDir->empty()) {
+    QMessageBox::critical(nullptr, u"Error"_s,
+                          u"The program's folder \""_s + QCoreApplication::applicationDirPath() +
+                              u"\" cannot be used: its name holds a character outside the "
+                              u"Windows-1251 code page or a backslash."_s);
+    return 1;
+  }
+
+  tarvolin::PosixFileSystem fs;
+  tarvolin::QtDesktop desktop;
+  // The window restores its state as it is created and creates the About box, hidden.
+  tarvolin::TForm1 form1(fs, desktop, *mainDir);
+  form1.showMaximized();
+  return QApplication::exec();
+}
