@@ -266,7 +266,7 @@ void TForm1::BuildControls() {
   label3_->setObjectName(u"Label3"_s);
   label3_->setAlignment(Qt::AlignCenter);
   label3_->setWordWrap(true);
-  label3_->setFixedHeight(34);
+  label3_->setMinimumHeight(34);
   auto* extLayout = new QVBoxLayout(groupBox5_);
   extLayout->addWidget(memo4_, 1);
   extLayout->addWidget(label3_);
