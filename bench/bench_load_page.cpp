@@ -5,26 +5,13 @@
 
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
+#include "bench/quiet_desktop.h"
 #include "bench/site_generator.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
 
 namespace tarvolin::bench {
 namespace {
-
-class QuietDesktop : public Desktop {
- public:
-  void Beep(int) override {}
-  void SetWaitCursor(bool) override {}
-  void ShowMessage(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-  void Information(const std::string&) override {}
-  void Error(const std::string&) override {}
-  void ShowException(const std::string&) override {}
-  std::optional<std::string> OpenDialog(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> SaveDialog(const std::string&) override { return std::nullopt; }
-  int StartFile(const std::string&) override { return kStartNoAssociation; }
-};
 
 void BM_LoadPage(benchmark::State& run) {
   const auto page = GenerateSite(std::filesystem::temp_directory_path() / "tarvolin-bench-site");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times tarvolin-cli against the standard tools on the generated benchmark site, side by side in
-# one run: the page analysis against grep over the same extensions, and copying the 5,000 files
-# against cp. Usage: bench/compare.sh BUILD_DIR (a build with bench/ in it, e.g. build/default)
+# Times tarvolin-cli scan against grep over the same 53 extensions on the generated benchmark page,
+# side by side in one run. (bench_copy compares copying the site's files with cp.)
+# Usage: bench/compare.sh BUILD_DIR (a build with bench/ in it, e.g. build/default)
 set -euo pipefail
 
 build=${1:?usage: bench/compare.sh BUILD_DIR}
@@ -37,14 +37,3 @@ grep_time=$(best grep_count)
 echo "page: $(du -h "$page" | cut -f1), $(wc -l < "$page") lines, $(grep_count) extension hits"
 awk -v s="$scan_time" -v g="$grep_time" \
   'BEGIN { printf "scan  %.3f s   grep %.3f s   ratio %.1f\n", s, g, s / g }'
-
-files=("$(dirname "$page")"/f*)
-copy_tarvolin() { rm -rf "$work/a" && mkdir "$work/a" && "$cli" copy "$page" "$work/a" --files-only; }
-copy_cp() { rm -rf "$work/b" && mkdir "$work/b" && cp -p "${files[@]}" "$work/b"; }
-scan_only=$(best "$cli" scan "$page")
-copy_time=$(best copy_tarvolin)
-cp_time=$(best copy_cp)
-echo "copy of ${#files[@]} files:"
-awk -v c="$copy_time" -v s="$scan_only" -v p="$cp_time" 'BEGIN {
-  printf "tarvolin-cli copy %.3f s (of which loading the page %.3f s)   cp -p %.3f s\n", c, s, p
-  printf "ratio, copying alone: %.2f   with the page load: %.2f\n", (c - s) / p, c / p }'
