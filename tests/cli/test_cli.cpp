@@ -92,6 +92,8 @@ TEST_F(CliTest, ScanWithAnExtensionFile) {
 
 TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
   ::mkfifo((root / "fifo.htm").c_str(), 0644);
+  const std::string foreign = (root / "страница-日本.htm").string();  // not in Windows-1251
+  std::ofstream(foreign) << "<img src=\"a.gif\">";
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"frobnicate", site + "/index.htm"},
@@ -100,6 +102,7 @@ TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
       {"scan", site + "/missing.htm"},
       {"scan", site},
       {"scan", (root / "fifo.htm").string()},
+      {"scan", foreign},
       {"scan", site + "/index.htm", "--ext", site + "/missing.txt"},
       {"copy", site + "/index.htm"},
       {"copy", site + "/index.htm", site + "/a.gif"},
