@@ -1,4 +1,4 @@
-// LoadPage on the generated 40 MB page with 100,000 references to 5,000 files on disk.
+// LoadPage on the generated 40 MB pages with 100,000 references to 5,000 files on disk.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,8 +13,12 @@
 namespace tarvolin::bench {
 namespace {
 
-void BM_LoadPage(benchmark::State& run) {
-  const auto page = GenerateSite(std::filesystem::temp_directory_path() / "tarvolin-bench-site");
+// index.htm names each of its files many times; spellings.htm names them in 100,000 ways, so
+// its file list keeps 100,000 entries.
+void LoadPageBenchmark(benchmark::State& run, const char* pageName) {
+  const auto site = std::filesystem::temp_directory_path() / "tarvolin-bench-site";
+  GenerateSite(site);
+  const auto page = site / pageName;
   const std::string programPage = ProgramPathFromHost(page.string()).value();
   PosixFileSystem fs;
   QuietDesktop desktop;
@@ -30,7 +34,10 @@ void BM_LoadPage(benchmark::State& run) {
   run.SetBytesProcessed(run.iterations() *
                         static_cast<std::int64_t>(std::filesystem::file_size(page)));
 }
-BENCHMARK(BM_LoadPage)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK_CAPTURE(LoadPageBenchmark, index, "index.htm")->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK_CAPTURE(LoadPageBenchmark, spellings, "spellings.htm")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5);
 
 }  // namespace
 }  // namespace tarvolin::bench

@@ -37,12 +37,40 @@ std::string ReferenceLine(int file, int i) {
          std::to_string(i) + "\" width=\"120\" height=\"90\"></a></td>";
 }
 
+// The k-th spelling of a file: k times ".\" in front of its name.
+std::string SpelledLine(int file, int k, int i) {
+  std::string name;
+  for (int j = 0; j < k; ++j) {
+    name += ".\\";
+  }
+  name += FileName(file);
+  return "<td><img src=\"" + name + "\" alt=\"picture " + std::to_string(i) +
+         "\" width=\"120\" height=\"90\"></td>";
+}
+
+// Lines of prose with one reference line every so often; reference(n) gives the n-th.
+template <typename Reference>
+void WritePage(const std::filesystem::path& page, const SiteShape& shape, int referenceLines,
+               Reference reference) {
+  const int every = shape.lines / referenceLines;
+  std::ofstream out(page, std::ios::binary);
+  out << "<html><head><meta charset=windows-1251><title>Gallery</title></head><body>\r\n";
+  for (int i = 0, n = 0; i < shape.lines; ++i) {
+    if (i % every == 0 && n < referenceLines) {
+      out << reference(n++, i) << "\r\n";
+    } else {
+      out << TextLine(i) << "\r\n";
+    }
+  }
+  out << "</body></html>\r\n";
+}
+
 }  // namespace
 
 std::filesystem::path GenerateSite(const std::filesystem::path& dir, const SiteShape& shape) {
   const std::filesystem::path page = dir / "index.htm";
   const std::filesystem::path stamp = dir / ".shape";
-  const std::string shapeText = std::to_string(shape.lines) + " " +
+  const std::string shapeText = "2 " + std::to_string(shape.lines) + " " +
                                 std::to_string(shape.references) + " " +
                                 std::to_string(shape.files) + " " + std::to_string(shape.fileBytes);
   std::ifstream oldStamp(stamp);
@@ -56,20 +84,11 @@ std::filesystem::path GenerateSite(const std::filesystem::path& dir, const SiteS
   for (int i = 0; i < shape.files; ++i) {
     std::ofstream(dir / FileName(i), std::ios::binary) << contents;
   }
-  // Every reference line names one file twice (link and picture), so half as many lines.
-  const int referenceLines = shape.references / 2;
-  const int every = shape.lines / referenceLines;
-  std::ofstream out(page, std::ios::binary);
-  out << "<html><head><meta charset=windows-1251><title>Gallery</title></head><body>\r\n";
-  for (int i = 0, file = 0; i < shape.lines; ++i) {
-    if (i % every == 0 && file < referenceLines) {
-      out << ReferenceLine(file++ % shape.files, i) << "\r\n";
-    } else {
-      out << TextLine(i) << "\r\n";
-    }
-  }
-  out << "</body></html>\r\n";
-  out.close();
+  // Every reference line of index.htm names one file twice (link and picture).
+  WritePage(page, shape, shape.references / 2,
+            [&](int n, int i) { return ReferenceLine(n % shape.files, i); });
+  WritePage(dir / "spellings.htm", shape, shape.references,
+            [&](int n, int i) { return SpelledLine(n % shape.files, n / shape.files, i); });
   std::ofstream(stamp) << shapeText << '\n';
   return page;
 }

@@ -14,6 +14,9 @@ struct SiteShape {
 };
 
 // Creates dir/index.htm and the files it names (dir/f00000.gif, ...); returns the page's path.
+// Its references name every file several times, so its file list holds one entry per file.
+// dir/spellings.htm has the same size, but every reference spells its file another way
+// (".\f00000.gif", ".\.\f00000.gif", ...), so its file list keeps all of them.
 // A site already there with the same shape is kept.
 std::filesystem::path GenerateSite(const std::filesystem::path& dir, const SiteShape& shape = {});
 
