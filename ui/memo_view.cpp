@@ -143,10 +143,13 @@ void MemoView::Show(const MemoLines& memo) {
     return;
   }
   shown_ = fingerprint;
-  const bool longLine =
-      std::any_of(memo.lines.begin(), memo.lines.end(),
-                  [](const std::string& line) { return line.size() > kLongLineChars; });
-  if (longLine) {
+  std::size_t bytes = 0;
+  bool longLine = false;
+  for (const auto& line : memo.lines) {
+    bytes += line.size() + 1;
+    longLine = longLine || line.size() > kLongLineChars;
+  }
+  if (longLine || bytes > kLargeTextBytes) {
     editor_->clear();
     longLines_->SetLines(&memo.lines);
     setCurrentWidget(longLines_);

@@ -18,6 +18,10 @@ namespace tarvolin {
 // line takes seconds and its width overflows Qt's text geometry.
 inline constexpr std::size_t kLongLineChars = 100'000;
 
+// Nor is a text this large: QPlainTextEdit takes seconds and a gigabyte to lay out a page of a
+// few hundred megabytes, while the light view shows it at once.
+inline constexpr std::size_t kLargeTextBytes = std::size_t{16} << 20;
+
 // Draws lines in a fixed-pitch font, only the rows and columns in sight, without wrapping: the
 // cost of a paint does not depend on the length of a line. The lines are read where they are.
 class LongLinesView : public QAbstractScrollArea {
@@ -46,7 +50,7 @@ class LongLinesView : public QAbstractScrollArea {
 };
 
 // Shows MemoLines in a read-only QPlainTextEdit with both scroll bars and no wrapping, or in a
-// LongLinesView when a line is too long for it.
+// LongLinesView when a line or the whole text is too long for it.
 class MemoView : public QStackedWidget {
   Q_OBJECT
 

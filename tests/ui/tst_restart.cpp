@@ -1,0 +1,215 @@
+// Closing the window and starting it again over real files in a temporary program folder.
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+#include "platform/posix_file_system.h"
+#include "tests/fakes/scripted_desktop.h"
+#include "ui/main_window.h"
+#include "ui/memo_view.h"
+#include "ui/radio_group.h"
+
+using namespace Qt::StringLiterals;
+using tarvolin::testing::ScriptedDesktop;
+
+namespace tarvolin {
+namespace {
+
+const char* const kStateFiles[] = {"Tarvolin.ini", "~LFiles1.~~~", "~LFiles2.~~~", "~HTML.~~~",
+                                   "~EXT.~~~",     "~REF.~~~",     "~REF1.~~~"};
+
+class TestRestart : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::string host_;     // the folder, host form, with its slash
+  std::string mainDir_;  // the same as a program path
+  std::unique_ptr<PosixFileSystem> fs_;
+  std::unique_ptr<ScriptedDesktop> desktop_;
+
+  std::unique_ptr<TForm1> Start() {
+    auto form = std::make_unique<TForm1>(*fs_, *desktop_, mainDir_);
+    form->show();
+    return form;
+  }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(host_ + name, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+  }
+
+  void Write(const std::string& name, const std::string& contents) const {
+    std::ofstream(host_ + name, std::ios::binary) << contents;
+  }
+
+  std::map<std::string, std::string> StateFiles() const {
+    std::map<std::string, std::string> files;
+    for (const char* name : kStateFiles) {
+      files[name] = Read(name);
+    }
+    return files;
+  }
+
+  // A page in the program folder's site/ naming two files, one of them missing.
+  std::string WriteSite() const {
+    QDir(QString::fromStdString(host_)).mkpath(u"site"_s);
+    Write("site/logo.gif", "GIF89a");
+    Write("site/index.htm",
+          "<html><head><title>Ёлки и палки</title></head>\r\n<body>\r\n"_w
+          "<img src=\"logo.gif\"> <a href=\"next.html\">Дальше</a>\r\n"_w
+          "\tтабуляция и\u00A0пробел\r\n"_w
+          "<img src=\"missing.jpg\">"_w);
+    return mainDir_ + "site\\index.htm";
+  }
+
+ private Q_SLOTS:
+  void init() {
+    QVERIFY(dir_.isValid());
+    host_ = dir_.path().toStdString() + "/";
+    mainDir_ = ProgramPathFromHost(host_).value();
+    fs_ = std::make_unique<PosixFileSystem>();
+    desktop_ = std::make_unique<ScriptedDesktop>();
+    for (const char* name : kStateFiles) {
+      QFile::remove(QString::fromStdString(host_ + name));
+    }
+  }
+
+  void everythingComesBackByteForByte() {
+    const std::string page = WriteSite();
+    WindowState closed;
+    {
+      auto form = Start();
+      desktop_->openAnswers.push_back(page);
+      form->HTML1Click();
+      desktop_->saveAnswers.push_back(mainDir_ + "index.htm");
+      form->N5Click();  // copy the files into the program folder: marks the one that exists
+      form->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+      form->findChild<TRadioGroup*>(u"RadioGroup1"_s)->Button(kCharsetKoi8r)->click();
+      form->findChild<TRadioGroup*>(u"RG2"_s)->Button(kActionDelete)->click();
+      form->State().CheckBox2 = false;
+      form->ShowState();
+      closed = form->State();
+      form->close();
+    }
+    QCOMPARE(closed.ListBox2.front().front(), '*');
+    QCOMPARE(closed.ListBox2.size(), std::size_t{3});
+    QVERIFY(!closed.CheckBox1);
+    const auto firstClose = StateFiles();
+    QCOMPARE(firstClose.at("~LFiles2.~~~"), "*" + mainDir_ + "site\\logo.gif\r\n" + mainDir_ +
+                                                "site\\next.html\r\n" + mainDir_ +
+                                                "site\\missing.jpg\r\n");
+
+    auto form = Start();
+    const WindowState& restored = form->State();
+    QCOMPARE(restored.Edit1, closed.Edit1);
+    QCOMPARE(restored.ListBox1, closed.ListBox1);
+    QCOMPARE(restored.ListBox2, closed.ListBox2);
+    QVERIFY(restored.Memo1 == closed.Memo1);
+    QVERIFY(restored.Memo2 == closed.Memo2);
+    QVERIFY(restored.Memo3 == closed.Memo3);
+    QVERIFY(restored.Memo4 == closed.Memo4);
+    QCOMPARE(restored.CheckBox1, false);
+    QCOMPARE(restored.CheckBox2, false);
+    QCOMPARE(restored.RadioGroup1, kCharsetKoi8r);
+    QCOMPARE(restored.TN1, kTabPageText);
+    QCOMPARE(restored.RG2, kActionCopy);
+    QVERIFY(restored.PageDir.empty());
+    form->close();
+    QVERIFY(StateFiles() == firstClose);
+  }
+
+  void hostileStateFilesStartTheWindow() {
+    std::string big;
+    const std::string line(98, 'x');
+    while (big.size() < 200'000'000) {
+      big += line;
+      big += "\r\n";
+    }
+    Write("~HTML.~~~", big);
+    Write("~LFiles2.~~~", std::string("a.gif\r\nb\0c.gif\r\nd.gif\r\n", 23));
+    Write("~LFiles1.~~~", "only one line, no break at all");
+    Write("~EXT.~~~", "gif");
+    Write("~REF.~~~", "one\rtwo\rthree");
+    Write("Tarvolin.ini",
+          "garbage\r\n[FILES\r\n=\r\n[FILES]\r\nCharSetHTML=0x1\r\n\x01\x02\xFF\r\n"
+          "FileNameHTML=  \"\\x\\page.htm\"  \r\n[]\r\n=x\r\n");
+    auto form = Start();
+    const WindowState& state = form->State();
+    QCOMPARE(state.Memo1.Count(), std::size_t{2'000'000});
+    QCOMPARE(state.ListBox2, (std::vector<std::string>{"a.gif", "b"}));
+    QCOMPARE(state.ListBox1, (std::vector<std::string>{"only one line, no break at all"}));
+    QCOMPARE(state.Memo4.lines, (std::vector<std::string>{"gif"}));
+    QCOMPARE(state.Memo2.lines, (std::vector<std::string>{"one", "two", "three"}));
+    QCOMPARE(state.RadioGroup1, kCharsetKoi8r);
+    QCOMPARE(state.Edit1, "\\x\\page.htm");
+    QVERIFY(form->acceptDrops());
+    // The page text is too large for the text editor and shows in the light view.
+    QVERIFY(form->findChild<LongLinesView*>(u"Memo1LongLines"_s)->isVisible());
+    // Lists of different lengths: selecting and removing past the shorter one is harmless.
+    form->N8Click();
+    form->close();
+    QCOMPARE(Read("~HTML.~~~"), big);
+  }
+
+  void aFailedSaveDestroysNothing() {
+    const std::string page = WriteSite();
+    {
+      auto form = Start();
+      desktop_->openAnswers.push_back(page);
+      form->HTML1Click();
+      form->close();
+    }
+    const auto before = StateFiles();
+    QVERIFY(!before.at("~HTML.~~~").empty());
+
+    // A state file that cannot be replaced stops the save there; it and the later ones stay.
+    ::chmod((host_ + "~HTML.~~~").c_str(), 0444);
+    {
+      auto form = Start();
+      form->N11Click();
+      desktop_->log.clear();
+      form->close();
+      QVERIFY(!form->isVisible());
+    }
+    QCOMPARE(desktop_->log.back(),
+             "exception Cannot create file " + ShownPath(mainDir_) + "~HTML.~~~");
+    auto after = StateFiles();
+    QCOMPARE(after.at("~LFiles2.~~~"), std::string());  // written: the cleared list
+    for (const char* kept : {"~HTML.~~~", "~EXT.~~~", "~REF.~~~", "~REF1.~~~"}) {
+      QCOMPARE(after.at(kept), before.at(kept));
+    }
+
+    // Settings that cannot be written stop the save before any state file.
+    ::chmod((host_ + "~HTML.~~~").c_str(), 0644);
+    ::chmod((host_ + "Tarvolin.ini").c_str(), 0444);
+    Write("~LFiles2.~~~", "kept\r\n");
+    const auto third = StateFiles();
+    {
+      auto form = Start();
+      form->N11Click();
+      desktop_->log.clear();
+      form->close();
+    }
+    QCOMPARE(desktop_->log.back(),
+             "exception Unable to write to " + ShownPath(mainDir_) + "Tarvolin.ini");
+    QVERIFY(StateFiles() == third);
+  }
+};
+
+}  // namespace
+}  // namespace tarvolin
+
+QTEST_MAIN(tarvolin::TestRestart)
+#include "tst_restart.moc"
