@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   }
 
   tarvolin::PosixFileSystem fs;
-  tarvolin::QtDesktop desktop;
+  tarvolin::QtDesktop desktop(tarvolin::QtDesktop::DefaultOpener(),
+                              [&fs](const std::string& path) { return fs.HostPathOf(path); });
   // The window restores its state as it is created and creates the About box, hidden.
   tarvolin::TForm1 form1(fs, desktop, *mainDir);
   form1.showMaximized();

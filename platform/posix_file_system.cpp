@@ -905,4 +905,17 @@ bool PosixFileSystem::DirectoryExists(const std::string& path) {
   }
 }
 
+std::optional<std::string> PosixFileSystem::HostPathOf(const std::string& path) {
+  try {
+    const auto resolved = impl_->Resolve(path);
+    if (!resolved) {
+      return std::nullopt;
+    }
+    return resolved->host;
+  } catch (...) {
+    impl_->DropCaches();
+    return std::nullopt;
+  }
+}
+
 }  // namespace tarvolin

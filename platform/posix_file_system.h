@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/file_system.h"
 
@@ -25,6 +27,10 @@ class PosixFileSystem : public FileSystem {
   bool DeleteFile(const std::string& path) override;
   bool WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
+
+  // The host path a program path names, each component found with letter case ignored as above;
+  // nothing when the program path names no host file.
+  std::optional<std::string> HostPathOf(const std::string& path);
 
  private:
   struct Impl;

@@ -95,7 +95,12 @@ std::string ToProgramText(QStringView text) {
   return bytes;
 }
 
-QtDesktop::QtDesktop(QString opener) : opener_(std::move(opener)) {}
+QtDesktop::QtDesktop(QString opener, HostPathOf hostPathOf)
+    : opener_(std::move(opener)), hostPathOf_(std::move(hostPathOf)) {
+  if (!hostPathOf_) {
+    hostPathOf_ = [](const std::string& path) { return HostPathFromProgram(path); };
+  }
+}
 
 QtDesktop::~QtDesktop() {
   SetWaitCursor(false);
@@ -189,7 +194,7 @@ std::optional<std::string> QtDesktop::RunFileDialog(bool save, const std::string
 }
 
 int QtDesktop::StartFile(const std::string& path) {
-  const auto host = HostPathFromProgram(path);
+  const auto host = hostPathOf_(path);
   if (!host) {
     return kStartFileNotFound;
   }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,13 @@ std::string ToProgramText(QStringView text);
 
 class QtDesktop : public Desktop {
  public:
+  // The host path of a program path, or nothing when it names no host file.
+  using HostPathOf = std::function<std::optional<std::string>(const std::string&)>;
+
   // opener is the program that opens a file with its associated program; it gets the file's
-  // absolute host path as its one argument.
-  explicit QtDesktop(QString opener = DefaultOpener());
+  // absolute host path as its one argument. hostPathOf finds that path; the file system's own
+  // lookup finds a file whose name the page wrote in another letter case.
+  explicit QtDesktop(QString opener = DefaultOpener(), HostPathOf hostPathOf = {});
   ~QtDesktop() override;
 
   static QString DefaultOpener();
@@ -46,6 +51,7 @@ class QtDesktop : public Desktop {
   std::optional<std::string> RunFileDialog(bool save, const std::string& fileName);
 
   QString opener_;
+  HostPathOf hostPathOf_;
   bool waiting_ = false;
 };
 

@@ -19,6 +19,7 @@
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
+#include "platform/posix_file_system.h"
 #include "platform/qt_desktop.h"
 
 using namespace Qt::StringLiterals;
@@ -291,6 +292,18 @@ class TestQtDesktop : public QObject {
     QCOMPARE(desktop.StartFile("C:\\site\\a.gif"), kStartFileNotFound);
     QCOMPARE(QtDesktop(dir.filePath(u"no-opener"_s)).StartFile(ProgramPath(file)),
              kStartNoAssociation);
+
+    // A name the page wrote in another letter case opens the file that the lookup found.
+    QFile::remove(record);
+    PosixFileSystem fs;
+    QtDesktop resolving(opener, [&fs](const std::string& path) { return fs.HostPathOf(path); });
+    const QString logo = dir.filePath(u"Logo.gif"_s);
+    Touch(logo);
+    QCOMPARE(resolving.StartFile(ProgramPath(dir.filePath(u"LOGO.GIF"_s))), kStartOk);
+    QTRY_VERIFY(QFile::exists(record));
+    QFile resolvedArgs(record);
+    QVERIFY(resolvedArgs.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(resolvedArgs.readAll()), u"1\n"_s + logo + u"\n"_s);
   }
 
   void programTextConvertsBothWays() {
