@@ -52,6 +52,47 @@ constexpr std::optional<unsigned char> UnicodeToCp1251(char32_t cp) {
   return std::nullopt;
 }
 
+struct Utf8Char {
+  char32_t codePoint;
+  std::size_t length;
+};
+
+// The character that a UTF-8 sequence at the start of text encodes; nothing when the sequence is
+// not valid UTF-8, overlong, or four bytes long (no such character is in the code page).
+constexpr std::optional<Utf8Char> DecodeUtf8(std::string_view text) {
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) {
+    return Utf8Char{lead, 1};
+  } else if ((lead & 0xE0) == 0xC0) {
+    cp = lead & 0x1F;
+    length = 2;
+  } else if ((lead & 0xF0) == 0xE0) {
+    cp = lead & 0x0F;
+    length = 3;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) {
+    return std::nullopt;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0) != 0x80) {
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if ((length == 2 && cp < 0x80) || (length == 3 && cp < 0x800)) {
+    return std::nullopt;
+  }
+  return Utf8Char{cp, length};
+}
+
 // UTF-8 text of a Windows-1251 byte string.
 std::string Cp1251ToUtf8(std::string_view bytes);
 
@@ -68,31 +109,15 @@ struct Cp1251Literal {
   std::size_t size = 0;
 
   consteval Cp1251Literal(const char (&utf8)[N]) {
-    std::size_t i = 0;
-    while (i + 1 < N) {
-      const auto lead = static_cast<unsigned char>(utf8[i]);
-      char32_t cp = 0;
-      std::size_t length = 1;
-      if (lead < 0x80) {
-        cp = lead;
-      } else if ((lead & 0xE0) == 0xC0) {
-        cp = lead & 0x1F;
-        length = 2;
-      } else if ((lead & 0xF0) == 0xE0) {
-        cp = lead & 0x0F;
-        length = 3;
-      } else {
-        throw "literal holds a character outside Windows-1251";
-      }
-      for (std::size_t k = 1; k < length; ++k) {
-        cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-      }
-      const auto byte = UnicodeToCp1251(cp);
+    std::string_view rest(utf8, N - 1);
+    while (!rest.empty()) {
+      const auto decoded = DecodeUtf8(rest);
+      const auto byte = decoded ? UnicodeToCp1251(decoded->codePoint) : std::nullopt;
       if (!byte) {
         throw "literal holds a character outside Windows-1251";
       }
       bytes[size++] = static_cast<char>(*byte);
-      i += length;
+      rest.remove_prefix(decoded->length);
     }
   }
 };

@@ -30,6 +30,7 @@
 #include "platform/qt_desktop.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
+#include "tests/ui/next_modal.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/memo_view.h"
@@ -42,6 +43,8 @@ using tarvolin::testing::ScriptedDesktop;
 
 namespace tarvolin {
 namespace {
+
+using testing::OnNextModal;
 
 const std::string kMainDir = "\\prog\\";
 const std::string kPage = "\\site\\index.htm";
@@ -104,22 +107,6 @@ int SelectedRow(const QListView* view) {
 void ClickRow(QListView* view, int row) {
   const QRect rect = view->visualRect(view->model()->index(row, 0));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-// Runs act on the next modal widget of type W once its exec() is running.
-template <typename W>
-void OnNextModal(std::function<void(W*)> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (auto* widget = qobject_cast<W*>(QApplication::activeModalWidget());
-        widget != nullptr && widget->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      act(widget);
-    }
-  });
-  timer->start();
 }
 
 // Drags the files over target and drops them there, as a file manager does; false when the

@@ -21,27 +21,14 @@
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_desktop.h"
+#include "tests/ui/next_modal.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tarvolin {
 namespace {
 
-// Runs act on the next modal widget of type W once its exec() is running.
-template <typename W>
-void OnNextModal(std::function<void(W*)> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (auto* widget = qobject_cast<W*>(QApplication::activeModalWidget());
-        widget != nullptr && widget->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      act(widget);
-    }
-  });
-  timer->start();
-}
+using testing::OnNextModal;
 
 // What a message box looked like while it was up.
 struct BoxSeen {
