@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -158,6 +159,40 @@ TEST_F(CliTest, TheOwnDirectoryIsRefusedWithAReason) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("own directory"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("*"), std::string::npos);
+}
+
+TEST_F(CliTest, AnUnreadablePageExitsWithOne) {
+  const Result r = Run({"scan", "/proc/self/mem"});  // a file even root cannot read from its start
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error: Cannot open file /proc/self/mem\n");
+}
+
+// Into the page's own folder through a link or another letter case: the bytes of every file are
+// still in some file afterwards (b.gif may move from pics/ into the folder itself).
+TEST_F(CliTest, CopyAndMoveOntoTheSourcesLoseNothing) {
+  fs::create_directory_symlink(site, root / "link");
+  const auto everything = [&] {
+    std::multiset<std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+      if (entry.is_regular_file()) {
+        contents.insert(ReadFile(entry.path()));
+      }
+    }
+    return contents;
+  };
+  const auto before = everything();
+  for (const char* command : {"copy", "move"}) {
+    for (const std::string& into : {(root / "link").string(), root.string() + "/SITE"}) {
+      const Result r = Run({command, site + "/index.htm", into, "--yes"});
+      EXPECT_EQ(r.status, 1) << command << " " << into;
+      for (const auto& contents : before) {
+        EXPECT_NE(everything().count(contents), 0u)
+            << command << " " << into << " lost " << contents;
+      }
+    }
+  }
+  EXPECT_EQ(ReadFile(site + "/index.htm"),
+            ReadFile(fs::path(TARVOLIN_FIXTURES) / "cli_site/index.htm"));
 }
 
 TEST_F(CliTest, MoveAndDeleteWithYes) {
