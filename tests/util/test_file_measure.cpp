@@ -22,10 +22,15 @@ TEST(FilesLength, SumsTheMatchingFiles) {
   fs.AddDirectory("C:\\Site\\dir.jpg");
 
   const std::pair<const char*, std::int64_t> cases[] = {
-      {"C:\\Site\\missing.gif", 0}, {"C:\\Site\\big.gif", 1500},  // read-only files have their real
-                                                                  // size
-      {"C:\\Site\\BIG.GIF", 1500},  {"C:\\Site\\empty.gif", 0},      {"C:\\Site\\locked.jpg", -1},
-      {"C:\\Site\\*.jpg", 5 - 1},   {"C:\\Site\\*.*", 1500 + 5 - 1}, {"C:\\Site\\dir.jpg", 0},
+      {"C:\\Site\\missing.gif", 0},
+      {"C:\\Site\\big.gif", 1500},  // read-only files have their real
+                                    // size
+      {"C:\\Site\\BIG.GIF", 1500},
+      {"C:\\Site\\empty.gif", 0},
+      {"C:\\Site\\locked.jpg", -1},
+      {"C:\\Site\\*.jpg", 5 - 1},
+      {"C:\\Site\\*.*", 1500 + 5 - 1},
+      {"C:\\Site\\dir.jpg", 0},
   };
   for (const auto& [mask, size] : cases) {
     EXPECT_EQ(FilesLength(fs, mask), size) << mask;
