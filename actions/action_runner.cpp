@@ -1,7 +1,9 @@
 #include "actions/action_runner.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "util/path_parts.h"
@@ -26,15 +28,29 @@ bool Confirmed(int action, Desktop& desktop) {
   }
 }
 
-// Copies, moves or deletes one file. A destination this run has already written is never
-// replaced: two entries with one file name would otherwise leave only the later file, and a move
-// would destroy the only copy of the earlier one.
+// Copies, moves or deletes the files of the entries, marking each handled one with "*". Two
+// guards keep the bytes of every source somewhere: a destination that this run wrote from another
+// source is not replaced (two entries with one file name), and neither is a destination that is
+// itself one of the sources (an entry that already lies in the chosen folder). Without them a
+// move would destroy the only copy of a file.
 class EntryHandler {
  public:
-  EntryHandler(const WindowState& state, std::string destDir, FileSystem& fs)
-      : action_(state.RG2), lowerCase_(state.CheckBox1), destDir_(std::move(destDir)), fs_(fs) {}
+  EntryHandler(const WindowState& state, std::string destDir, std::string chosenDir, FileSystem& fs,
+               const std::vector<std::string*>& entries)
+      : action_(state.RG2),
+        lowerCase_(state.CheckBox1),
+        destDir_(std::move(destDir)),
+        chosenDir_(std::move(chosenDir)),
+        fs_(fs) {
+    if (action_ != kActionDelete) {
+      for (const std::string* entry : entries) {
+        if (std::string id = fs_.FileId(*entry); !id.empty()) {
+          sourceIds_.insert(std::move(id));
+        }
+      }
+    }
+  }
 
-  // Handles the entry and marks it with "*" when that succeeded.
   void Handle(std::string& entry) {
     if (Succeeds(entry)) {
       entry.insert(0, 1, '*');
@@ -50,21 +66,40 @@ class EntryHandler {
     if (lowerCase_) {
       LoCaseText(destination);
     }
-    if (!written_.insert(UpCased(destination)).second) {
+    // The file goes into the folder as it was chosen: on a host that tells letter case apart, the
+    // re-cased directory of destination could name another folder.
+    const std::string target = chosenDir_ + std::string(FileNamePart(destination));
+    const std::string sourceId = fs_.FileId(source);
+    const std::string targetId = fs_.FileId(target);
+    if (!targetId.empty() && targetId != sourceId && sourceIds_.count(targetId) != 0) {
       return false;
     }
-    if (!fs_.CopyFile(source, destination)) {
-      written_.erase(UpCased(destination));
+    const std::string key = UpCased(destination);
+    if (const auto written = written_.find(key);
+        written != written_.end() && (sourceId.empty() || written->second != sourceId)) {
       return false;
     }
-    return action_ == kActionCopy || fs_.DeleteFile(source);
+    if (!fs_.CopyFile(source, target)) {
+      return false;
+    }
+    written_[key] = sourceId;
+    if (action_ == kActionCopy) {
+      return true;
+    }
+    if (!fs_.DeleteFile(source)) {
+      return false;
+    }
+    sourceIds_.erase(sourceId);
+    return true;
   }
 
   int action_;
   bool lowerCase_;
   std::string destDir_;
+  std::string chosenDir_;
   FileSystem& fs_;
-  std::unordered_set<std::string> written_;
+  std::unordered_set<std::string> sourceIds_;
+  std::unordered_map<std::string, std::string> written_;  // destination key -> source id
 };
 
 }  // namespace
@@ -88,22 +123,25 @@ ActionOutcome RunAction(WindowState& state, int scope, FileSystem& fs, Desktop& 
     }
     destination = std::move(*chosen);
   }
-  std::string destDir = DirectoryWithBackslash(destination);
-  UpCaseText(destDir);
+  const std::string chosenDir = DirectoryWithBackslash(destination);
+  const std::string destDir = UpCased(chosenDir);
   if (state.RG2 != kActionDelete && destDir == UpCased(state.PageDir)) {
     return ActionOutcome::kOwnDirectory;
   }
 
   WaitCursor wait(desktop);
-  EntryHandler handler(state, std::move(destDir), fs);
+  std::vector<std::string*> entries;
   if (withFiles) {
-    const std::size_t count = state.ListBox2.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      handler.Handle(state.ListBox2[i]);
+    for (std::string& entry : state.ListBox2) {
+      entries.push_back(&entry);
     }
   }
   if (withPage) {
-    handler.Handle(state.Edit1);
+    entries.push_back(&state.Edit1);
+  }
+  EntryHandler handler(state, destDir, chosenDir, fs, entries);
+  for (std::string* entry : entries) {
+    handler.Handle(*entry);
   }
   wait.Release();
 

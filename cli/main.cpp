@@ -30,7 +30,9 @@ struct UsageError {
 
 std::string ProgramPath(const std::string& hostPath) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(hostPath, error);
+  // Normalised, so that "./site" and "site/" name the page's folder the way the page path does.
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(hostPath, error).lexically_normal();
   const auto path = error ? std::nullopt : ProgramPathFromHost(absolute.string());
   if (!path) {
     throw UsageError{hostPath +

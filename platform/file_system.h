@@ -41,6 +41,10 @@ class FileSystem {
 
   // Whether the path names a directory.
   virtual bool DirectoryExists(const std::string& path) = 0;
+
+  // A key that every spelling of one existing file shares (letter case, links, ".."); empty when
+  // the path names no file.
+  virtual std::string FileId(const std::string& path) = 0;
 };
 
 }  // namespace tarvolin

@@ -905,6 +905,20 @@ bool PosixFileSystem::DirectoryExists(const std::string& path) {
   }
 }
 
+std::string PosixFileSystem::FileId(const std::string& path) {
+  try {
+    const auto resolved = impl_->Resolve(path);
+    struct stat st {};
+    if (!resolved || !StatTarget(*resolved, st) || !S_ISREG(st.st_mode)) {
+      return {};
+    }
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  } catch (...) {
+    impl_->DropCaches();
+    return {};
+  }
+}
+
 std::optional<std::string> PosixFileSystem::HostPathOf(const std::string& path) {
   try {
     const auto resolved = impl_->Resolve(path);

@@ -27,6 +27,7 @@ class PosixFileSystem : public FileSystem {
   bool DeleteFile(const std::string& path) override;
   bool WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
+  std::string FileId(const std::string& path) override;
 
   // The host path a program path names, each component found with letter case ignored as above;
   // nothing when the program path names no host file.

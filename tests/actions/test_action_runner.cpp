@@ -56,11 +56,13 @@ class RunActionTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::string>> originals;
 };
 
+// The names are lowered; the files go into the folder as it was chosen (the same folder as
+// d:\out\ where letter case does not count, and the right one where it does).
 TEST_F(RunActionTest, CopyWithLowerCaseNames) {
   EXPECT_EQ(Run(kActionCopy, kScopePageAndFiles), ActionOutcome::kDone);
-  EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> d:\\out\\logo.gif",
-                                    "copy C:\\Site\\pics\\b.gif -> d:\\out\\b.gif",
-                                    "copy C:\\Site\\Index.htm -> d:\\out\\index.htm"));
+  EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> D:\\Out\\logo.gif",
+                                    "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif",
+                                    "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm"));
   EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
   EXPECT_EQ(fs.Contents("D:\\Out\\index.htm"), "<page>");
   EXPECT_THAT(state.ListBox2, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
@@ -74,8 +76,8 @@ TEST_F(RunActionTest, CopyWithLowerCaseNames) {
 TEST_F(RunActionTest, CopyKeepingTheCaseOfNames) {
   state.CheckBox1 = false;
   Run(kActionCopy, kScopeFilesOnly);
-  EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> D:\\OUT\\Logo.GIF",
-                                    "copy C:\\Site\\pics\\b.gif -> D:\\OUT\\b.gif"));
+  EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> D:\\Out\\Logo.GIF",
+                                    "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif"));
   EXPECT_EQ(state.Edit1, "C:\\Site\\Index.htm");  // scope 0 leaves the page alone
 }
 
@@ -136,7 +138,7 @@ TEST_F(RunActionTest, MoveCopiesThenDeletes) {
   desktop.confirmAnswers = {true};
   EXPECT_EQ(Run(kActionMove, kScopePageAndFiles), ActionOutcome::kDone);
   EXPECT_THAT(fs.AllFiles(),
-              ElementsAre("d:\\out\\b.gif", "d:\\out\\index.htm", "d:\\out\\logo.gif"));
+              ElementsAre("D:\\Out\\b.gif", "D:\\Out\\index.htm", "D:\\Out\\logo.gif"));
   EXPECT_THAT(state.ListBox2, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
   EXPECT_EQ(state.Edit1, "*C:\\Site\\Index.htm");
   ExpectNothingLost();
@@ -164,6 +166,35 @@ TEST_F(RunActionTest, TwoEntriesWithOneFileNameNeverReplaceEachOther) {
   EXPECT_EQ(fs.Contents("D:\\Out\\b.gif"), "b bytes");
   EXPECT_EQ(fs.Contents("C:\\Site\\b.gif"), "the other b");
   ExpectNothingLost();
+}
+
+// An entry that already lies in the chosen folder is the only copy of its file: another entry of
+// the same name must not replace it.
+TEST_F(RunActionTest, AFileInTheChosenFolderIsNotReplacedByAnotherEntry) {
+  for (const int action : {kActionCopy, kActionMove}) {
+    fs = FakeFileSystem{};
+    SetUp();
+    fs.AddFile("D:\\Out\\Logo.gif", "the logo that lives in Out");
+    originals.emplace_back("D:\\Out\\Logo.gif", "the logo that lives in Out");
+    state.ListBox2 = {"C:\\Site\\Logo.GIF", "D:\\Out\\Logo.gif"};
+    state.ListBox1 = {"a", "b"};
+    desktop.confirmAnswers = {true};
+    Run(action, kScopeFilesOnly);
+    EXPECT_THAT(state.ListBox2, ElementsAre("C:\\Site\\Logo.GIF", "D:\\Out\\Logo.gif")) << action;
+    EXPECT_EQ(fs.Contents("D:\\Out\\Logo.gif"), "the logo that lives in Out") << action;
+    ExpectNothingLost();
+  }
+}
+
+// A page that links to itself is in its own file list: copying it twice from the one source is
+// no clash, and both entries are marked.
+TEST_F(RunActionTest, APageListedAmongItsFilesIsHandledTwice) {
+  state.ListBox2 = {"C:\\Site\\Index.htm"};
+  state.ListBox1 = {"0.006   -> [3]"};
+  EXPECT_EQ(Run(kActionCopy, kScopePageAndFiles), ActionOutcome::kDone);
+  EXPECT_THAT(state.ListBox2, ElementsAre("*C:\\Site\\Index.htm"));
+  EXPECT_EQ(state.Edit1, "*C:\\Site\\Index.htm");
+  EXPECT_EQ(fs.Contents("D:\\Out\\index.htm"), "<page>");
 }
 
 TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {

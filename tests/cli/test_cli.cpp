@@ -154,11 +154,31 @@ TEST_F(CliTest, CopyEverythingExitsZeroAndKeepsCaseOnRequest) {
   EXPECT_TRUE(fs::exists(out + "/b.gif"));
 }
 
+// Where letter case tells folders apart, the files go into the folder chosen, not into a sibling
+// spelled as the re-cased destination.
+TEST_F(CliTest, FilesLandInTheChosenFolderWhateverItsCase) {
+  for (const char* keep : {"--keep-case", "--json"}) {
+    fs::remove_all(root / "w");
+    for (const char* sibling : {"w/Chosen", "w/chosen", "w/CHOSEN"}) {
+      fs::create_directories(root / sibling);
+      std::ofstream(root / sibling / "a.gif", std::ios::binary) << "sibling's own";
+    }
+    const Result r = Run({"copy", site + "/index.htm", (root / "w/Chosen").string(), keep});
+    EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
+    EXPECT_EQ(ReadFile(root / "w/Chosen/a.gif"), "GIF89") << keep;
+    EXPECT_EQ(ReadFile(root / "w/chosen/a.gif"), "sibling's own") << keep;
+    EXPECT_EQ(ReadFile(root / "w/CHOSEN/a.gif"), "sibling's own") << keep;
+    EXPECT_TRUE(fs::exists(root / "w/Chosen/index.htm")) << keep;
+  }
+}
+
 TEST_F(CliTest, TheOwnDirectoryIsRefusedWithAReason) {
-  const Result r = Run({"copy", site + "/index.htm", site});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("own directory"), std::string::npos) << r.err;
-  EXPECT_EQ(r.out.find("*"), std::string::npos);
+  for (const std::string& into : {site, site + "/", site + "/./pics/..", root.string() + "/SITE"}) {
+    const Result r = Run({"copy", site + "/index.htm", into});
+    EXPECT_EQ(r.status, 1) << into;
+    EXPECT_NE(r.err.find("own directory"), std::string::npos) << into << r.err;
+    EXPECT_EQ(r.out.find("*"), std::string::npos) << into;
+  }
 }
 
 TEST_F(CliTest, AnUnreadablePageExitsWithOne) {

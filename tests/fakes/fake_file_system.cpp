@@ -187,4 +187,8 @@ bool FakeFileSystem::DirectoryExists(const std::string& path) {
   return dirs_.count(Key(path)) != 0;
 }
 
+std::string FakeFileSystem::FileId(const std::string& path) {
+  return Has(path) ? Key(path) : std::string();
+}
+
 }  // namespace tarvolin::testing

@@ -51,6 +51,7 @@ class FakeFileSystem : public FileSystem {
   bool DeleteFile(const std::string& path) override;
   bool WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
+  std::string FileId(const std::string& path) override;
 
  private:
   static std::string Key(const std::string& path);
