@@ -45,7 +45,7 @@ std::string CompleteWithPageDir(const std::string& pageDir, std::string_view nam
 
 }  // namespace
 
-const FileLookup::Answer& FileLookup::Find(const std::string& name) {
+const PageFiles::Answer& PageFiles::Find(const std::string& name) {
   auto [it, added] = answers_.try_emplace(name);
   if (added) {
     it->second.exists = fs_.FileExists(name);
@@ -53,6 +53,22 @@ const FileLookup::Answer& FileLookup::Find(const std::string& name) {
     it->second.size = it->second.exists ? FilesLength(fs_, name) : 0;
   }
   return it->second;
+}
+
+bool PageFiles::Admit(const std::string& path, std::size_t infoBytes) {
+  std::string key = ComparisonKey(path);
+  if (listed_.count(key) != 0) {
+    return false;
+  }
+  // What an entry costs: its path, the key kept here, its info entry, and their bookkeeping.
+  const std::size_t cost = path.size() + key.size() + infoBytes + 3 * sizeof(std::string);
+  if (full_ || listedBytes_ + cost > capacityBytes_) {
+    full_ = true;
+    return false;
+  }
+  listed_.insert(std::move(key));
+  listedBytes_ += cost;
+  return true;
 }
 
 LinePiece LinePiece::CutSpaces() const {
@@ -71,7 +87,7 @@ std::string SizeText(std::int64_t bytes) {
   return (bytes < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
 }
 
-bool ExtractFileRef(WindowState& state, FileLookup& files, std::string_view ext, LinePiece piece,
+bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, LinePiece piece,
                     int lineNo, LinePiece& rest, bool& more) {
   rest = {};
   more = false;
@@ -99,7 +115,11 @@ bool ExtractFileRef(WindowState& state, FileLookup& files, std::string_view ext,
   }
 
   std::string path = CompleteWithPageDir(state.PageDir, name.text);
-  const FileLookup::Answer& answer = files.Find(path);
+  constexpr std::size_t kInfoBytes = 32;  // "? 123.456   -> [12345]" and the like
+  if (!files.Admit(path, kInfoBytes)) {
+    return false;
+  }
+  const PageFiles::Answer& answer = files.Find(path);
   std::string info = answer.exists ? "" : "? ";
   info += SizeText(answer.size);
   info += "   -> [";

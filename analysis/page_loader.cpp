@@ -1,8 +1,8 @@
 #include "analysis/page_loader.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "analysis/file_ref_extractor.h"
@@ -100,10 +100,10 @@ class ExtensionSearches {
   std::vector<int> seenOnLine_;
 };
 
-void ExtractFileRefs(WindowState& state, FileLookup& files, std::string_view ext, LinePiece line,
+void ExtractFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
                      int lineNo) {
   LinePiece piece = line;
-  while (true) {
+  while (!files.Full()) {
     LinePiece rest;
     bool more = false;
     ExtractFileRef(state, files, ext, piece, lineNo, rest, more);
@@ -114,8 +114,10 @@ void ExtractFileRefs(WindowState& state, FileLookup& files, std::string_view ext
   }
 }
 
-void AnalyseLines(WindowState& state, FileSystem& fs) {
-  FileLookup files(fs);
+// The line pass: links, then the files of every extension. When the file list can take no more
+// entries the pass stops, and the line it stopped at is returned.
+std::optional<std::size_t> AnalyseLines(WindowState& state, FileSystem& fs) {
+  PageFiles files(fs);
   ExtensionSearches searches(state.Memo4);
   std::string upper;
   for (std::size_t j = 0; j < state.Memo1.lines.size(); ++j) {
@@ -132,26 +134,11 @@ void AnalyseLines(WindowState& state, FileSystem& fs) {
         ExtractFileRefs(state, files, searches[i], {own, upper}, lineNo);
       }
     }
-  }
-}
-
-// Keeps the first entry of every file, compared with spaces cut and in upper case, together with
-// its info entry.
-void RemoveDuplicateFiles(WindowState& state) {
-  std::unordered_set<std::string> seen;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < state.ListBox2.size(); ++i) {
-    if (!seen.insert(ComparisonKey(state.ListBox2[i])).second) {
-      continue;
+    if (files.Full()) {
+      return j;
     }
-    if (kept != i) {
-      state.ListBox2[kept] = std::move(state.ListBox2[i]);
-      state.ListBox1[kept] = std::move(state.ListBox1[i]);
-    }
-    ++kept;
   }
-  state.ListBox2.resize(kept);
-  state.ListBox1.resize(kept);
+  return std::nullopt;
 }
 
 std::string TextUpToNul(std::string&& contents) {
@@ -187,7 +174,12 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
       desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
       return false;
   }
-  state.Memo1 = MemoLines::FromText(TextUpToNul(std::move(contents)));
+  contents = TextUpToNul(std::move(contents));
+  if (MemoLines::CountLines(contents) > kMaxTextLines) {
+    desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
+    return false;
+  }
+  state.Memo1 = MemoLines::FromText(contents);
   if (state.Memo1.Empty()) {
     return true;
   }
@@ -199,9 +191,14 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
   if (charset == kCharsetKoi8r) {
     RecodePageText(state, kRecodeKoiToWin);
   }
-  AnalyseLines(state, fs);
-  RemoveDuplicateFiles(state);
+  // Duplicates never enter the file list: the first entry of every file stays, with its info.
+  const auto stoppedAt = AnalyseLines(state, fs);
   wait.Release();
+  if (stoppedAt) {
+    desktop.ShowException("The file list cannot take more entries: " + ShownPath(path) +
+                          " was analysed up to line " + std::to_string(*stoppedAt));
+    return false;
+  }
 
   desktop.Beep(kBeepDefault);
   desktop.ShowMessage("Загрузка страницы завершилась"_w);

@@ -27,6 +27,16 @@ MemoLines MemoLines::FromText(std::string_view text) {
   return memo;
 }
 
+std::size_t MemoLines::CountLines(std::string_view text) {
+  // Every LF ends a line, and so does every CR that no LF follows; so does the end of a text that
+  // does not end in a break.
+  std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  for (auto cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+    lines += cr + 1 == text.size() || text[cr + 1] != '\n';
+  }
+  return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r');
+}
+
 std::string MemoLines::Text() const {
   std::size_t size = 0;
   for (const auto& line : lines) {

@@ -17,6 +17,8 @@ struct MemoLines {
 
   // Splits text at CR LF, lone CR and lone LF.
   static MemoLines FromText(std::string_view text);
+  // How many lines FromText would make, without making them.
+  static std::size_t CountLines(std::string_view text);
   std::string Text() const;
 
   // Appends a whole line, as a view does when a line is added to it.
@@ -27,6 +29,10 @@ struct MemoLines {
 
   bool operator==(const MemoLines&) const = default;
 };
+
+// The most lines a text view holds: some 16 million, half a gigabyte of bookkeeping alone. A
+// text of more lines is refused as too large, before it can exhaust the memory.
+inline constexpr std::size_t kMaxTextLines = std::size_t{1} << 24;
 
 inline constexpr int kCharsetNone = -1;
 inline constexpr int kCharsetWindows = 0;

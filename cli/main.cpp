@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -157,5 +158,8 @@ int main(int argc, char** argv) {
   } catch (const UsageError& error) {
     std::cerr << "tarvolin-cli: " << error.message << '\n';
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tarvolin-cli: out of memory\n";
+    return kExitFailed;
   }
 }

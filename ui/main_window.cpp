@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "actions/action_runner.h"
@@ -395,7 +396,13 @@ void TForm1::TakeEdits() {
 template <typename Body>
 void TForm1::Command(Body&& body) {
   TakeEdits();
-  std::forward<Body>(body)();
+  try {
+    std::forward<Body>(body)();
+  } catch (const std::bad_alloc&) {
+    // A page beyond the memory ends the command, not the program.
+    desktop_->SetWaitCursor(false);
+    desktop_->ShowException("Out of memory");
+  }
   ShowState();
 }
 

@@ -23,18 +23,21 @@ constexpr char kPageLinksFile[] = "~REF1.~~~";
 constexpr std::uint64_t kMaxStateFileBytes = std::uint64_t{1} << 30;
 
 // Replaces the lines with those of the file when it exists. False, after the report, when it
-// exists but cannot be read. A NUL byte ends the text, as it ends a loaded page.
+// exists but cannot be read or holds too many lines. A NUL byte ends the text, as it ends a loaded
+// page.
 bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, MemoLines& lines) {
   if (!fs.FileExists(path)) {
     return true;
   }
   std::string contents;
-  if (fs.ReadWholeFile(path, contents, kMaxStateFileBytes) != ReadResult::kOk) {
+  const bool read = fs.ReadWholeFile(path, contents, kMaxStateFileBytes) == ReadResult::kOk;
+  const std::string_view text = std::string_view(contents).substr(0, contents.find('\0'));
+  // A file of more lines than a view holds is refused like one that cannot be read.
+  if (!read || MemoLines::CountLines(text) > kMaxTextLines) {
     desktop.ShowException("Cannot open file " + ShownPath(path));
     return false;
   }
-  const auto nul = contents.find('\0');
-  lines = MemoLines::FromText(std::string_view(contents).substr(0, nul));
+  lines = MemoLines::FromText(text);
   return true;
 }
 

@@ -63,7 +63,7 @@ TEST_F(FileRefTest, TakesTheNameAroundEachOccurrence) {
 }
 
 TEST_F(FileRefTest, ReportsTheRestAndWhetherTheExtensionComesAgain) {
-  FileLookup files(fs);
+  PageFiles files(fs);
   const std::string line = "  <IMG SRC=\"a.gif\"> x.GIF  ";
   const std::string upper = "  <IMG SRC=\"A.GIF\"> X.GIF  ";
   LinePiece rest;
@@ -91,6 +91,17 @@ TEST_F(FileRefTest, AFileThatCannotBeOpenedExistsWithSizeMinusOne) {
   Load("<IMG SRC=\"logo.gif\"><IMG SRC=\"locked.gif\">");
   EXPECT_EQ(Listed(), (Files{{"C:\\Site\\logo.gif", "-0.001   -> [0]"},
                              {"C:\\Site\\locked.gif", "0.003   -> [0]"}}));
+}
+
+TEST_F(FileRefTest, TheListTakesEachFileOnceAndUpToItsCapacity) {
+  PageFiles files(fs, 400);
+  EXPECT_TRUE(files.Admit("C:\\Site\\a.gif", 20));
+  EXPECT_FALSE(files.Admit(" c:\\site\\A.GIF ", 20));  // the same file
+  EXPECT_FALSE(files.Full());
+  EXPECT_TRUE(files.Admit("C:\\Site\\b.gif", 20));
+  EXPECT_FALSE(files.Admit(std::string(300, 'x'), 20));
+  EXPECT_TRUE(files.Full());
+  EXPECT_FALSE(files.Admit("C:\\Site\\c.gif", 20));  // full stays full
 }
 
 TEST(SizeText, ThousandthsWithThreeDecimals) {

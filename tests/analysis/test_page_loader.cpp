@@ -150,6 +150,29 @@ TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
   }
 }
 
+TEST_F(LoadPageTest, APageOfTooManyLinesIsRefused) {
+  EXPECT_FALSE(Load(std::string(kMaxTextLines + 1, '\n')));
+  EXPECT_THAT(desktop.log,
+              ElementsAre("exception File C:/Site/index.htm is too large to be shown as a page"));
+  EXPECT_TRUE(state.Memo1.Empty());
+}
+
+// Names run to the next delimiter, so such a line names hundreds of long files; repeated, it
+// must not pile up copies of them.
+TEST_F(LoadPageTest, RepeatedLinesOfManyNamesListEachNameOnce) {
+  std::string line;
+  while (line.size() < 4000) {
+    line += "a.gif ";
+  }
+  std::string page;
+  for (int i = 0; i < 300; ++i) {
+    page += line + "\r\n";
+  }
+  Load(page);
+  EXPECT_EQ(state.ListBox2.size(), line.size() / 6);
+  EXPECT_EQ(state.ListBox1.back(), "? 0.000   -> [0]");
+}
+
 TEST_F(LoadPageTest, LineBreaksAndNul) {
   struct Case {
     std::string contents;

@@ -303,7 +303,8 @@ TEST(SaveWindowState, AFailedStateFileStopsTheSave) {
 }
 
 TEST(RestoreWindowState, AFileThatCannotBeReadEndsTheRestore) {
-  for (const bool tooLarge : {false, true}) {
+  enum Failure { kUnreadable, kTooLarge, kTooManyLines };
+  for (const Failure failure : {kUnreadable, kTooLarge, kTooManyLines}) {
     FakeFileSystem fs = ProgramDir();
     fs.AddFile(In(kIni), "[FILES]\r\nFileNameHTML=C:\\a.htm\r\nCharSetHTML=1\r\n");
     fs.AddFile(In("~LFiles1.~~~"), "1 KB 0\r\n");
@@ -312,7 +313,11 @@ TEST(RestoreWindowState, AFileThatCannotBeReadEndsTheRestore) {
     fs.AddFile(In("~EXT.~~~"), "GIF\r\n");
     fs.AddFile(In("~REF.~~~"), "0 : a.htm\r\n");
     fs.AddFile(In("~REF1.~~~"), "0 : a.htm\r\n");
-    (tooLarge ? fs.tooLarge : fs.unreadable).insert(In("~HTML.~~~"));
+    if (failure == kTooManyLines) {
+      fs.AddFile(In("~HTML.~~~"), std::string(kMaxTextLines + 1, '\n'));
+    } else {
+      (failure == kTooLarge ? fs.tooLarge : fs.unreadable).insert(In("~HTML.~~~"));
+    }
     ScriptedDesktop desktop;
     WindowState state;
     EXPECT_FALSE(RestoreWindowState(state, fs, desktop, kMainDir));

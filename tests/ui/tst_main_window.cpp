@@ -297,18 +297,16 @@ class TestMainWindow : public QObject {
     auto* extensions = Child<QPlainTextEdit>("Memo4");
     extensions->selectAll();
     QTest::keyClicks(extensions, u"gif"_s);
-    QTest::mouseClick(Child<QCheckBox>("CheckBox1"), Qt::LeftButton);
-    const bool lowerCase = Child<QCheckBox>("CheckBox1")->isChecked();
+    QTest::mouseClick(Child<QCheckBox>("CheckBox1"), Qt::LeftButton);  // lower case off
 
     LoadSitePage();
     QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/Logo.GIF"_s});
     desktop_->saveAnswers.push_back("\\out\\index.htm");
     QTest::keyClick(&form, Qt::Key_F5);
-    const std::vector<std::string> files = fs_->AllFiles();
-    const std::string expected = lowerCase ? "\\out\\logo.gif" : "\\OUT\\Logo.GIF";
-    QVERIFY2(Contains(files, expected), expected.c_str());
+    // The name keeps its letter case; the folder is the one chosen.
+    QVERIFY(Contains(fs_->AllFiles(), "\\out\\Logo.GIF"));
     QCOMPARE(form.State().Memo4.lines, std::vector<std::string>{"gif"});
-    QCOMPARE(form.State().CheckBox1, lowerCase);
+    QCOMPARE(form.State().CheckBox1, false);
   }
 
   void deleteAsksTwice_data() {
@@ -579,7 +577,8 @@ class TestMainWindow : public QObject {
     Open();
     const WindowState& restored = form_->State();
     QCOMPARE(restored.Memo4.lines, (std::vector<std::string>{"gif", "jpg"}));
-    QCOMPARE(restored.CheckBox1, closed.CheckBox1);
+    QCOMPARE(closed.CheckBox1, false);  // the click reached the state
+    QCOMPARE(restored.CheckBox1, false);
     QCOMPARE(restored.RadioGroup1, kCharsetKoi8r);
     QCOMPARE(restored.Memo1.lines, closed.Memo1.lines);
     QCOMPARE(restored.ListBox2, closed.ListBox2);
