@@ -75,6 +75,20 @@ QString Title() {
   return QString::fromUtf16(kApplicationTitle);
 }
 
+// What the save dialog asks once a name is chosen: the folder must exist, and a file that does
+// not exist yet is created only when the user agrees. False sends the user back to the dialog.
+bool SaveNameAccepted(const QString& title, const QString& chosen) {
+  const QFileInfo file(chosen);
+  if (!file.absoluteDir().exists()) {
+    RunBox(QMessageBox::Warning, title,
+           chosen + u"\nPath does not exist.\nCheck the path and try again."_s, false);
+    return false;
+  }
+  return file.exists() ||
+         RunBox(QMessageBox::Question, title,
+                chosen + u"\nThis file does not exist.\nDo you want to create it?"_s, true);
+}
+
 }  // namespace
 
 QString ToQString(std::string_view programText) {
@@ -174,13 +188,14 @@ std::optional<std::string> QtDesktop::RunFileDialog(bool save, const std::string
   if (const auto host = HostPathFromProgram(fileName)) {
     dialog.selectFile(QString::fromUtf8(host->data(), static_cast<qsizetype>(host->size())));
   }
-  {
+  QString chosen;
+  do {
     ArrowWhileModal arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
-  }
-  const QString chosen = dialog.selectedFiles().constFirst();
+    chosen = dialog.selectedFiles().constFirst();
+  } while (save && !SaveNameAccepted(dialog.windowTitle(), chosen));
   const QByteArray host = chosen.toUtf8();
   auto program = ProgramPathFromHost(std::string_view(host.constData(), host.size()));
   if (!program) {

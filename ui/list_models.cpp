@@ -34,7 +34,10 @@ QVariant StateListModel::data(const QModelIndex& index, int role) const {
       static_cast<std::size_t>(index.row()) >= entries_.size()) {
     return {};
   }
-  const std::string& entry = entries_[static_cast<std::size_t>(index.row())];
+  // Only the start of an entry is shown: an entry of a million characters (from a damaged state
+  // file) would cost a second a paint, and no screen shows more than this anyway.
+  const std::string_view entry =
+      std::string_view(entries_[static_cast<std::size_t>(index.row())]).substr(0, kShownEntryChars);
   return shown_ == Shown::kAsPath ? ToQString(ShownPath(entry)) : ToQString(entry);
 }
 

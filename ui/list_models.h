@@ -27,6 +27,9 @@ class StateListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+  // The most characters of an entry a row shows.
+  static constexpr std::size_t kShownEntryChars = 4096;
+
   // Brings the rows in line with the entries after they changed: a reset when their number
   // changed, otherwise a change of every row, so that a selection stays where it was.
   void Refresh();

@@ -263,6 +263,9 @@ void TForm1::BuildControls() {
   memo4_->setObjectName(u"Memo4"_s);
   memo4_->setAcceptDrops(false);
   memo4_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Extensions are short; a stored list with a line of a million characters must not make the
+  // wrapping layout run for minutes.
+  memo4_->setLineWrapMode(QPlainTextEdit::NoWrap);
   label3_ = new QLabel(u"Вставьте дополнительно, что нужно"_s, groupBox5_);
   label3_->setObjectName(u"Label3"_s);
   label3_->setAlignment(Qt::AlignCenter);
@@ -435,13 +438,23 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+// LoadPage empties the lists before it fills them again: no selection carries over to the new
+// entries, where "Удалить из Списка" or "Запустить" would act on an entry nobody chose.
+void TForm1::Load(const std::string& path) {
+  if (fs_.FileExists(path)) {
+    listBox1_->selectionModel()->clear();
+    listBox2_->selectionModel()->clear();
+  }
+  LoadPage(state_, path, fs_, *desktop_);
+}
+
 void TForm1::HTML1Click() {
   Command([this] {
     state_.TN1 = kTabPageText;
     state_.RecodeEnabled = true;
     const std::string preset = fs_.FileExists(state_.Edit1) ? state_.Edit1 : std::string();
     if (const auto chosen = desktop_->OpenDialog(preset)) {
-      LoadPage(state_, *chosen, fs_, *desktop_);
+      Load(*chosen);
     }
     state_.RecodeEnabled = true;
   });
@@ -452,7 +465,7 @@ void TForm1::N9Click() {
     state_.TN1 = kTabPageText;
     state_.RecodeEnabled = true;
     const std::string path = state_.Edit1;
-    LoadPage(state_, path, fs_, *desktop_);
+    Load(path);
     state_.RecodeEnabled = true;
   });
 }
@@ -551,7 +564,7 @@ void TForm1::WMDropFiles(const QList<QUrl>& urls) {
         }
         CutSpaces(ext);
         if ((ext == "HTM" || ext == "HTML") && fs_.FileExists(*name)) {
-          LoadPage(state_, *name, fs_, *desktop_);
+          Load(*name);
         }
       }
     }

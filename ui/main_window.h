@@ -85,6 +85,7 @@ class TForm1 : public QMainWindow {
   template <typename Body>
   void Command(Body&& body);
 
+  void Load(const std::string& path);
   void PaintActionChoice();
   bool AcceptsDrop(const QMimeData* mime) const;
   void SyncSelection(QListView* from, QListView* to);

@@ -14,9 +14,10 @@
 
 namespace tarvolin {
 
-// A text with a line longer than this is not laid out by QPlainTextEdit: the layout of one such
-// line takes seconds and its width overflows Qt's text geometry.
-inline constexpr std::size_t kLongLineChars = 100'000;
+// A text with a line longer than this is not laid out by QPlainTextEdit: every paint lays out
+// the long lines in sight again (a screen of 20,000-character lines costs over 100 ms a scroll
+// step), one line of millions takes seconds, and its width overflows Qt's text geometry.
+inline constexpr std::size_t kLongLineChars = 10'000;
 
 // Nor is a text this large: QPlainTextEdit takes seconds and a gigabyte to lay out a page of a
 // few hundred megabytes, while the light view shows it at once.

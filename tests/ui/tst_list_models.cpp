@@ -59,10 +59,14 @@ class TestListModels : public QObject {
     for (int i = 0; i < 100'000; ++i) {
       entries.push_back("\\f" + std::to_string(i) + ".gif");
     }
+    entries.push_back(std::string(1'000'000, 'x'));
     model.Refresh();
     QCOMPARE(resets.size(), 2);
-    QCOMPARE(model.rowCount(), 100'000);
+    QCOMPARE(model.rowCount(), 100'001);
     QCOMPARE(model.index(99'999).data().toString(), u"/f99999.gif"_s);
+    // A huge entry shows its start only; the entry itself stays whole.
+    QCOMPARE(model.index(100'000).data().toString().size(),
+             qsizetype{StateListModel::kShownEntryChars});
   }
 };
 

@@ -473,6 +473,21 @@ class TestMainWindow : public QObject {
   }
 
   // The lists come from two files and may differ in length: nothing reads past either.
+  // The file list of a new page starts with nothing selected, so removing acts on nothing.
+  void aNewPageStartsWithoutASelection() {
+    TForm1& form = Open();
+    LoadSitePage();
+    auto* files = Child<QListView>("ListBox2");
+    ClickRow(files, 1);
+    QCOMPARE(SelectedRow(files), 1);
+    LoadSitePage();  // the same page again: as many entries as before
+    QCOMPARE(SelectedRow(files), -1);
+    QCOMPARE(SelectedRow(Child<QListView>("ListBox1")), -1);
+    const std::vector<std::string> before = form.State().ListBox2;
+    form.N8Click();
+    QCOMPARE(form.State().ListBox2, before);
+  }
+
   void removeFromListKeepsThePairsInStep() {
     TForm1& form = Open();
     form.State().ListBox2 = {"\\a.gif", "\\b.gif", "\\c.gif"};

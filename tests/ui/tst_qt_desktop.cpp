@@ -218,12 +218,14 @@ class TestQtDesktop : public QObject {
     QString name, title;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     bool confirmsOverwrite = false;
+    std::unique_ptr<BoxSeen> createPrompt;
     OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
       name = dialog->objectName();
       title = dialog->windowTitle();
       mode = dialog->acceptMode();
       confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
       dialog->selectFile(dir.filePath(u"copy"_s));
+      createPrompt.reset(SeeNextBox(Qt::Key_Return));
       static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
     });
     const auto chosen = desktop.SaveDialog(ProgramPath(page));
@@ -232,6 +234,40 @@ class TestQtDesktop : public QObject {
     QCOMPARE(mode, QFileDialog::AcceptSave);
     QVERIFY(confirmsOverwrite);
     QCOMPARE(chosen, std::optional<std::string>(ProgramPath(dir.filePath(u"copy.htm"_s))));
+    // The new file is created only after the user agreed to it.
+    QVERIFY(createPrompt != nullptr);
+    QCOMPARE(createPrompt->title, title);
+    QVERIFY(createPrompt->text.contains(u"does not exist"_s));
+    QCOMPARE(createPrompt->buttons, (QStringList{u"Cancel"_s, u"OK"_s}));
+  }
+
+  // A name in a folder that does not exist, or a new name the user does not want created, sends
+  // the user back to the dialog.
+  void saveDialogWantsAnExistingFolderAndConsent() {
+    QTemporaryDir dir;
+    QtDesktop desktop;
+    const struct {
+      QString name;
+      Qt::Key answer;
+    } refusals[] = {{dir.filePath(u"missing/x.htm"_s), Qt::Key_Return},
+                    {dir.filePath(u"new.htm"_s), Qt::Key_Escape}};
+    for (const auto& refusal : refusals) {
+      std::unique_ptr<BoxSeen> seen;
+      bool askedAgain = false;
+      OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(refusal.name);
+        seen.reset(SeeNextBox(refusal.answer));
+        OnNextModal<QFileDialog>([&](QFileDialog* again) {
+          askedAgain = true;
+          again->reject();
+        });
+        static_cast<QDialog*>(dialog)->accept();
+      });
+      QCOMPARE(desktop.SaveDialog(""), std::nullopt);
+      QVERIFY(seen != nullptr);
+      QVERIFY(seen->text.contains(refusal.name));
+      QVERIFY(askedAgain);
+    }
   }
 
   void aNameOutsideTheCodePageIsRefused() {

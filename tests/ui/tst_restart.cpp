@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,8 +158,13 @@ class TestRestart : public QObject {
     QVERIFY(form->acceptDrops());
     // The page text is too large for the text editor and shows in the light view.
     QVERIFY(form->findChild<LongLinesView*>(u"Memo1LongLines"_s)->isVisible());
-    // Lists of different lengths: selecting and removing past the shorter one is harmless.
+    // Lists of different lengths: removing the entry past the end of the shorter one is harmless.
+    auto* files = form->findChild<QListView*>(u"ListBox2"_s);
+    files->selectionModel()->setCurrentIndex(files->model()->index(1, 0),
+                                             QItemSelectionModel::ClearAndSelect);
     form->N8Click();
+    QCOMPARE(state.ListBox2, (std::vector<std::string>{"a.gif"}));
+    QCOMPARE(state.ListBox1, (std::vector<std::string>{"only one line, no break at all"}));
     form->close();
     QCOMPARE(Read("~HTML.~~~"), big);
   }
