@@ -36,29 +36,33 @@ bool Confirmed(int action, Desktop& desktop) {
 class EntryHandler {
  public:
   EntryHandler(const WindowState& state, std::string destDir, std::string chosenDir, FileSystem& fs,
-               const std::vector<std::string*>& entries)
+               std::vector<std::string*> entries)
       : action_(state.RG2),
         lowerCase_(state.CheckBox1),
         destDir_(std::move(destDir)),
         chosenDir_(std::move(chosenDir)),
-        fs_(fs) {
+        fs_(fs),
+        entries_(std::move(entries)) {
     if (action_ != kActionDelete) {
-      for (const std::string* entry : entries) {
-        if (std::string id = fs_.FileId(*entry); !id.empty()) {
-          sourceIds_.insert(std::move(id));
-        }
+      for (const std::string* entry : entries_) {
+        sourceIds_.push_back(fs_.FileId(*entry));
+        liveSources_.insert(sourceIds_.back());
+      }
+      liveSources_.erase(std::string());
+    }
+  }
+
+  void HandleAll() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (Succeeds(i)) {
+        entries_[i]->insert(0, 1, '*');
       }
     }
   }
 
-  void Handle(std::string& entry) {
-    if (Succeeds(entry)) {
-      entry.insert(0, 1, '*');
-    }
-  }
-
  private:
-  bool Succeeds(const std::string& source) {
+  bool Succeeds(std::size_t i) {
+    const std::string& source = *entries_[i];
     if (action_ == kActionDelete) {
       return fs_.DeleteFile(source);
     }
@@ -69,9 +73,9 @@ class EntryHandler {
     // The file goes into the folder as it was chosen: on a host that tells letter case apart, the
     // re-cased directory of destination could name another folder.
     const std::string target = chosenDir_ + std::string(FileNamePart(destination));
-    const std::string sourceId = fs_.FileId(source);
+    const std::string& sourceId = sourceIds_[i];
     const std::string targetId = fs_.FileId(target);
-    if (!targetId.empty() && targetId != sourceId && sourceIds_.count(targetId) != 0) {
+    if (!targetId.empty() && targetId != sourceId && liveSources_.count(targetId) != 0) {
       return false;
     }
     const std::string key = UpCased(destination);
@@ -89,7 +93,7 @@ class EntryHandler {
     if (!fs_.DeleteFile(source)) {
       return false;
     }
-    sourceIds_.erase(sourceId);
+    liveSources_.erase(sourceId);
     return true;
   }
 
@@ -98,7 +102,9 @@ class EntryHandler {
   std::string destDir_;
   std::string chosenDir_;
   FileSystem& fs_;
-  std::unordered_set<std::string> sourceIds_;
+  std::vector<std::string*> entries_;
+  std::vector<std::string> sourceIds_;                    // of each entry, empty for no file
+  std::unordered_set<std::string> liveSources_;           // the sources that still exist
   std::unordered_map<std::string, std::string> written_;  // destination key -> source id
 };
 
@@ -139,10 +145,7 @@ ActionOutcome RunAction(WindowState& state, int scope, FileSystem& fs, Desktop& 
   if (withPage) {
     entries.push_back(&state.Edit1);
   }
-  EntryHandler handler(state, destDir, chosenDir, fs, entries);
-  for (std::string* entry : entries) {
-    handler.Handle(*entry);
-  }
+  EntryHandler(state, destDir, chosenDir, fs, std::move(entries)).HandleAll();
   wait.Release();
 
   desktop.Beep(kBeepDefault);
