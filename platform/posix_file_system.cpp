@@ -266,16 +266,51 @@ class TempFile {
     return false;
   }
 
-  int fd() const { return fd_.get(); }
+  // An unnamed file in dir, which gets a name only once it is complete (LinkAs): a copy that
+  // fails, or is killed half way, leaves nothing behind, and no rename is needed. False where the
+  // system offers no such files; Create then does the work.
+  bool CreateUnnamed(const std::string& dir, mode_t mode) {
+#if defined(__linux__) && defined(O_TMPFILE)
+    static const bool procFd = ::access("/proc/self/fd", X_OK) == 0;
+    const int fd = procFd ? ::open(DirArg(dir), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
+    if (fd >= 0) {
+      fd_ = Fd(fd);
+      return true;
+    }
+#else
+    (void)dir;
+    (void)mode;
+#endif
+    return false;
+  }
+
+  int fd() const {
+    return fd_.get();
+  }
 
   // Closes the file; a write error that the system reports only now fails it.
-  bool Close() { return ::close(fd_.Release()) == 0; }
+  bool Close() {
+    return ::close(fd_.Release()) == 0;
+  }
 
   bool RenameTo(const std::string& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0) {
       return false;
     }
     path_.clear();
+    return true;
+  }
+
+  // Gives the unnamed file its name; fails when the name exists (it appeared meanwhile).
+  bool LinkAs(const std::string& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      return false;
+    }
+    if (!Close()) {
+      ::unlink(target.c_str());
+      return false;
+    }
     return true;
   }
 
@@ -708,7 +743,8 @@ struct PosixFileSystem::Impl {
       return false;
     }
     struct stat st {};
-    if (StatTarget(*to, st)) {
+    const bool replacing = StatTarget(*to, st);
+    if (replacing) {
       // The same file under another name, a directory, a device or a read-only file stays.
       if (!S_ISREG(st.st_mode) || IsReadOnly(st.st_mode) ||
           (st.st_dev == sourceStat.st_dev && st.st_ino == sourceStat.st_ino)) {
@@ -723,14 +759,20 @@ struct PosixFileSystem::Impl {
     if (!DirectoryBefore(*to, dir, dirBefore)) {
       return false;
     }
+    // A new file is written unnamed and linked into place; a file that is replaced gets a named
+    // temporary file renamed over it, since a link cannot replace.
     TempFile temp;
-    if (!temp.Create(dir, 0600) || !CopyData(in.get(), temp.fd(), sourceStat.st_size)) {
+    const bool unnamed = !replacing && temp.CreateUnnamed(dir, 0600);
+    if ((!unnamed && !temp.Create(dir, 0600)) ||
+        !CopyData(in.get(), temp.fd(), sourceStat.st_size)) {
       return false;
     }
     // The read-only state travels with the copy, as on Windows, and so do the times.
     const timespec times[2] = {AccessedAt(sourceStat), ModifiedAt(sourceStat)};
-    if (::fchmod(temp.fd(), sourceStat.st_mode & 0777) != 0 || ::futimens(temp.fd(), times) != 0 ||
-        !temp.Close() || !temp.RenameTo(to->host)) {
+    if (::fchmod(temp.fd(), sourceStat.st_mode & 0777) != 0 || ::futimens(temp.fd(), times) != 0) {
+      return false;
+    }
+    if (unnamed ? !temp.LinkAs(to->host) : !temp.Close() || !temp.RenameTo(to->host)) {
       return false;
     }
     NoteChange(dir, dirBefore, NameOf(to->host), true);

@@ -468,8 +468,13 @@ TEST_F(PosixFileSystemTest, CopyReplacesTheDestinationAndKeepsTimesAndPermission
   EXPECT_EQ(copy.st_mode & 07777, 0640u);
   EXPECT_EQ(Contents("site/logo.gif"), "new picture");
 
+  // A new file is written another way (unnamed, then linked): it keeps the same.
   ASSERT_TRUE(files_.CopyFile(Program("site\\logo.gif"), Program("out\\Second.Gif")));
   EXPECT_THAT(Entries("out"), ElementsAre("LOGO.gif", "Second.Gif"));
+  const struct stat second = Stat("out/Second.Gif");
+  EXPECT_EQ(Contents("out/Second.Gif"), "new picture");
+  EXPECT_EQ(second.st_mtim.tv_nsec, times[1].tv_nsec);
+  EXPECT_EQ(second.st_mode & 07777, 0640u);
 }
 
 TEST_F(PosixFileSystemTest, CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater) {
