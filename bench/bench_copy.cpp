@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -24,9 +25,12 @@ namespace fs = std::filesystem;
 const fs::path kSite = fs::temp_directory_path() / "tarvolin-bench-site";
 const fs::path kOut = fs::temp_directory_path() / "tarvolin-bench-copy";
 
+// An empty destination, with the writing of the run before on the disk: its write-back must not
+// land in the next measurement.
 void EmptyOut() {
   fs::remove_all(kOut);
   fs::create_directories(kOut);
+  ::sync();
 }
 
 void BM_RunActionCopy(benchmark::State& run) {
