@@ -93,6 +93,15 @@ constexpr std::optional<Utf8Char> DecodeUtf8(std::string_view text) {
   return Utf8Char{cp, length};
 }
 
+// The upper case of a Windows-1251 byte as the program compares names and text: Latin a-z,
+// Russian а-я and ё change; every other byte, the other Cyrillic letters included, stays.
+constexpr unsigned char Cp1251UpCase(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || c >= 0xE0) {
+    return static_cast<unsigned char>(c - 0x20);
+  }
+  return c == 0xB8 ? 0xA8 : c;
+}
+
 // UTF-8 text of a Windows-1251 byte string.
 std::string Cp1251ToUtf8(std::string_view bytes);
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/host_path.h"
 
 namespace tarvolin {
@@ -37,18 +38,11 @@ constexpr std::size_t kMaxListings = 256;
 constexpr std::size_t kMaxResolvedDirectories = 1024;
 constexpr std::size_t kCopyBufferSize = 1 << 20;
 
-// Upper case as the program compares names (the UpCaseText map): Latin a-z, Russian а-я, ё.
-unsigned char UpCaseByte(unsigned char c) {
-  if ((c >= 'a' && c <= 'z') || c >= 0xE0) {
-    return static_cast<unsigned char>(c - 0x20);
-  }
-  return c == 0xB8 ? 0xA8 : c;
-}
-
+// A name in upper case as the program compares names.
 std::string UpperCaseName(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
-    c = static_cast<char>(UpCaseByte(static_cast<unsigned char>(c)));
+    c = static_cast<char>(Cp1251UpCase(static_cast<unsigned char>(c)));
   }
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/code_page.h"
+
 namespace tarvolin {
 namespace {
 
@@ -16,14 +18,10 @@ constexpr ByteMap IdentityMap() {
 }
 
 constexpr ByteMap MakeUpCaseMap() {
-  ByteMap map = IdentityMap();
-  for (int c = 'a'; c <= 'z'; ++c) {
-    map[c] = static_cast<unsigned char>(c - 0x20);
+  ByteMap map{};
+  for (int i = 0; i < 256; ++i) {
+    map[i] = Cp1251UpCase(static_cast<unsigned char>(i));
   }
-  for (int c = 0xE0; c <= 0xFF; ++c) {
-    map[c] = static_cast<unsigned char>(c - 0x20);
-  }
-  map[0xB8] = 0xA8;
   return map;
 }
 
