@@ -37,23 +37,28 @@ std::size_t MemoLines::CountLines(std::string_view text) {
   return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r');
 }
 
-std::string MemoLines::Text() const {
+std::string MemoLines::Join(const std::vector<std::string>& lines, bool endsWithBreak,
+                            std::string_view lineBreak) {
   std::size_t size = 0;
   for (const auto& line : lines) {
-    size += line.size() + 2;
+    size += line.size() + lineBreak.size();
   }
   std::string text;
   text.reserve(size);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) {
-      text += "\r\n";
+      text += lineBreak;
     }
     text += lines[i];
   }
   if (endsWithBreak && !lines.empty()) {
-    text += "\r\n";
+    text += lineBreak;
   }
   return text;
+}
+
+std::string MemoLines::Text() const {
+  return Join(lines, endsWithBreak, "\r\n");
 }
 
 void MemoLines::Add(std::string line) {

@@ -15,6 +15,10 @@ struct MemoLines {
   std::vector<std::string> lines;
   bool endsWithBreak = false;
 
+  // The lines joined by lineBreak, with one more at the end when endsWithBreak is set.
+  static std::string Join(const std::vector<std::string>& lines, bool endsWithBreak,
+                          std::string_view lineBreak);
+
   // Splits text at CR LF, lone CR and lone LF.
   static MemoLines FromText(std::string_view text);
   // How many lines FromText would make, without making them.

@@ -22,22 +22,7 @@ int ClampToInt(std::size_t value) {
 }  // namespace
 
 QString MemoText(const MemoLines& memo) {
-  std::size_t size = 0;
-  for (const auto& line : memo.lines) {
-    size += line.size() + 1;
-  }
-  std::string joined;
-  joined.reserve(size);
-  for (std::size_t i = 0; i < memo.lines.size(); ++i) {
-    if (i > 0) {
-      joined += '\n';
-    }
-    joined += memo.lines[i];
-  }
-  if (memo.endsWithBreak && !memo.lines.empty()) {
-    joined += '\n';
-  }
-  return ToQString(joined);
+  return ToQString(MemoLines::Join(memo.lines, memo.endsWithBreak, "\n"));
 }
 
 std::size_t Fingerprint(const MemoLines& memo) {

@@ -62,18 +62,9 @@ void CleanExtensions(MemoLines& extensions) {
   }
 }
 
+// A list box's file ends every line, the last one included, with CR LF.
 std::string ListText(const std::vector<std::string>& lines) {
-  std::size_t size = 0;
-  for (const auto& line : lines) {
-    size += line.size() + 2;
-  }
-  std::string text;
-  text.reserve(size);
-  for (const auto& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
+  return MemoLines::Join(lines, true, "\r\n");
 }
 
 bool WriteStateFile(FileSystem& fs, Desktop& desktop, const std::string& path,
