@@ -36,7 +36,7 @@
 #include "ui/list_models.h"
 #include "ui/memo_view.h"
 #include "ui/radio_group.h"
-#include "ui/state_files.h"
+#include "persist/state_files.h"
 #include "util/file_measure.h"
 #include "util/path_parts.h"
 #include "util/text.h"

@@ -1,4 +1,4 @@
-#include "ui/state_files.h"
+#include "persist/state_files.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "analysis/default_extensions.h"
 #include "platform/host_path.h"
-#include "util/settings.h"
+#include "persist/settings.h"
 #include "util/text.h"
 
 namespace tarvolin {

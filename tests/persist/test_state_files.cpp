@@ -1,4 +1,4 @@
-#include "ui/state_files.h"
+#include "persist/state_files.h"
 
 #include <gtest/gtest.h>
 

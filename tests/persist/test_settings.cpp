@@ -1,4 +1,4 @@
-#include "util/settings.h"
+#include "persist/settings.h"
 
 #include <gtest/gtest.h>
 
