@@ -12,16 +12,16 @@
 namespace tarvolin {
 namespace {
 
-bool Confirmed(int action, Desktop& desktop) {
+bool Confirmed(Action action, Desktop& desktop) {
   switch (action) {
-    case kActionDelete:
+    case Action::kDelete:
       if (!desktop.Confirm("Вы хотите УДАЛЯТЬ ?"_w)) {
         return false;
       }
-      desktop.Beep(kBeepDefault);
+      desktop.Beep(Sound::kDefault);
       return desktop.Confirm("Последний раз спрашиваю. УДАЛЯЕМ ?"_w);
-    case kActionMove:
-      desktop.Beep(kBeepDefault);
+    case Action::kMove:
+      desktop.Beep(Sound::kDefault);
       return desktop.Confirm("Вы хотите ПЕРЕНОСИТЬ ?"_w);
     default:
       return true;
@@ -37,13 +37,13 @@ class EntryHandler {
  public:
   EntryHandler(const WindowState& state, std::string destDir, std::string chosenDir, FileSystem& fs,
                std::vector<std::string*> entries)
-      : action_(state.RG2),
-        lowerCase_(state.CheckBox1),
+      : action_(state.action),
+        lowerCase_(state.lowerCaseNames),
         destDir_(std::move(destDir)),
         chosenDir_(std::move(chosenDir)),
         fs_(fs),
         entries_(std::move(entries)) {
-    if (action_ != kActionDelete) {
+    if (action_ != Action::kDelete) {
       for (const std::string* entry : entries_) {
         sourceIds_.push_back(fs_.FileId(*entry));
         liveSources_.insert(sourceIds_.back());
@@ -63,7 +63,7 @@ class EntryHandler {
  private:
   bool Succeeds(std::size_t i) {
     const std::string& source = *entries_[i];
-    if (action_ == kActionDelete) {
+    if (action_ == Action::kDelete) {
       return fs_.DeleteFile(source);
     }
     std::string destination = destDir_ + std::string(FileNamePart(source));
@@ -87,7 +87,7 @@ class EntryHandler {
       return false;
     }
     written_[key] = sourceId;
-    if (action_ == kActionCopy) {
+    if (action_ == Action::kCopy) {
       return true;
     }
     if (!fs_.DeleteFile(source)) {
@@ -97,7 +97,7 @@ class EntryHandler {
     return true;
   }
 
-  int action_;
+  Action action_;
   bool lowerCase_;
   std::string destDir_;
   std::string chosenDir_;
@@ -110,20 +110,19 @@ class EntryHandler {
 
 }  // namespace
 
-ActionOutcome RunAction(WindowState& state, int scope, FileSystem& fs, Desktop& desktop) {
-  state.TN1 = kTabFiles;
-  if (!Confirmed(state.RG2, desktop)) {
+ActionOutcome RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop) {
+  if (!Confirmed(state.action, desktop)) {
     return ActionOutcome::kRefused;
   }
-  const bool withFiles = scope == kScopeFilesOnly || scope == kScopePageAndFiles;
-  const bool withPage = scope == kScopePageAndFiles || scope == kScopePageOnly;
-  if (withFiles && state.ListBox2.empty()) {
+  const bool withFiles = IncludesFiles(scope);
+  const bool withPage = IncludesPage(scope);
+  if (withFiles && state.fileList.empty()) {
     return ActionOutcome::kEmptyList;
   }
 
-  std::string destination = state.Edit1;
-  if (state.RG2 != kActionDelete) {
-    auto chosen = desktop.SaveDialog(state.Edit1);
+  std::string destination = state.pagePath;
+  if (state.action != Action::kDelete) {
+    auto chosen = desktop.SaveDialog(state.pagePath);
     if (!chosen) {
       return ActionOutcome::kNoDestination;
     }
@@ -131,24 +130,24 @@ ActionOutcome RunAction(WindowState& state, int scope, FileSystem& fs, Desktop& 
   }
   const std::string chosenDir = DirectoryWithBackslash(destination);
   const std::string destDir = UpCased(chosenDir);
-  if (state.RG2 != kActionDelete && destDir == UpCased(state.PageDir)) {
+  if (state.action != Action::kDelete && destDir == UpCased(state.PageDir)) {
     return ActionOutcome::kOwnDirectory;
   }
 
   WaitCursor wait(desktop);
   std::vector<std::string*> entries;
   if (withFiles) {
-    for (std::string& entry : state.ListBox2) {
+    for (std::string& entry : state.fileList) {
       entries.push_back(&entry);
     }
   }
   if (withPage) {
-    entries.push_back(&state.Edit1);
+    entries.push_back(&state.pagePath);
   }
   EntryHandler(state, destDir, chosenDir, fs, std::move(entries)).HandleAll();
   wait.Release();
 
-  desktop.Beep(kBeepDefault);
+  desktop.Beep(Sound::kDefault);
   desktop.ShowMessage("Готово !"_w);
   return ActionOutcome::kDone;
 }

@@ -7,9 +7,15 @@
 
 namespace tarvolin {
 
-inline constexpr int kScopeFilesOnly = 0;
-inline constexpr int kScopePageAndFiles = 1;
-inline constexpr int kScopePageOnly = 2;
+// What an action handles: the files of the file list, the files then the page, or the page.
+enum class Scope { kFilesOnly = 0, kPageAndFiles = 1, kPageOnly = 2 };
+
+constexpr bool IncludesFiles(Scope scope) {
+  return scope != Scope::kPageOnly;
+}
+constexpr bool IncludesPage(Scope scope) {
+  return scope != Scope::kFilesOnly;
+}
 
 // How a run ended. The window says nothing of the early ends; other callers may.
 enum class ActionOutcome {
@@ -20,7 +26,7 @@ enum class ActionOutcome {
   kDone,           // the entries were handled; "*" marks those that succeeded
 };
 
-// Carries out the action chosen in RG2 on the scope's entries, marking each handled one with "*".
-ActionOutcome RunAction(WindowState& state, int scope, FileSystem& fs, Desktop& desktop);
+// Carries out the chosen action on the scope's entries, marking each handled one with "*".
+ActionOutcome RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop);
 
 }  // namespace tarvolin

@@ -125,8 +125,8 @@ bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, 
   info += "   -> [";
   info += std::to_string(lineNo);
   info += "]";
-  state.ListBox2.push_back(std::move(path));
-  state.ListBox1.push_back(std::move(info));
+  state.fileList.push_back(std::move(path));
+  state.fileInfo.push_back(std::move(info));
   return answer.exists;
 }
 

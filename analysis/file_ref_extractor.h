@@ -58,7 +58,7 @@ struct LinePiece {
 };
 
 // Looks for ext (upper case, with its dot) in the piece. When found, the file name around it is
-// added to the file list (ListBox2) with its size and line in the file info list (ListBox1),
+// added to the file list with its size and line in the file info list,
 // unless it is a web, mail or network name or the list has the file already. rest receives the
 // piece behind the extension and more whether ext occurs again there. True when an entry was
 // added for an existing file.

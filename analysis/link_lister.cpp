@@ -28,9 +28,9 @@ bool ExtractHref(WindowState& state, std::string_view keyword, std::string_view 
   static const std::string kLineLabel = " -> строка="_w;
   std::string entry = std::string(link) + kLineLabel + std::to_string(lineNo);
   if (link.find(".HTM") != std::string_view::npos) {
-    state.Memo3.Add(entry);
+    state.pageLinks.Add(entry);
   }
-  state.Memo2.Add(std::move(entry));
+  state.links.Add(std::move(entry));
   return true;
 }
 

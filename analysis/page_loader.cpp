@@ -26,8 +26,8 @@ void UpCaseInto(std::string& buffer, std::string_view text) {
 
 // The charset the page declares: the last declaration wins, and a line naming both code pages
 // counts as KOI8-R.
-int FindCharset(const MemoLines& text) {
-  int charset = kCharsetNone;
+Charset FindCharset(const TextLines& text) {
+  Charset charset = Charset::kNone;
   std::string upper;
   for (const auto& line : text.lines) {
     UpCaseInto(upper, CutSpaces(ReadLine(line)));
@@ -37,10 +37,10 @@ int FindCharset(const MemoLines& text) {
     }
     const std::string_view declared = std::string_view(upper).substr(at + 7);
     if (declared.find("WINDOWS") != std::string_view::npos) {
-      charset = kCharsetWindows;
+      charset = Charset::kWindows;
     }
     if (declared.find("KOI8-R") != std::string_view::npos) {
-      charset = kCharsetKoi8r;
+      charset = Charset::kKoi8r;
     }
   }
   return charset;
@@ -50,7 +50,7 @@ int FindCharset(const MemoLines& text) {
 // leading dot. Tells for a line which of them occur in it, with one pass over its dots.
 class ExtensionSearches {
  public:
-  explicit ExtensionSearches(const MemoLines& extensionList) {
+  explicit ExtensionSearches(const TextLines& extensionList) {
     for (const auto& line : extensionList.lines) {
       std::string ext = ComparisonKey(line);
       if (ext.empty()) {
@@ -118,11 +118,11 @@ void ExtractFileRefs(WindowState& state, PageFiles& files, std::string_view ext,
 // entries the pass stops, and the line it stopped at is returned.
 std::optional<std::size_t> AnalyseLines(WindowState& state, FileSystem& fs) {
   PageFiles files(fs);
-  ExtensionSearches searches(state.Memo4);
+  ExtensionSearches searches(state.extensions);
   std::string upper;
-  for (std::size_t j = 0; j < state.Memo1.lines.size(); ++j) {
+  for (std::size_t j = 0; j < state.pageText.lines.size(); ++j) {
     const int lineNo = static_cast<int>(j);
-    const std::string_view own = CutSpaces(ReadLine(state.Memo1.lines[j]));
+    const std::string_view own = CutSpaces(ReadLine(state.pageText.lines[j]));
     UpCaseInto(upper, own);
     ExtractHref(state, "HREF", upper, lineNo);
     if (searches.Empty()) {
@@ -156,12 +156,12 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
     return false;
   }
   state.PageDir = DirectoryWithBackslash(path);
-  state.RadioGroup1 = kCharsetNone;
-  state.Edit1 = path;
-  state.ListBox1.clear();
-  state.ListBox2.clear();
-  state.Memo2.Clear();
-  state.Memo3.Clear();
+  state.charset = Charset::kNone;
+  state.pagePath = path;
+  state.fileInfo.clear();
+  state.fileList.clear();
+  state.links.Clear();
+  state.pageLinks.Clear();
 
   std::string contents;
   switch (fs.ReadWholeFile(path, contents, kMaxPageBytes)) {
@@ -175,21 +175,21 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
       return false;
   }
   contents = TextUpToNul(std::move(contents));
-  if (MemoLines::CountLines(contents) > kMaxTextLines) {
+  if (TextLines::CountLines(contents) > kMaxTextLines) {
     desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
     return false;
   }
-  state.Memo1 = MemoLines::FromText(contents);
-  if (state.Memo1.Empty()) {
+  state.pageText = TextLines::FromText(contents);
+  if (state.pageText.Empty()) {
     return true;
   }
 
   WaitCursor wait(desktop);
   state.RecodeEnabled = false;
-  const int charset = FindCharset(state.Memo1);
-  state.RadioGroup1 = charset;
-  if (charset == kCharsetKoi8r) {
-    RecodePageText(state, kRecodeKoiToWin);
+  const Charset charset = FindCharset(state.pageText);
+  state.charset = charset;
+  if (charset == Charset::kKoi8r) {
+    RecodePageText(state, RecodeDirection::kKoiToWin);
   }
   // Duplicates never enter the file list: the first entry of every file stays, with its info.
   const auto stoppedAt = AnalyseLines(state, fs);
@@ -200,14 +200,14 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
     return false;
   }
 
-  desktop.Beep(kBeepDefault);
+  desktop.Beep(Sound::kDefault);
   desktop.ShowMessage("Загрузка страницы завершилась"_w);
   return true;
 }
 
-void RecodePageText(WindowState& state, int direction) {
-  for (auto& line : state.Memo1.lines) {
-    if (direction == kRecodeKoiToWin) {
+void RecodePageText(WindowState& state, RecodeDirection direction) {
+  for (auto& line : state.pageText.lines) {
+    if (direction == RecodeDirection::kKoiToWin) {
       KoiToWinText(line);
     } else {
       WinToKoiText(line);

@@ -20,10 +20,9 @@ inline constexpr std::size_t kLineReadLimit = 4096;
 // false too when the file cannot be read (reported in an error box); true otherwise.
 bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop& desktop);
 
-inline constexpr int kRecodeKoiToWin = 0;
-inline constexpr int kRecodeWinToKoi = 1;
+enum class RecodeDirection { kKoiToWin, kWinToKoi };
 
 // Converts every line of the page text: direction 0 from KOI8-R to Windows-1251, 1 back.
-void RecodePageText(WindowState& state, int direction);
+void RecodePageText(WindowState& state, RecodeDirection direction);
 
 }  // namespace tarvolin

@@ -4,8 +4,8 @@
 
 namespace tarvolin {
 
-MemoLines MemoLines::FromText(std::string_view text) {
-  MemoLines memo;
+TextLines TextLines::FromText(std::string_view text) {
+  TextLines memo;
   const std::size_t size = text.size();
   std::size_t start = 0;
   // The next LF at or after start, or size. Both searches are memchr: a byte loop over a large
@@ -27,7 +27,7 @@ MemoLines MemoLines::FromText(std::string_view text) {
   return memo;
 }
 
-std::size_t MemoLines::CountLines(std::string_view text) {
+std::size_t TextLines::CountLines(std::string_view text) {
   // Every LF ends a line, and so does every CR that no LF follows; so does the end of a text that
   // does not end in a break.
   std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -37,7 +37,7 @@ std::size_t MemoLines::CountLines(std::string_view text) {
   return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r');
 }
 
-std::string MemoLines::Join(const std::vector<std::string>& lines, bool endsWithBreak,
+std::string TextLines::Join(const std::vector<std::string>& lines, bool endsWithBreak,
                             std::string_view lineBreak) {
   std::size_t size = 0;
   for (const auto& line : lines) {
@@ -57,18 +57,34 @@ std::string MemoLines::Join(const std::vector<std::string>& lines, bool endsWith
   return text;
 }
 
-std::string MemoLines::Text() const {
+std::string TextLines::Text() const {
   return Join(lines, endsWithBreak, "\r\n");
 }
 
-void MemoLines::Add(std::string line) {
+void TextLines::Add(std::string line) {
   lines.push_back(std::move(line));
   endsWithBreak = true;
 }
 
-void MemoLines::Clear() {
+void TextLines::Clear() {
   lines.clear();
   endsWithBreak = false;
+}
+
+Charset CharsetFromIndex(int index) {
+  return static_cast<Charset>(
+      std::clamp(index, CharsetIndex(Charset::kNone), CharsetIndex(Charset::kKoi8r)));
+}
+
+int CharsetIndex(Charset charset) {
+  return static_cast<int>(charset);
+}
+
+void WindowState::ClearResults() {
+  fileInfo.clear();
+  fileList.clear();
+  links.Clear();
+  pageLinks.Clear();
 }
 
 }  // namespace tarvolin

@@ -1,6 +1,5 @@
-// The state of the main window: what its controls show. Each element carries the name of the
-// control that shows it, so the window, the state files and the routines speak of the same
-// thing by the same name.
+// The state of the page being worked on: its path, text, links and files, and the choices that
+// the analysis and the actions read.
 #pragma once
 
 #include <string>
@@ -11,7 +10,7 @@ namespace tarvolin {
 
 // The lines of a multi-line text view. Its text is the lines joined by CR LF, followed by one more
 // CR LF when endsWithBreak is set; a text that ends in a line break has no empty last line.
-struct MemoLines {
+struct TextLines {
   std::vector<std::string> lines;
   bool endsWithBreak = false;
 
@@ -20,7 +19,7 @@ struct MemoLines {
                           std::string_view lineBreak);
 
   // Splits text at CR LF, lone CR and lone LF.
-  static MemoLines FromText(std::string_view text);
+  static TextLines FromText(std::string_view text);
   // How many lines FromText would make, without making them.
   static std::size_t CountLines(std::string_view text);
   std::string Text() const;
@@ -31,41 +30,42 @@ struct MemoLines {
   bool Empty() const { return lines.empty(); }
   std::size_t Count() const { return lines.size(); }
 
-  bool operator==(const MemoLines&) const = default;
+  bool operator==(const TextLines&) const = default;
 };
 
 // The most lines a text view holds: some 16 million, half a gigabyte of bookkeeping alone. A
 // text of more lines is refused as too large, before it can exhaust the memory.
 inline constexpr std::size_t kMaxTextLines = std::size_t{1} << 24;
 
-inline constexpr int kCharsetNone = -1;
-inline constexpr int kCharsetWindows = 0;
-inline constexpr int kCharsetKoi8r = 1;
+// The code page the charset choice names; the numbers are those the settings file stores.
+enum class Charset { kNone = -1, kWindows = 0, kKoi8r = 1 };
 
-inline constexpr int kActionCopy = 0;
-inline constexpr int kActionMove = 1;
-inline constexpr int kActionDelete = 2;
+// The choice a stored number selects: above 1 the last item, below -1 none.
+Charset CharsetFromIndex(int index);
+int CharsetIndex(Charset charset);
 
-inline constexpr int kTabFiles = 0;
-inline constexpr int kTabPageText = 1;
-inline constexpr int kTabLinks = 2;
-inline constexpr int kTabSettings = 3;
+// The action choice; the numbers are the order of its items.
+enum class Action { kCopy = 0, kMove = 1, kDelete = 2 };
 
+// The state of the page being worked on, as the window shows it and the analysis and the actions
+// fill and use it.
 struct WindowState {
-  std::string Edit1;                  // page path; "*" in front once an action handled the page
+  std::string pagePath;               // "*" in front once an action handled the page
   std::string PageDir;                // directory of the last loaded page, with its backslash
-  bool RecodeEnabled = false;         // while false, a charset change does not recode Memo1
-  MemoLines Memo1;                    // page text
-  MemoLines Memo2;                    // links
-  MemoLines Memo3;                    // links to HTML pages
-  MemoLines Memo4;                    // extension list
-  std::vector<std::string> ListBox2;  // file list
-  std::vector<std::string> ListBox1;  // file info list, entry i belongs to ListBox2[i]
-  int RadioGroup1 = kCharsetNone;     // charset choice
-  int RG2 = kActionCopy;              // action choice
-  bool CheckBox1 = true;              // destination names in lower case
-  bool CheckBox2 = true;              // immediate action on drop; stored, never acted on
-  int TN1 = kTabFiles;                // current tab
+  bool RecodeEnabled = false;         // while false, a charset change does not recode the text
+  TextLines pageText;                 // the page's lines, in Windows-1251
+  TextLines links;                    // "<link> -> строка=<n>", the first link of each line
+  TextLines pageLinks;                // the links that name an HTML page
+  TextLines extensions;               // the extension list, as the user wrote it
+  std::vector<std::string> fileList;  // the files the page names
+  std::vector<std::string> fileInfo;  // size and line of each, entry i belongs to fileList[i]
+  Charset charset = Charset::kNone;   // charset choice
+  Action action = Action::kCopy;      // action choice
+  bool lowerCaseNames = true;         // destination names in lower case
+  bool actOnDrop = true;              // immediate action on drop; stored, never acted on
+
+  // Empties what a page load or the clear command starts from: file list and info, links.
+  void ClearResults();
 };
 
 }  // namespace tarvolin

@@ -21,9 +21,7 @@ namespace {
 // The directory of the running program as a program path ending in a backslash; nothing when
 // the program lies where no program path can name it.
 std::optional<std::string> ProgramDirectory() {
-  const QByteArray host = QCoreApplication::applicationFilePath().toUtf8();
-  const auto program =
-      tarvolin::ProgramPathFromHost(std::string_view(host.constData(), host.size()));
+  const auto program = tarvolin::ProgramPathFromQString(QCoreApplication::applicationFilePath());
   if (!program) {
     return std::nullopt;
   }
@@ -39,9 +37,7 @@ int main(int argc, char** argv) {
   const auto mainDir = ProgramDirectory();
   if (!mainDir || mainDir->empty()) {
     QMessageBox::critical(nullptr, u"Error"_s,
-                          u"The program's folder \""_s + QCoreApplication::applicationDirPath() +
-                              u"\" cannot be used: its name holds a character outside the "
-                              u"Windows-1251 code page or a backslash."_s);
+                          tarvolin::UnusableNameText(QCoreApplication::applicationDirPath()));
     return 1;
   }
 

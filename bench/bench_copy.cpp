@@ -10,10 +10,10 @@
 #include "actions/action_runner.h"
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
-#include "bench/quiet_desktop.h"
 #include "bench/site_generator.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
+#include "platform/quiet_desktop.h"
 
 extern char** environ;
 
@@ -38,7 +38,7 @@ void BM_RunActionCopy(benchmark::State& run) {
   PosixFileSystem files;
   QuietDesktop desktop;
   WindowState loaded;
-  loaded.Memo4.lines = DefaultExtensions();
+  loaded.extensions.lines = DefaultExtensions();
   LoadPage(loaded, page, files, desktop);
   desktop.saveAnswer = ProgramPathFromHost((kOut / "index.htm").string()).value();
   for (auto _ : run) {
@@ -47,9 +47,9 @@ void BM_RunActionCopy(benchmark::State& run) {
     WindowState state = loaded;
     PosixFileSystem fresh;  // no listings cached from the run before
     run.ResumeTiming();
-    RunAction(state, kScopeFilesOnly, fresh, desktop);
+    RunAction(state, Scope::kFilesOnly, fresh, desktop);
   }
-  run.counters["files"] = static_cast<double>(loaded.ListBox2.size());
+  run.counters["files"] = static_cast<double>(loaded.fileList.size());
 }
 BENCHMARK(BM_RunActionCopy)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

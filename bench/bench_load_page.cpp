@@ -5,10 +5,10 @@
 
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
-#include "bench/quiet_desktop.h"
 #include "bench/site_generator.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
+#include "platform/quiet_desktop.h"
 
 namespace tarvolin::bench {
 namespace {
@@ -25,9 +25,9 @@ void LoadPageBenchmark(benchmark::State& run, const char* pageName) {
   std::size_t entries = 0;
   for (auto _ : run) {
     WindowState state;
-    state.Memo4.lines = DefaultExtensions();
+    state.extensions.lines = DefaultExtensions();
     LoadPage(state, programPage, fs, desktop);
-    entries = state.ListBox2.size();
+    entries = state.fileList.size();
     benchmark::DoNotOptimize(state);
   }
   run.counters["entries"] = static_cast<double>(entries);

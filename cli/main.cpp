@@ -43,28 +43,28 @@ std::string ProgramPath(const std::string& hostPath) {
   return *path;
 }
 
-MemoLines Extensions(FileSystem& fs, const std::string& extensionFile) {
+TextLines Extensions(FileSystem& fs, const std::string& extensionFile) {
   if (extensionFile.empty()) {
-    MemoLines defaults{DefaultExtensions(), true};
+    TextLines defaults{DefaultExtensions(), true};
     return defaults;
   }
   std::string contents;
   if (fs.ReadWholeFile(ProgramPath(extensionFile), contents, kMaxPageBytes) != ReadResult::kOk) {
     throw UsageError{extensionFile + ": cannot read the extension list"};
   }
-  return MemoLines::FromText(contents);
+  return TextLines::FromText(contents);
 }
 
 // Whether every entry the scope covers carries the mark of a handled file.
-bool AllHandled(const WindowState& state, int scope, ActionOutcome outcome) {
-  const bool withFiles = scope != kScopePageOnly;
-  const bool withPage = scope != kScopeFilesOnly;
+bool AllHandled(const WindowState& state, Scope scope, ActionOutcome outcome) {
+  const bool withFiles = IncludesFiles(scope);
+  const bool withPage = IncludesPage(scope);
   const auto marked = [](const std::string& entry) { return !entry.empty() && entry[0] == '*'; };
-  bool all = !withPage || marked(state.Edit1);
-  for (std::size_t i = 0; withFiles && i < state.ListBox2.size(); ++i) {
-    all = all && marked(state.ListBox2[i]);
+  bool all = !withPage || marked(state.pagePath);
+  for (std::size_t i = 0; withFiles && i < state.fileList.size(); ++i) {
+    all = all && marked(state.fileList[i]);
   }
-  const bool nothingInScope = !withPage && state.ListBox2.empty();
+  const bool nothingInScope = !withPage && state.fileList.empty();
   return (outcome == ActionOutcome::kDone || nothingInScope) && all;
 }
 
@@ -85,14 +85,14 @@ void ExplainEarlyEnd(ActionOutcome outcome) {
   }
 }
 
-int ActionOf(Command command) {
+Action ActionOf(Command command) {
   switch (command) {
     case Command::kMove:
-      return kActionMove;
+      return Action::kMove;
     case Command::kDelete:
-      return kActionDelete;
+      return Action::kDelete;
     default:
-      return kActionCopy;
+      return Action::kCopy;
   }
 }
 
@@ -119,14 +119,14 @@ int Run(const Options& options) {
 
   TerminalDesktop desktop(destination, options.yes);
   WindowState state;
-  state.Memo4 = Extensions(fs, options.extensionFile);
-  state.CheckBox1 = !options.keepCase;
+  state.extensions = Extensions(fs, options.extensionFile);
+  state.lowerCaseNames = !options.keepCase;
   if (!LoadPage(state, page, fs, desktop)) {
     return kExitFailed;
   }
   int status = kExitOk;
   if (options.command != Command::kScan) {
-    state.RG2 = ActionOf(options.command);
+    state.action = ActionOf(options.command);
     const ActionOutcome outcome = RunAction(state, options.scope, fs, desktop);
     ExplainEarlyEnd(outcome);
     status = AllHandled(state, options.scope, outcome) ? kExitOk : kExitFailed;

@@ -105,7 +105,9 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
   if (options.command == Command::kDelete && options.keepCase) {
     return {std::nullopt, "delete takes no --keep-case"};
   }
-  options.scope = filesOnly ? 0 : pageOnly ? 2 : 1;
+  options.scope = filesOnly  ? Scope::kFilesOnly
+                  : pageOnly ? Scope::kPageOnly
+                             : Scope::kPageAndFiles;
   return {options, ""};
 }
 

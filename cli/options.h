@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "actions/action_runner.h"
+
 namespace tarvolin::cli {
 
 enum class Command { kScan, kCopy, kMove, kDelete, kHelp };
@@ -14,7 +16,7 @@ struct Options {
   std::string page;         // host path as given
   std::string destination;  // host path of the destination directory, copy and move only
   std::string extensionFile;
-  int scope = 1;
+  Scope scope = Scope::kPageAndFiles;
   bool keepCase = false;
   bool yes = false;
   bool json = false;

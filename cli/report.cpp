@@ -60,11 +60,11 @@ void PrintSection(std::ostream& out, const char* title, const std::vector<std::s
   }
 }
 
-const char* CharsetName(int charset) {
+const char* CharsetName(Charset charset) {
   switch (charset) {
-    case kCharsetWindows:
+    case Charset::kWindows:
       return "Windows";
-    case kCharsetKoi8r:
+    case Charset::kKoi8r:
       return "KOI8-r";
     default:
       return "none";
@@ -74,39 +74,39 @@ const char* CharsetName(int charset) {
 }  // namespace
 
 void PrintText(std::ostream& out, const WindowState& state, bool withText) {
-  out << "page: " << Shown(state.Edit1) << '\n'
+  out << "page: " << Shown(state.pagePath) << '\n'
       << "pageDir: " << Shown(state.PageDir) << '\n'
-      << "charset: " << state.RadioGroup1 << " (" << CharsetName(state.RadioGroup1) << ")\n"
-      << "files (" << state.ListBox2.size() << "):\n";
-  for (std::size_t i = 0; i < state.ListBox2.size(); ++i) {
-    const std::string info = i < state.ListBox1.size() ? state.ListBox1[i] : "";
-    out << "  " << Shown(state.ListBox2[i]) << "    " << Cp1251ToUtf8(info) << '\n';
+      << "charset: " << CharsetIndex(state.charset) << " (" << CharsetName(state.charset) << ")\n"
+      << "files (" << state.fileList.size() << "):\n";
+  for (std::size_t i = 0; i < state.fileList.size(); ++i) {
+    const std::string info = i < state.fileInfo.size() ? state.fileInfo[i] : "";
+    out << "  " << Shown(state.fileList[i]) << "    " << Cp1251ToUtf8(info) << '\n';
   }
-  PrintSection(out, "links", state.Memo2.lines);
-  PrintSection(out, "page links", state.Memo3.lines);
-  out << "lines: " << state.Memo1.Count() << '\n';
+  PrintSection(out, "links", state.links.lines);
+  PrintSection(out, "page links", state.pageLinks.lines);
+  out << "lines: " << state.pageText.Count() << '\n';
   if (withText) {
-    PrintSection(out, "text", state.Memo1.lines);
+    PrintSection(out, "text", state.pageText.lines);
   }
 }
 
 void PrintJson(std::ostream& out, const WindowState& state, bool withText) {
-  out << "{\"page\": " << JsonString(ShownPath(state.Edit1))
+  out << "{\"page\": " << JsonString(ShownPath(state.pagePath))
       << ", \"pageDir\": " << JsonString(ShownPath(state.PageDir))
-      << ", \"charset\": " << state.RadioGroup1 << ", \"files\": [";
-  for (std::size_t i = 0; i < state.ListBox2.size(); ++i) {
-    const std::string info = i < state.ListBox1.size() ? state.ListBox1[i] : "";
-    out << (i ? ", " : "") << "{\"path\": " << JsonString(ShownPath(state.ListBox2[i]))
+      << ", \"charset\": " << CharsetIndex(state.charset) << ", \"files\": [";
+  for (std::size_t i = 0; i < state.fileList.size(); ++i) {
+    const std::string info = i < state.fileInfo.size() ? state.fileInfo[i] : "";
+    out << (i ? ", " : "") << "{\"path\": " << JsonString(ShownPath(state.fileList[i]))
         << ", \"info\": " << JsonString(info) << '}';
   }
   out << "], \"links\": ";
-  PrintJsonArray(out, state.Memo2.lines);
+  PrintJsonArray(out, state.links.lines);
   out << ", \"pageLinks\": ";
-  PrintJsonArray(out, state.Memo3.lines);
-  out << ", \"lineCount\": " << state.Memo1.Count();
+  PrintJsonArray(out, state.pageLinks.lines);
+  out << ", \"lineCount\": " << state.pageText.Count();
   if (withText) {
     out << ", \"text\": ";
-    PrintJsonArray(out, state.Memo1.lines);
+    PrintJsonArray(out, state.pageText.lines);
   }
   out << "}\n";
 }

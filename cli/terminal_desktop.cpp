@@ -52,8 +52,11 @@ std::optional<std::string> TerminalDesktop::SaveDialog(const std::string& fileNa
   return chosen + std::string(FileNamePart(fileName));
 }
 
-int TerminalDesktop::StartFile(const std::string& /*path*/) {
-  return kStartNoAssociation;
+// The command line opens nothing: no program is associated with a file there.
+bool TerminalDesktop::OpenFile(const std::string& path) {
+  constexpr int kNoAssociation = 31;
+  ReportFailedStart(*this, path, kNoAssociation);
+  return false;
 }
 
 }  // namespace tarvolin::cli

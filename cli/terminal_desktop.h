@@ -14,7 +14,7 @@ class TerminalDesktop : public Desktop {
   TerminalDesktop(std::string destinationDir, bool assumeYes)
       : destinationDir_(std::move(destinationDir)), assumeYes_(assumeYes) {}
 
-  void Beep(int /*sound*/) override {}
+  void Beep(Sound /*sound*/) override {}
   void SetWaitCursor(bool /*on*/) override {}
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
@@ -23,7 +23,7 @@ class TerminalDesktop : public Desktop {
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName) override;
-  int StartFile(const std::string& path) override;
+  bool OpenFile(const std::string& path) override;
 
  private:
   std::string destinationDir_;

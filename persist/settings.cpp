@@ -26,12 +26,11 @@ Settings LoadSettings(FileSystem& fs, const std::string& mainDir) {
     return settings;
   }
   const IniFile ini(contents);
-  settings.FileNameHTML = ini.ReadString(kFilesSection, "FileNameHTML", settings.FileNameHTML);
-  settings.FileNameIsLittle =
-      ini.ReadBool(kFilesSection, "FileNameIsLittle", settings.FileNameIsLittle);
-  settings.ActionNowDragAndDrop =
-      ini.ReadBool(kFilesSection, "ActionNowDragAndDrop", settings.ActionNowDragAndDrop);
-  settings.CharSetHTML = ini.ReadInteger(kFilesSection, "CharSetHTML", settings.CharSetHTML);
+  settings.pagePath = ini.ReadString(kFilesSection, "FileNameHTML", settings.pagePath);
+  settings.lowerCaseNames =
+      ini.ReadBool(kFilesSection, "FileNameIsLittle", settings.lowerCaseNames);
+  settings.actOnDrop = ini.ReadBool(kFilesSection, "ActionNowDragAndDrop", settings.actOnDrop);
+  settings.charsetIndex = ini.ReadInteger(kFilesSection, "CharSetHTML", settings.charsetIndex);
   return settings;
 }
 
@@ -50,10 +49,10 @@ bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
     return fail();
   }
   IniFile ini(contents);
-  ini.WriteString(kFilesSection, "FileNameHTML", settings.FileNameHTML);
-  ini.WriteBool(kFilesSection, "FileNameIsLittle", settings.FileNameIsLittle);
-  ini.WriteBool(kFilesSection, "ActionNowDragAndDrop", settings.ActionNowDragAndDrop);
-  ini.WriteInteger(kFilesSection, "CharSetHTML", settings.CharSetHTML);
+  ini.WriteString(kFilesSection, "FileNameHTML", settings.pagePath);
+  ini.WriteBool(kFilesSection, "FileNameIsLittle", settings.lowerCaseNames);
+  ini.WriteBool(kFilesSection, "ActionNowDragAndDrop", settings.actOnDrop);
+  ini.WriteInteger(kFilesSection, "CharSetHTML", settings.charsetIndex);
   ini.WriteString(kDirSection, "MainDir", mainDir);
   if (!fs.WriteWholeFile(path, ini.Text())) {
     return fail();

@@ -8,11 +8,12 @@
 
 namespace tarvolin {
 
+// Each member is stored under the key named beside it, in section FILES.
 struct Settings {
-  std::string FileNameHTML;          // page path
-  bool FileNameIsLittle = true;      // lower-case destination names
-  bool ActionNowDragAndDrop = true;  // immediate action on drop
-  int CharSetHTML = -1;              // charset choice index
+  std::string pagePath;        // FileNameHTML
+  bool lowerCaseNames = true;  // FileNameIsLittle: lower-case destination names
+  bool actOnDrop = true;       // ActionNowDragAndDrop: immediate action on drop
+  int charsetIndex = -1;       // CharSetHTML: the stored number, any integer
 };
 
 // Reads section FILES of mainDir + "Tarvolin.ini"; whatever is missing or unreadable takes its

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "analysis/default_extensions.h"
-#include "platform/host_path.h"
 #include "persist/settings.h"
+#include "platform/host_path.h"
 #include "util/text.h"
 
 namespace tarvolin {
@@ -25,7 +25,7 @@ constexpr std::uint64_t kMaxStateFileBytes = std::uint64_t{1} << 30;
 // Replaces the lines with those of the file when it exists. False, after the report, when it
 // exists but cannot be read or holds too many lines. A NUL byte ends the text, as it ends a loaded
 // page.
-bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, MemoLines& lines) {
+bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, TextLines& lines) {
   if (!fs.FileExists(path)) {
     return true;
   }
@@ -33,17 +33,17 @@ bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, MemoLi
   const bool read = fs.ReadWholeFile(path, contents, kMaxStateFileBytes) == ReadResult::kOk;
   const std::string_view text = std::string_view(contents).substr(0, contents.find('\0'));
   // A file of more lines than a view holds is refused like one that cannot be read.
-  if (!read || MemoLines::CountLines(text) > kMaxTextLines) {
+  if (!read || TextLines::CountLines(text) > kMaxTextLines) {
     desktop.ShowException("Cannot open file " + ShownPath(path));
     return false;
   }
-  lines = MemoLines::FromText(text);
+  lines = TextLines::FromText(text);
   return true;
 }
 
 bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path,
                std::vector<std::string>& lines) {
-  MemoLines read;
+  TextLines read;
   read.lines = std::move(lines);
   const bool ok = LoadLines(fs, desktop, path, read);
   lines = std::move(read.lines);
@@ -51,7 +51,7 @@ bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path,
 }
 
 // Blank lines go; any other line stays exactly as written, spaces and all.
-void CleanExtensions(MemoLines& extensions) {
+void CleanExtensions(TextLines& extensions) {
   std::erase_if(extensions.lines,
                 [](const std::string& line) { return CutSpaces(std::string_view(line)).empty(); });
   if (extensions.lines.empty()) {
@@ -64,7 +64,7 @@ void CleanExtensions(MemoLines& extensions) {
 
 // A list box's file ends every line, the last one included, with CR LF.
 std::string ListText(const std::vector<std::string>& lines) {
-  return MemoLines::Join(lines, true, "\r\n");
+  return TextLines::Join(lines, true, "\r\n");
 }
 
 bool WriteStateFile(FileSystem& fs, Desktop& desktop, const std::string& path,
@@ -80,49 +80,45 @@ bool WriteStateFile(FileSystem& fs, Desktop& desktop, const std::string& path,
 
 bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
                         const std::string& mainDir) {
-  state.TN1 = kTabPageText;
   const Settings settings = LoadSettings(fs, mainDir);
-  state.CheckBox1 = settings.FileNameIsLittle;
-  state.CheckBox2 = settings.ActionNowDragAndDrop;
-  state.RadioGroup1 = std::clamp(settings.CharSetHTML, kCharsetNone, kCharsetKoi8r);
-  state.Edit1 = settings.FileNameHTML;
+  state.lowerCaseNames = settings.lowerCaseNames;
+  state.actOnDrop = settings.actOnDrop;
+  state.charset = CharsetFromIndex(settings.charsetIndex);
+  state.pagePath = settings.pagePath;
   state.RecodeEnabled = true;
 
-  state.ListBox1.clear();
-  state.ListBox2.clear();
-  state.Memo1.Clear();
-  state.Memo2.Clear();
-  state.Memo3.Clear();
-  state.Memo4.Clear();
+  state.ClearResults();
+  state.pageText.Clear();
+  state.extensions.Clear();
 
-  if (!LoadLines(fs, desktop, mainDir + kFileInfoFile, state.ListBox1) ||
-      !LoadLines(fs, desktop, mainDir + kFileListFile, state.ListBox2) ||
-      !LoadLines(fs, desktop, mainDir + kPageTextFile, state.Memo1) ||
-      !LoadLines(fs, desktop, mainDir + kExtensionFile, state.Memo4)) {
+  if (!LoadLines(fs, desktop, mainDir + kFileInfoFile, state.fileInfo) ||
+      !LoadLines(fs, desktop, mainDir + kFileListFile, state.fileList) ||
+      !LoadLines(fs, desktop, mainDir + kPageTextFile, state.pageText) ||
+      !LoadLines(fs, desktop, mainDir + kExtensionFile, state.extensions)) {
     return false;
   }
-  CleanExtensions(state.Memo4);
-  return LoadLines(fs, desktop, mainDir + kLinksFile, state.Memo2) &&
-         LoadLines(fs, desktop, mainDir + kPageLinksFile, state.Memo3);
+  CleanExtensions(state.extensions);
+  return LoadLines(fs, desktop, mainDir + kLinksFile, state.links) &&
+         LoadLines(fs, desktop, mainDir + kPageLinksFile, state.pageLinks);
 }
 
 bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
                      const std::string& mainDir) {
   Settings settings;
-  settings.FileNameIsLittle = state.CheckBox1;
-  settings.ActionNowDragAndDrop = state.CheckBox2;
-  settings.CharSetHTML = state.RadioGroup1;
-  settings.FileNameHTML = state.Edit1;
+  settings.lowerCaseNames = state.lowerCaseNames;
+  settings.actOnDrop = state.actOnDrop;
+  settings.charsetIndex = CharsetIndex(state.charset);
+  settings.pagePath = state.pagePath;
   if (!SaveSettings(fs, desktop, mainDir, settings)) {
     return false;
   }
   // One text at a time: the page text alone may be hundreds of megabytes.
-  return WriteStateFile(fs, desktop, mainDir + kFileInfoFile, ListText(state.ListBox1)) &&
-         WriteStateFile(fs, desktop, mainDir + kFileListFile, ListText(state.ListBox2)) &&
-         WriteStateFile(fs, desktop, mainDir + kPageTextFile, state.Memo1.Text()) &&
-         WriteStateFile(fs, desktop, mainDir + kExtensionFile, state.Memo4.Text()) &&
-         WriteStateFile(fs, desktop, mainDir + kLinksFile, state.Memo2.Text()) &&
-         WriteStateFile(fs, desktop, mainDir + kPageLinksFile, state.Memo3.Text());
+  return WriteStateFile(fs, desktop, mainDir + kFileInfoFile, ListText(state.fileInfo)) &&
+         WriteStateFile(fs, desktop, mainDir + kFileListFile, ListText(state.fileList)) &&
+         WriteStateFile(fs, desktop, mainDir + kPageTextFile, state.pageText.Text()) &&
+         WriteStateFile(fs, desktop, mainDir + kExtensionFile, state.extensions.Text()) &&
+         WriteStateFile(fs, desktop, mainDir + kLinksFile, state.links.Text()) &&
+         WriteStateFile(fs, desktop, mainDir + kPageLinksFile, state.pageLinks.Text());
 }
 
 }  // namespace tarvolin

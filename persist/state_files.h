@@ -10,7 +10,7 @@
 
 namespace tarvolin {
 
-// Start of the window, on a fresh state: tab 1, the settings into the controls (charset clamped to
+// Start of the window, on a fresh state: the settings into the controls (charset clamped to
 // -1..1, nothing recoded), RecodeEnabled on, the lists from their files, the extension list
 // cleaned and given its 53 defaults when empty. False when a state file could not be read: that
 // was reported ("Cannot open file <file>") and the remaining steps were skipped; the window then

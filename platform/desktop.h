@@ -8,19 +8,14 @@
 
 namespace tarvolin {
 
-inline constexpr int kBeepDefault = 0;
-inline constexpr int kBeepError = 16;
-
-// Codes of StartFile, as the system reports them: 32 and above mean started.
-inline constexpr int kStartFileNotFound = 2;
-inline constexpr int kStartNoAssociation = 31;
-inline constexpr int kStartOk = 33;
+// The system's sounds: the default beep and the error sound.
+enum class Sound { kDefault = 0, kError = 16 };
 
 class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  virtual void Beep(int sound) = 0;
+  virtual void Beep(Sound sound) = 0;
   virtual void SetWaitCursor(bool on) = 0;
 
   // Plain message, captioned with the application's title, no icon.
@@ -40,9 +35,13 @@ class Desktop {
   virtual std::optional<std::string> SaveDialog(const std::string& fileName) = 0;
 
   // Opens the file with its associated program; the path is one argument and never reaches a
-  // shell. Returns a code like the system's: 32 or more started, 2 not found.
-  virtual int StartFile(const std::string& path) = 0;
+  // shell. A file that cannot be opened so is reported (ReportFailedStart); false then.
+  virtual bool OpenFile(const std::string& path) = 0;
 };
+
+// Tells of a failed start as the system's command does: the error beep, then the error box
+// "ОШИБКА ЗАПУСКА : START <file>  (КодОшибки=<code>)", code being the system's (2: not found).
+void ReportFailedStart(Desktop& desktop, const std::string& path, int code);
 
 // Shows the wait cursor for as long as it lives, so that every way out of a routine restores it.
 class WaitCursor {

@@ -128,7 +128,7 @@ QString QtDesktop::DefaultOpener() {
 #endif
 }
 
-void QtDesktop::Beep(int /*sound*/) {
+void QtDesktop::Beep(Sound /*sound*/) {
   QApplication::beep();
 }
 
@@ -196,16 +196,31 @@ std::optional<std::string> QtDesktop::RunFileDialog(bool save, const std::string
     }
     chosen = dialog.selectedFiles().constFirst();
   } while (save && !SaveNameAccepted(dialog.windowTitle(), chosen));
-  const QByteArray host = chosen.toUtf8();
-  auto program = ProgramPathFromHost(std::string_view(host.constData(), host.size()));
+  auto program = ProgramPathFromQString(chosen);
   if (!program) {
-    RunBox(QMessageBox::Critical, u"Error"_s,
-           u"The name \""_s + chosen +
-               u"\" cannot be used: it holds a character outside the Windows-1251 code page "
-               u"or a backslash."_s,
-           false);
+    RunBox(QMessageBox::Critical, u"Error"_s, UnusableNameText(chosen), false);
   }
   return program;
+}
+
+std::optional<std::string> ProgramPathFromQString(const QString& hostPath) {
+  const QByteArray host = hostPath.toUtf8();
+  return ProgramPathFromHost(std::string_view(host.constData(), host.size()));
+}
+
+QString UnusableNameText(const QString& hostPath) {
+  return u"The name \""_s + hostPath +
+         u"\" cannot be used: it holds a character outside the Windows-1251 code page or a "
+         u"backslash."_s;
+}
+
+bool QtDesktop::OpenFile(const std::string& path) {
+  const int code = StartFile(path);
+  if (code >= 32) {
+    return true;
+  }
+  ReportFailedStart(*this, path, code);
+  return false;
 }
 
 int QtDesktop::StartFile(const std::string& path) {

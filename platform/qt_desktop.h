@@ -23,6 +23,13 @@ QString ToQString(std::string_view programText);
 // Qt text as Windows-1251 bytes; a character the code page lacks becomes '?'.
 std::string ToProgramText(QStringView text);
 
+// The program path of a host path in Qt text; nothing when it cannot be one (a character outside
+// Windows-1251, a backslash inside a name).
+std::optional<std::string> ProgramPathFromQString(const QString& hostPath);
+
+// Says why such a host path cannot be used.
+QString UnusableNameText(const QString& hostPath);
+
 class QtDesktop : public Desktop {
  public:
   // The host path of a program path, or nothing when it names no host file.
@@ -36,7 +43,7 @@ class QtDesktop : public Desktop {
 
   static QString DefaultOpener();
 
-  void Beep(int sound) override;
+  void Beep(Sound sound) override;
   void SetWaitCursor(bool on) override;
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
@@ -45,7 +52,15 @@ class QtDesktop : public Desktop {
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName) override;
-  int StartFile(const std::string& path) override;
+  bool OpenFile(const std::string& path) override;
+
+  // Codes of StartFile, as the system reports them: 32 and above mean started.
+  static constexpr int kStartFileNotFound = 2;
+  static constexpr int kStartNoAssociation = 31;
+  static constexpr int kStartOk = 33;
+
+  // Starts the opener on the file; the code tells whether it started.
+  int StartFile(const std::string& path);
 
  private:
   std::optional<std::string> RunFileDialog(bool save, const std::string& fileName);

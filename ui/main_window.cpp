@@ -29,6 +29,7 @@
 
 #include "actions/action_runner.h"
 #include "analysis/page_loader.h"
+#include "persist/state_files.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/qt_desktop.h"
@@ -36,8 +37,6 @@
 #include "ui/list_models.h"
 #include "ui/memo_view.h"
 #include "ui/radio_group.h"
-#include "persist/state_files.h"
-#include "util/file_measure.h"
 #include "util/path_parts.h"
 #include "util/text.h"
 
@@ -53,7 +52,7 @@ class StateShowingDesktop : public Desktop {
   StateShowingDesktop(Desktop& desktop, std::function<void()> show)
       : desktop_(desktop), show_(std::move(show)) {}
 
-  void Beep(int sound) override { desktop_.Beep(sound); }
+  void Beep(Sound sound) override { desktop_.Beep(sound); }
   void SetWaitCursor(bool on) override { desktop_.SetWaitCursor(on); }
   void ShowMessage(const std::string& text) override {
     show_();
@@ -83,7 +82,10 @@ class StateShowingDesktop : public Desktop {
     show_();
     return desktop_.SaveDialog(fileName);
   }
-  int StartFile(const std::string& path) override { return desktop_.StartFile(path); }
+  bool OpenFile(const std::string& path) override {
+    show_();
+    return desktop_.OpenFile(path);
+  }
 
  private:
   Desktop& desktop_;
@@ -145,7 +147,26 @@ TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* p
   setObjectName(u"Form1"_s);
   setWindowTitle(u"Копирование HTML-страниц"_s);
   resize(435, 300);
-  BuildControls();
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  setCentralWidget(central);
+  BuildTopBar(central);
+  tn1_ = new QTabWidget(central);
+  tn1_->setObjectName(u"TN1"_s);
+  QFont bold = tn1_->tabBar()->font();
+  bold.setBold(true);
+  tn1_->tabBar()->setFont(bold);
+  tn1_->tabBar()->setExpanding(false);
+  tn1_->setUsesScrollButtons(false);
+  layout->addWidget(tn1_, 1);
+  BuildFilesTab();
+  BuildTextTab();
+  BuildLinksTab();
+  BuildSettingsTab();
+  BuildBottomBar(central);
+  ConnectOptions();
   BuildMenus();
   FormCreate();
   aboutBox_ = new TAboutBox(this);
@@ -153,14 +174,8 @@ TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* p
 
 TForm1::~TForm1() = default;
 
-void TForm1::BuildControls() {
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  setCentralWidget(central);
-
-  // Top bar: the action choice and the page path.
+// Top bar: the action choice and the page path.
+void TForm1::BuildTopBar(QWidget* central) {
   panel1_ = Panel(u"Panel1"_s, central);
   panel1_->setMinimumHeight(41);
   rg2_ = new TRadioGroup(u"Действие : "_s, {u"Копия"_s, u"Перенос"_s, u"Удаление"_s}, panel1_);
@@ -183,26 +198,19 @@ void TForm1::BuildControls() {
   topLayout->setContentsMargins(2, 2, 2, 2);
   topLayout->addWidget(rg2_);
   topLayout->addWidget(groupBox3_, 1);
-  layout->addWidget(panel1_);
+  central->layout()->addWidget(panel1_);
+}
 
-  tn1_ = new QTabWidget(central);
-  tn1_->setObjectName(u"TN1"_s);
-  QFont bold = tn1_->tabBar()->font();
-  bold.setBold(true);
-  tn1_->tabBar()->setFont(bold);
-  tn1_->tabBar()->setExpanding(false);
-  tn1_->setUsesScrollButtons(false);
-  layout->addWidget(tn1_, 1);
-
-  // Page 0: the file info list beside the file list.
+// Page 0: the file info list beside the file list.
+void TForm1::BuildFilesTab() {
   auto* files = new QWidget(tn1_);
   groupBox1_ = GroupBox(u"GroupBox1"_s, u"Длина (кб), N строки :"_s, files);
   groupBox1_->setFixedWidth(145);
-  listModel1_ = new StateListModel(state_.ListBox1, StateListModel::Shown::kAsWritten, this);
+  listModel1_ = new StateListModel(state_.fileInfo, StateListModel::Shown::kAsWritten, this);
   listBox1_ = ListBox(u"ListBox1"_s, listModel1_, groupBox1_);
   (new QVBoxLayout(groupBox1_))->addWidget(listBox1_);
   groupBox2_ = GroupBox(u"GroupBox2"_s, u"Список файлов (для данной HTML-страницы) : "_s, files);
-  listModel2_ = new StateListModel(state_.ListBox2, StateListModel::Shown::kAsPath, this);
+  listModel2_ = new StateListModel(state_.fileList, StateListModel::Shown::kAsPath, this);
   listBox2_ = ListBox(u"ListBox2"_s, listModel2_, groupBox2_);
   listBox2_->setContextMenuPolicy(Qt::CustomContextMenu);
   listBox2_->installEventFilter(this);
@@ -217,8 +225,10 @@ void TForm1::BuildControls() {
           &TForm1::ListBox1Click);
   connect(listBox2_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TForm1::ListBox2Click);
+}
 
-  // Page 1: the charset choice above the page text.
+// Page 1: the charset choice above the page text.
+void TForm1::BuildTextTab() {
   auto* text = new QWidget(tn1_);
   panel4_ = Panel(u"Panel4"_s, text);
   panel4_->setMinimumHeight(49);
@@ -241,8 +251,10 @@ void TForm1::BuildControls() {
   textLayout->addWidget(panel4_);
   textLayout->addWidget(panel3_, 1);
   tn1_->addTab(text, u"Текст HTML-страницы"_s);
+}
 
-  // Page 2: the links above the links to pages.
+// Page 2: the links above the links to pages.
+void TForm1::BuildLinksTab() {
   auto* links = new QWidget(tn1_);
   memo2_ = new MemoView(u"Memo2"_s, links);
   groupBox7_ = GroupBox(u"GroupBox7"_s, u"Только HTM (HTML) : "_s, links);
@@ -254,8 +266,10 @@ void TForm1::BuildControls() {
   linksLayout->addWidget(memo2_, 1);
   linksLayout->addWidget(groupBox7_);
   tn1_->addTab(links, u"Список Ссылок"_s);
+}
 
-  // Page 3: the extension list and the options.
+// Page 3: the extension list and the options.
+void TForm1::BuildSettingsTab() {
   auto* settings = new QWidget(tn1_);
   groupBox5_ = GroupBox(u"GroupBox5"_s, u"Расширения файлов : "_s, settings);
   groupBox5_->setFixedWidth(145);
@@ -296,8 +310,10 @@ void TForm1::BuildControls() {
   settingsLayout->addWidget(groupBox5_);
   settingsLayout->addWidget(panel5_, 1);
   tn1_->addTab(settings, u"Настройки"_s);
+}
 
-  // Bottom bar.
+// Bottom bar: the hint of the pop-up menu.
+void TForm1::BuildBottomBar(QWidget* central) {
   panel2_ = Panel(u"Panel2"_s, central);
   panel2_->setFixedHeight(30);
   label2_ = new QLabel(u"Правая кнопка мыши - дополнительное меню"_s, panel2_);
@@ -306,23 +322,25 @@ void TForm1::BuildControls() {
   auto* bottomLayout = new QHBoxLayout(panel2_);
   bottomLayout->setContentsMargins(6, 0, 6, 0);
   bottomLayout->addWidget(label2_);
-  layout->addWidget(panel2_);
+  central->layout()->addWidget(panel2_);
+}
 
+void TForm1::ConnectOptions() {
   connect(rg2_, &TRadioGroup::Click, this, &TForm1::RG2Click);
   connect(radioGroup1_, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
   connect(tn1_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!showing_) {
-      state_.TN1 = index;
+      tab_ = static_cast<Tab>(index);
     }
   });
   connect(checkBox1_, &QCheckBox::toggled, this, [this](bool on) {
     if (!showing_) {
-      state_.CheckBox1 = on;
+      state_.lowerCaseNames = on;
     }
   });
   connect(checkBox2_, &QCheckBox::toggled, this, [this](bool on) {
     if (!showing_) {
-      state_.CheckBox2 = on;
+      state_.actOnDrop = on;
     }
   });
 }
@@ -364,36 +382,36 @@ void TForm1::BuildMenus() {
 
 void TForm1::ShowState() {
   showing_ = true;
-  edit1_->setText(ToQString(ShownPath(state_.Edit1)));
-  memo1_->Show(state_.Memo1);
-  memo2_->Show(state_.Memo2);
-  memo3_->Show(state_.Memo3);
+  edit1_->setText(ToQString(ShownPath(state_.pagePath)));
+  memo1_->Show(state_.pageText);
+  memo2_->Show(state_.links);
+  memo3_->Show(state_.pageLinks);
   // The extension list is the user's to edit: it is filled only when the state has another one
   // than the user left there.
-  if (const std::size_t fingerprint = Fingerprint(state_.Memo4); fingerprint != memo4Shown_) {
-    memo4_->setPlainText(MemoText(state_.Memo4));
+  if (const std::size_t fingerprint = Fingerprint(state_.extensions); fingerprint != memo4Shown_) {
+    memo4_->setPlainText(MemoText(state_.extensions));
     memo4_->document()->setModified(false);
     memo4Shown_ = fingerprint;
   }
   listModel1_->Refresh();
   listModel2_->Refresh();
-  radioGroup1_->SetItemIndex(state_.RadioGroup1);
-  rg2_->SetItemIndex(state_.RG2);
+  radioGroup1_->SetItemIndex(CharsetIndex(state_.charset));
+  rg2_->SetItemIndex(static_cast<int>(state_.action));
   PaintActionChoice();
-  checkBox1_->setChecked(state_.CheckBox1);
-  checkBox2_->setChecked(state_.CheckBox2);
-  tn1_->setCurrentIndex(state_.TN1);
+  checkBox1_->setChecked(state_.lowerCaseNames);
+  checkBox2_->setChecked(state_.actOnDrop);
+  tn1_->setCurrentIndex(static_cast<int>(tab_));
   showing_ = false;
 }
 
 void TForm1::TakeEdits() {
   if (memo4_->document()->isModified()) {
-    state_.Memo4 = MemoLines::FromText(ToProgramText(RawPlainText(memo4_)));
+    state_.extensions = TextLines::FromText(ToProgramText(RawPlainText(memo4_)));
     memo4_->document()->setModified(false);
-    memo4Shown_ = Fingerprint(state_.Memo4);
+    memo4Shown_ = Fingerprint(state_.extensions);
   }
-  state_.CheckBox1 = checkBox1_->isChecked();
-  state_.CheckBox2 = checkBox2_->isChecked();
+  state_.lowerCaseNames = checkBox1_->isChecked();
+  state_.actOnDrop = checkBox2_->isChecked();
 }
 
 template <typename Body>
@@ -412,13 +430,19 @@ void TForm1::Command(Body&& body) {
 // Red with white text warns that the action deletes; any other action shows in the bar's colours.
 void TForm1::PaintActionChoice() {
   QPalette colours = QApplication::palette(rg2_);
-  const bool deleting = state_.RG2 == kActionDelete;
+  const bool deleting = state_.action == Action::kDelete;
   colours.setColor(QPalette::Window, deleting ? QColor(Qt::red) : colours.color(QPalette::Button));
   colours.setColor(QPalette::WindowText, deleting ? Qt::white : Qt::black);
   rg2_->setPalette(colours);
 }
 
+void TForm1::ShowTab(Tab tab) {
+  tab_ = tab;
+  ShowState();
+}
+
 void TForm1::FormCreate() {
+  tab_ = Tab::kPageText;
   const bool restored = RestoreWindowState(state_, fs_, *desktop_, mainDir_);
   ShowState();
   // A start that could not read its state files does not take dropped files.
@@ -448,11 +472,11 @@ void TForm1::Load(const std::string& path) {
   LoadPage(state_, path, fs_, *desktop_);
 }
 
-void TForm1::HTML1Click() {
+void TForm1::OpenPage() {
   Command([this] {
-    state_.TN1 = kTabPageText;
+    tab_ = Tab::kPageText;
     state_.RecodeEnabled = true;
-    const std::string preset = fs_.FileExists(state_.Edit1) ? state_.Edit1 : std::string();
+    const std::string preset = fs_.FileExists(state_.pagePath) ? state_.pagePath : std::string();
     if (const auto chosen = desktop_->OpenDialog(preset)) {
       Load(*chosen);
     }
@@ -460,55 +484,52 @@ void TForm1::HTML1Click() {
   });
 }
 
-void TForm1::N9Click() {
+void TForm1::RefreshPage() {
   Command([this] {
-    state_.TN1 = kTabPageText;
+    tab_ = Tab::kPageText;
     state_.RecodeEnabled = true;
-    const std::string path = state_.Edit1;
+    const std::string path = state_.pagePath;
     Load(path);
     state_.RecodeEnabled = true;
   });
 }
 
-void TForm1::N3Click() {
-  Command([this] { RunAction(state_, kScopePageAndFiles, fs_, *desktop_); });
-}
-
-void TForm1::N4Click() {
-  Command([this] { RunAction(state_, kScopePageOnly, fs_, *desktop_); });
-}
-
-void TForm1::N5Click() {
-  Command([this] { RunAction(state_, kScopeFilesOnly, fs_, *desktop_); });
-}
-
-void TForm1::N11Click() {
-  Command([this] {
-    state_.Memo1.Clear();
-    state_.Memo2.Clear();
-    state_.Memo3.Clear();
-    state_.ListBox1.clear();
-    state_.ListBox2.clear();
-    state_.Edit1.clear();
-    state_.RG2 = kActionCopy;
-    state_.RadioGroup1 = kCharsetNone;
+// Every action shows the file list first, where its marks appear.
+void TForm1::ActOn(Scope scope) {
+  Command([this, scope] {
+    tab_ = Tab::kFiles;
+    RunAction(state_, scope, fs_, *desktop_);
   });
 }
 
-void TForm1::N6Click() {
+// Empties the page and its results; the extension list and the options stay, and so does
+// PageDir.
+void TForm1::ClearAll() {
+  Command([this] {
+    state_.pageText.Clear();
+    state_.ClearResults();
+    state_.pagePath.clear();
+    state_.action = Action::kCopy;
+    state_.charset = Charset::kNone;
+  });
+}
+
+void TForm1::ShowAbout() {
   Command([this] {
     ShowState();
     aboutBox_->ShowModal();
   });
 }
 
-void TForm1::N7Click() {
+// Opens the selected file with its associated program; the mark of a handled entry is not part
+// of its name.
+void TForm1::OpenSelectedFile() {
   Command([this] {
     const int row = SelectedRow(listBox2_);
-    if (row < 0 || static_cast<std::size_t>(row) >= state_.ListBox2.size()) {
+    if (row < 0 || static_cast<std::size_t>(row) >= state_.fileList.size()) {
       return;
     }
-    std::string name = state_.ListBox2[static_cast<std::size_t>(row)];
+    std::string name = state_.fileList[static_cast<std::size_t>(row)];
     CutSpaces(name);
     if (name.empty()) {
       return;
@@ -518,14 +539,14 @@ void TForm1::N7Click() {
       CutSpaces(name);
     }
     if (fs_.FileExists(name)) {
-      RunCommand(*desktop_, true, "START " + name, kShowNormal);
+      desktop_->OpenFile(name);
     } else {
       desktop_->Information("Такой файл = \""_w + ShownPath(name) + "\" не найден !"_w);
     }
   });
 }
 
-void TForm1::N8Click() {
+void TForm1::RemoveSelectedEntry() {
   Command([this] {
     const int row = SelectedRow(listBox2_);
     if (row < 0) {
@@ -533,28 +554,26 @@ void TForm1::N8Click() {
     }
     // The two lists may differ in length when they came from their files.
     const auto index = static_cast<std::size_t>(row);
-    if (index < state_.ListBox2.size()) {
-      state_.ListBox2.erase(state_.ListBox2.begin() + row);
+    if (index < state_.fileList.size()) {
+      state_.fileList.erase(state_.fileList.begin() + row);
     }
-    if (index < state_.ListBox1.size()) {
-      state_.ListBox1.erase(state_.ListBox1.begin() + row);
+    if (index < state_.fileInfo.size()) {
+      state_.fileInfo.erase(state_.fileInfo.begin() + row);
     }
   });
 }
 
-void TForm1::WMDropFiles(const QList<QUrl>& urls) {
+// Of the dropped files only the first is looked at; it is loaded when it is an existing page.
+void TForm1::LoadDroppedPage(const QList<QUrl>& urls) {
   Command([this, &urls] {
-    state_.TN1 = kTabPageText;
+    tab_ = Tab::kPageText;
     state_.RecodeEnabled = true;
     WaitCursor wait(*desktop_);
     if (!urls.isEmpty()) {
       const QString local = urls.constFirst().toLocalFile();
-      const QByteArray host = local.toUtf8();
-      auto name = ProgramPathFromHost(std::string_view(host.constData(), host.size()));
+      auto name = ProgramPathFromQString(local);
       if (!name) {
-        desktop_->Error("The name \"" + ToProgramText(local) +
-                        "\" cannot be used: it holds a character outside the Windows-1251 code "
-                        "page or a backslash.");
+        desktop_->Error(ToProgramText(UnusableNameText(local)));
       } else {
         CutSpaces(*name);
         std::string ext(ExtensionPart(*name));
@@ -573,39 +592,41 @@ void TForm1::WMDropFiles(const QList<QUrl>& urls) {
   });
 }
 
-void TForm1::RadioGroup1Click() {
+// The choice names the code page the text is turned into; while RecodeEnabled is off (during a
+// load) nothing is recoded.
+void TForm1::ChangeCharset() {
   if (showing_) {
     return;
   }
   Command([this] {
-    const int choice = radioGroup1_->ItemIndex();
-    if (choice == state_.RadioGroup1) {
+    const Charset choice = CharsetFromIndex(radioGroup1_->ItemIndex());
+    if (choice == state_.charset) {
       return;
     }
-    state_.RadioGroup1 = choice;
+    state_.charset = choice;
     if (!state_.RecodeEnabled) {
       return;
     }
-    if (choice == kCharsetWindows) {
-      RecodePageText(state_, kRecodeKoiToWin);
-    } else if (choice == kCharsetKoi8r) {
-      RecodePageText(state_, kRecodeWinToKoi);
+    if (choice == Charset::kWindows) {
+      RecodePageText(state_, RecodeDirection::kKoiToWin);
+    } else if (choice == Charset::kKoi8r) {
+      RecodePageText(state_, RecodeDirection::kWinToKoi);
     }
   });
 }
 
-void TForm1::RG2Click() {
+void TForm1::ChangeAction() {
   if (showing_) {
     return;
   }
   Command([this] {
-    const int choice = rg2_->ItemIndex();
-    if (choice == state_.RG2) {
+    const auto choice = static_cast<Action>(rg2_->ItemIndex());
+    if (choice == state_.action) {
       return;
     }
-    state_.RG2 = choice;
-    if (choice == kActionDelete) {
-      desktop_->Beep(kBeepDefault);
+    state_.action = choice;
+    if (choice == Action::kDelete) {
+      desktop_->Beep(Sound::kDefault);
     }
   });
 }
@@ -625,14 +646,6 @@ void TForm1::SyncSelection(QListView* from, QListView* to) {
     to->selectionModel()->clear();
   }
   syncing_ = false;
-}
-
-void TForm1::ListBox1Click() {
-  SyncSelection(listBox1_, listBox2_);
-}
-
-void TForm1::ListBox2Click() {
-  SyncSelection(listBox2_, listBox1_);
 }
 
 void TForm1::ListBox2Enter() {

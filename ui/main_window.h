@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "actions/action_runner.h"
 #include "analysis/window_state.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
@@ -31,6 +32,12 @@ class StateListModel;
 class TAboutBox;
 class TRadioGroup;
 
+// The pages of the notebook TN1, in their order.
+enum class Tab { kFiles = 0, kPageText = 1, kLinks = 2, kSettings = 3 };
+
+// The window keeps the control names of the form as its widgets' object names (Edit1, ListBox2,
+// TN1, ...; docs/controls.md maps them to the state they show), and its handlers as thin aliases
+// of the commands named for what they do.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -48,23 +55,40 @@ class TForm1 : public QMainWindow {
   void ShowState();
 
   TAboutBox* AboutBox() const { return aboutBox_; }
+  QListView* FileListView() const { return listBox2_; }
 
-  void HTML1Click();
-  void N9Click();
-  void N3Click();
-  void N4Click();
-  void N5Click();
-  void N11Click();
-  void N6Click();
-  void N7Click();
-  void N8Click();
-  void WMDropFiles(const QList<QUrl>& urls);
-  void RadioGroup1Click();
-  void RG2Click();
-  void ListBox1Click();
-  void ListBox2Click();
-  void ListBox2Enter();
-  void ListBox2Exit();
+  Tab CurrentTab() const { return tab_; }
+  void ShowTab(Tab tab);
+
+  // The commands.
+  void OpenPage();
+  void RefreshPage();
+  void ActOn(Scope scope);
+  void ClearAll();
+  void ShowAbout();
+  void OpenSelectedFile();
+  void RemoveSelectedEntry();
+  void LoadDroppedPage(const QList<QUrl>& urls);
+  void ChangeCharset();
+  void ChangeAction();
+
+  // The handlers of the form's menus, controls and messages.
+  void HTML1Click() { OpenPage(); }                // F4 "Открыть HTML-страницу"
+  void N9Click() { RefreshPage(); }                // Ctrl+R "Обновить информацию"
+  void N3Click() { ActOn(Scope::kPageAndFiles); }  // F5, the page and its files
+  void N4Click() { ActOn(Scope::kPageOnly); }      // the page only
+  void N5Click() { ActOn(Scope::kFilesOnly); }     // the files only
+  void N11Click() { ClearAll(); }         // "Очистить все поля программы"
+  void N6Click() { ShowAbout(); }         // "?"
+  void N7Click() { OpenSelectedFile(); }  // pop-up "Запустить"
+  void N8Click() { RemoveSelectedEntry(); }  // pop-up "Удалить из Списка"
+  void WMDropFiles(const QList<QUrl>& urls) { LoadDroppedPage(urls); }  // files dropped
+  void RadioGroup1Click() { ChangeCharset(); }                   // the charset choice changed
+  void RG2Click() { ChangeAction(); }                            // the action choice changed
+  void ListBox1Click() { SyncSelection(listBox1_, listBox2_); }  // a click in the info list
+  void ListBox2Click() { SyncSelection(listBox2_, listBox1_); }  // a click in the file list
+  void ListBox2Enter();                                          // the file list gains the focus
+  void ListBox2Exit();                                           // the file list loses the focus
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -74,7 +98,13 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildControls();
+  void BuildTopBar(QWidget* central);
+  void BuildFilesTab();
+  void BuildTextTab();
+  void BuildLinksTab();
+  void BuildSettingsTab();
+  void BuildBottomBar(QWidget* central);
+  void ConnectOptions();
   void BuildMenus();
   void FormCreate();
   void FormCloseQuery();
@@ -94,6 +124,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<Desktop> desktop_;
   std::string mainDir_;
   WindowState state_;
+  Tab tab_ = Tab::kFiles;
   std::size_t memo4Shown_ = 0;
   bool showing_ = false;
   bool syncing_ = false;

@@ -21,11 +21,11 @@ int ClampToInt(std::size_t value) {
 
 }  // namespace
 
-QString MemoText(const MemoLines& memo) {
-  return ToQString(MemoLines::Join(memo.lines, memo.endsWithBreak, "\n"));
+QString MemoText(const TextLines& memo) {
+  return ToQString(TextLines::Join(memo.lines, memo.endsWithBreak, "\n"));
 }
 
-std::size_t Fingerprint(const MemoLines& memo) {
+std::size_t Fingerprint(const TextLines& memo) {
   return Fingerprint(memo.lines) * 2 + (memo.endsWithBreak ? 1 : 0);
 }
 
@@ -122,7 +122,7 @@ MemoView::MemoView(const QString& name, QWidget* parent)
   setCurrentWidget(editor_);
 }
 
-void MemoView::Show(const MemoLines& memo) {
+void MemoView::Show(const TextLines& memo) {
   const std::size_t fingerprint = Fingerprint(memo);
   if (shown_ == fingerprint) {
     return;

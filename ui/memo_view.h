@@ -50,7 +50,7 @@ class LongLinesView : public QAbstractScrollArea {
   std::size_t longest_ = 0;
 };
 
-// Shows MemoLines in a read-only QPlainTextEdit with both scroll bars and no wrapping, or in a
+// Shows TextLines in a read-only QPlainTextEdit with both scroll bars and no wrapping, or in a
 // LongLinesView when a line or the whole text is too long for it.
 class MemoView : public QStackedWidget {
   Q_OBJECT
@@ -63,7 +63,7 @@ class MemoView : public QStackedWidget {
   LongLinesView* LongLines() const { return longLines_; }
 
   // Shows the memo; does nothing when it is what the view already shows.
-  void Show(const MemoLines& memo);
+  void Show(const TextLines& memo);
 
  private:
   QPlainTextEdit* editor_;
@@ -72,8 +72,8 @@ class MemoView : public QStackedWidget {
 };
 
 // The memo's text with '\n' between lines, as Qt text.
-QString MemoText(const MemoLines& memo);
+QString MemoText(const TextLines& memo);
 
-std::size_t Fingerprint(const MemoLines& memo);
+std::size_t Fingerprint(const TextLines& memo);
 
 }  // namespace tarvolin

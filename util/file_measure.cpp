@@ -1,7 +1,5 @@
 #include "util/file_measure.h"
 
-#include "platform/code_page.h"
-#include "platform/host_path.h"
 #include "util/path_parts.h"
 
 namespace tarvolin {
@@ -17,23 +15,6 @@ std::int64_t FilesLength(FileSystem& fs, const std::string& mask) {
     sum += FileLength(fs, dir + name);
   }
   return sum;
-}
-
-bool RunCommand(Desktop& desktop, bool showError, const std::string& commandLine,
-                int /*showState*/) {
-  static const std::string kStart = "START ";
-  const bool isStart = commandLine.compare(0, kStart.size(), kStart) == 0;
-  const int code =
-      isStart ? desktop.StartFile(commandLine.substr(kStart.size())) : kStartFileNotFound;
-  if (code >= 32) {
-    return true;
-  }
-  if (showError) {
-    desktop.Beep(kBeepError);
-    desktop.Error("ОШИБКА ЗАПУСКА : "_w + ShownPath(commandLine) + "  (КодОшибки="_w +
-                  std::to_string(code) + ")");
-  }
-  return false;
 }
 
 }  // namespace tarvolin

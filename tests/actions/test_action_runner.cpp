@@ -24,17 +24,17 @@ class RunActionTest : public ::testing::Test {
     fs.AddFile("C:\\Site\\Logo.GIF", "logo bytes");
     fs.AddFile("C:\\Site\\pics\\b.gif", "b bytes");
     fs.AddDirectory("D:\\Out");
-    state.Edit1 = "C:\\Site\\Index.htm";
+    state.pagePath = "C:\\Site\\Index.htm";
     state.PageDir = "C:\\Site\\";
-    state.ListBox2 = {"C:\\Site\\Logo.GIF", "C:\\Site\\pics\\b.gif"};
-    state.ListBox1 = {"0.010   -> [1]", "0.007   -> [2]"};
+    state.fileList = {"C:\\Site\\Logo.GIF", "C:\\Site\\pics\\b.gif"};
+    state.fileInfo = {"0.010   -> [1]", "0.007   -> [2]"};
     for (const auto& path : fs.AllFiles()) {
       originals.emplace_back(path, fs.Contents(path));
     }
   }
 
-  ActionOutcome Run(int action, int scope, std::string destination = "D:\\Out\\Index.htm") {
-    state.RG2 = action;
+  ActionOutcome Run(Action action, Scope scope, std::string destination = "D:\\Out\\Index.htm") {
+    state.action = action;
     desktop.saveAnswers.push_back(std::move(destination));
     return RunAction(state, scope, fs, desktop);
   }
@@ -59,76 +59,76 @@ class RunActionTest : public ::testing::Test {
 // The names are lowered; the files go into the folder as it was chosen (the same folder as
 // d:\out\ where letter case does not count, and the right one where it does).
 TEST_F(RunActionTest, CopyWithLowerCaseNames) {
-  EXPECT_EQ(Run(kActionCopy, kScopePageAndFiles), ActionOutcome::kDone);
+  EXPECT_EQ(Run(Action::kCopy, Scope::kPageAndFiles), ActionOutcome::kDone);
   EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> D:\\Out\\logo.gif",
                                     "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif",
                                     "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm"));
   EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
   EXPECT_EQ(fs.Contents("D:\\Out\\index.htm"), "<page>");
-  EXPECT_THAT(state.ListBox2, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
-  EXPECT_EQ(state.Edit1, "*C:\\Site\\Index.htm");
-  EXPECT_THAT(state.ListBox1, ElementsAre("0.010   -> [1]", "0.007   -> [2]"));
-  EXPECT_EQ(state.TN1, kTabFiles);
+  EXPECT_THAT(state.fileList, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
+  EXPECT_EQ(state.pagePath, "*C:\\Site\\Index.htm");
+  EXPECT_THAT(state.fileInfo, ElementsAre("0.010   -> [1]", "0.007   -> [2]"));
   EXPECT_THAT(desktop.log,
               ElementsAre("save C:\\Site\\Index.htm", "wait on", "wait off", "beep 0", kDone));
 }
 
 TEST_F(RunActionTest, CopyKeepingTheCaseOfNames) {
-  state.CheckBox1 = false;
-  Run(kActionCopy, kScopeFilesOnly);
+  state.lowerCaseNames = false;
+  Run(Action::kCopy, Scope::kFilesOnly);
   EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> D:\\Out\\Logo.GIF",
                                     "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif"));
-  EXPECT_EQ(state.Edit1, "C:\\Site\\Index.htm");  // scope 0 leaves the page alone
+  EXPECT_EQ(state.pagePath, "C:\\Site\\Index.htm");  // scope 0 leaves the page alone
 }
 
 TEST_F(RunActionTest, ThePagesOwnDirectoryIsRefusedSilently) {
-  EXPECT_EQ(Run(kActionCopy, kScopePageAndFiles, "c:\\site\\x.htm"), ActionOutcome::kOwnDirectory);
+  EXPECT_EQ(Run(Action::kCopy, Scope::kPageAndFiles, "c:\\site\\x.htm"),
+            ActionOutcome::kOwnDirectory);
   EXPECT_TRUE(fs.calls.empty());
   EXPECT_THAT(desktop.log, ElementsAre("save C:\\Site\\Index.htm"));
 }
 
 TEST_F(RunActionTest, BeforeAnyPageIsLoadedCopiesOntoThemselvesFail) {
   state.PageDir.clear();
-  EXPECT_EQ(Run(kActionCopy, kScopePageAndFiles, "c:\\site\\x.htm"), ActionOutcome::kDone);
-  EXPECT_EQ(state.ListBox2[0], "C:\\Site\\Logo.GIF");
-  EXPECT_EQ(state.Edit1, "C:\\Site\\Index.htm");
+  EXPECT_EQ(Run(Action::kCopy, Scope::kPageAndFiles, "c:\\site\\x.htm"), ActionOutcome::kDone);
+  EXPECT_EQ(state.fileList[0], "C:\\Site\\Logo.GIF");
+  EXPECT_EQ(state.pagePath, "C:\\Site\\Index.htm");
   EXPECT_EQ(desktop.log.back(), kDone);
   ExpectNothingLost();
 }
 
 TEST_F(RunActionTest, DeleteAsksTwiceAndNeedsNoDialog) {
   desktop.confirmAnswers = {true, true};
-  state.RG2 = kActionDelete;
-  EXPECT_EQ(RunAction(state, kScopePageOnly, fs, desktop), ActionOutcome::kDone);
+  state.action = Action::kDelete;
+  EXPECT_EQ(RunAction(state, Scope::kPageOnly, fs, desktop), ActionOutcome::kDone);
   EXPECT_FALSE(fs.Has("C:\\Site\\Index.htm"));
-  EXPECT_EQ(state.Edit1, "*C:\\Site\\Index.htm");
-  EXPECT_THAT(state.ListBox2, ElementsAre("C:\\Site\\Logo.GIF", "C:\\Site\\pics\\b.gif"));
+  EXPECT_EQ(state.pagePath, "*C:\\Site\\Index.htm");
+  EXPECT_THAT(state.fileList, ElementsAre("C:\\Site\\Logo.GIF", "C:\\Site\\pics\\b.gif"));
   EXPECT_THAT(desktop.log, ElementsAre(kAskDelete, "beep 0", kAskDeleteAgain, "wait on", "wait off",
                                        "beep 0", kDone));
 }
 
 TEST_F(RunActionTest, ARefusedConfirmationTouchesNothing) {
-  const std::pair<int, std::deque<bool>> refusals[] = {
-      {kActionDelete, {false}}, {kActionDelete, {true, false}}, {kActionMove, {false}}};
+  const std::pair<Action, std::deque<bool>> refusals[] = {
+      {Action::kDelete, {false}}, {Action::kDelete, {true, false}}, {Action::kMove, {false}}};
   for (const auto& [action, answers] : refusals) {
     desktop.confirmAnswers = answers;
-    state.RG2 = action;
-    EXPECT_EQ(RunAction(state, kScopePageAndFiles, fs, desktop), ActionOutcome::kRefused);
+    state.action = action;
+    EXPECT_EQ(RunAction(state, Scope::kPageAndFiles, fs, desktop), ActionOutcome::kRefused);
   }
   EXPECT_TRUE(fs.calls.empty());
-  EXPECT_EQ(state.Edit1, "C:\\Site\\Index.htm");
+  EXPECT_EQ(state.pagePath, "C:\\Site\\Index.htm");
   EXPECT_THAT(desktop.log,
               ElementsAre(kAskDelete, kAskDelete, "beep 0", kAskDeleteAgain, "beep 0", kAskMove));
 }
 
 TEST_F(RunActionTest, EmptyFileListOrCancelledDialogEndsSilently) {
-  EXPECT_EQ(RunAction(state, kScopePageOnly, fs, desktop), ActionOutcome::kNoDestination);
-  state.ListBox2.clear();
-  state.ListBox1.clear();
-  EXPECT_EQ(RunAction(state, kScopeFilesOnly, fs, desktop), ActionOutcome::kEmptyList);
+  EXPECT_EQ(RunAction(state, Scope::kPageOnly, fs, desktop), ActionOutcome::kNoDestination);
+  state.fileList.clear();
+  state.fileInfo.clear();
+  EXPECT_EQ(RunAction(state, Scope::kFilesOnly, fs, desktop), ActionOutcome::kEmptyList);
   desktop.confirmAnswers = {true, true};
-  state.RG2 = kActionDelete;
-  EXPECT_EQ(RunAction(state, kScopePageAndFiles, fs, desktop), ActionOutcome::kEmptyList);
+  state.action = Action::kDelete;
+  EXPECT_EQ(RunAction(state, Scope::kPageAndFiles, fs, desktop), ActionOutcome::kEmptyList);
   EXPECT_TRUE(fs.calls.empty());
   EXPECT_THAT(desktop.log,
               ElementsAre("save C:\\Site\\Index.htm", kAskDelete, "beep 0", kAskDeleteAgain));
@@ -136,32 +136,32 @@ TEST_F(RunActionTest, EmptyFileListOrCancelledDialogEndsSilently) {
 
 TEST_F(RunActionTest, MoveCopiesThenDeletes) {
   desktop.confirmAnswers = {true};
-  EXPECT_EQ(Run(kActionMove, kScopePageAndFiles), ActionOutcome::kDone);
+  EXPECT_EQ(Run(Action::kMove, Scope::kPageAndFiles), ActionOutcome::kDone);
   EXPECT_THAT(fs.AllFiles(),
               ElementsAre("D:\\Out\\b.gif", "D:\\Out\\index.htm", "D:\\Out\\logo.gif"));
-  EXPECT_THAT(state.ListBox2, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
-  EXPECT_EQ(state.Edit1, "*C:\\Site\\Index.htm");
+  EXPECT_THAT(state.fileList, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
+  EXPECT_EQ(state.pagePath, "*C:\\Site\\Index.htm");
   ExpectNothingLost();
 }
 
 TEST_F(RunActionTest, RepeatingMarksNothingNew) {
-  Run(kActionCopy, kScopePageAndFiles);
+  Run(Action::kCopy, Scope::kPageAndFiles);
   const WindowState after = state;
   desktop.log.clear();
-  Run(kActionCopy, kScopePageAndFiles);
-  EXPECT_EQ(state.ListBox2, after.ListBox2);
-  EXPECT_EQ(state.Edit1, after.Edit1);
+  Run(Action::kCopy, Scope::kPageAndFiles);
+  EXPECT_EQ(state.fileList, after.fileList);
+  EXPECT_EQ(state.pagePath, after.pagePath);
   EXPECT_EQ(desktop.log.back(), kDone);
 }
 
 TEST_F(RunActionTest, TwoEntriesWithOneFileNameNeverReplaceEachOther) {
   fs.AddFile("C:\\Site\\b.gif", "the other b");
   originals.emplace_back("C:\\Site\\b.gif", "the other b");
-  state.ListBox2.push_back("C:\\Site\\B.GIF");
-  state.ListBox1.push_back("0.011   -> [3]");
+  state.fileList.push_back("C:\\Site\\B.GIF");
+  state.fileInfo.push_back("0.011   -> [3]");
   desktop.confirmAnswers = {true};
-  Run(kActionMove, kScopeFilesOnly);
-  EXPECT_THAT(state.ListBox2,
+  Run(Action::kMove, Scope::kFilesOnly);
+  EXPECT_THAT(state.fileList,
               ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif", "C:\\Site\\B.GIF"));
   EXPECT_EQ(fs.Contents("D:\\Out\\b.gif"), "b bytes");
   EXPECT_EQ(fs.Contents("C:\\Site\\b.gif"), "the other b");
@@ -171,17 +171,19 @@ TEST_F(RunActionTest, TwoEntriesWithOneFileNameNeverReplaceEachOther) {
 // An entry that already lies in the chosen folder is the only copy of its file: another entry of
 // the same name must not replace it.
 TEST_F(RunActionTest, AFileInTheChosenFolderIsNotReplacedByAnotherEntry) {
-  for (const int action : {kActionCopy, kActionMove}) {
+  for (const Action action : {Action::kCopy, Action::kMove}) {
     fs = FakeFileSystem{};
     SetUp();
     fs.AddFile("D:\\Out\\Logo.gif", "the logo that lives in Out");
     originals.emplace_back("D:\\Out\\Logo.gif", "the logo that lives in Out");
-    state.ListBox2 = {"C:\\Site\\Logo.GIF", "D:\\Out\\Logo.gif"};
-    state.ListBox1 = {"a", "b"};
+    state.fileList = {"C:\\Site\\Logo.GIF", "D:\\Out\\Logo.gif"};
+    state.fileInfo = {"a", "b"};
     desktop.confirmAnswers = {true};
-    Run(action, kScopeFilesOnly);
-    EXPECT_THAT(state.ListBox2, ElementsAre("C:\\Site\\Logo.GIF", "D:\\Out\\Logo.gif")) << action;
-    EXPECT_EQ(fs.Contents("D:\\Out\\Logo.gif"), "the logo that lives in Out") << action;
+    Run(action, Scope::kFilesOnly);
+    EXPECT_THAT(state.fileList, ElementsAre("C:\\Site\\Logo.GIF", "D:\\Out\\Logo.gif"))
+        << static_cast<int>(action);
+    EXPECT_EQ(fs.Contents("D:\\Out\\Logo.gif"), "the logo that lives in Out")
+        << static_cast<int>(action);
     ExpectNothingLost();
   }
 }
@@ -189,37 +191,41 @@ TEST_F(RunActionTest, AFileInTheChosenFolderIsNotReplacedByAnotherEntry) {
 // A page that links to itself is in its own file list: copying it twice from the one source is
 // no clash, and both entries are marked.
 TEST_F(RunActionTest, APageListedAmongItsFilesIsHandledTwice) {
-  state.ListBox2 = {"C:\\Site\\Index.htm"};
-  state.ListBox1 = {"0.006   -> [3]"};
-  EXPECT_EQ(Run(kActionCopy, kScopePageAndFiles), ActionOutcome::kDone);
-  EXPECT_THAT(state.ListBox2, ElementsAre("*C:\\Site\\Index.htm"));
-  EXPECT_EQ(state.Edit1, "*C:\\Site\\Index.htm");
+  state.fileList = {"C:\\Site\\Index.htm"};
+  state.fileInfo = {"0.006   -> [3]"};
+  EXPECT_EQ(Run(Action::kCopy, Scope::kPageAndFiles), ActionOutcome::kDone);
+  EXPECT_THAT(state.fileList, ElementsAre("*C:\\Site\\Index.htm"));
+  EXPECT_EQ(state.pagePath, "*C:\\Site\\Index.htm");
   EXPECT_EQ(fs.Contents("D:\\Out\\index.htm"), "<page>");
 }
 
 TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
   struct Case {
     const char* what;
-    int action;
+    Action action;
     std::function<void(FakeFileSystem&)> arrange;
     std::vector<std::string> marks;  // the file list afterwards
     std::string destinationLogo;     // what d:\out\logo.gif holds afterwards, "" for no file
   };
   const std::string logo = "C:\\Site\\Logo.GIF", b = "C:\\Site\\pics\\b.gif";
   const Case cases[] = {
-      {"source gone", kActionCopy, [&](FakeFileSystem& f) { f.Remove(logo); }, {logo, "*" + b}, ""},
+      {"source gone",
+       Action::kCopy,
+       [&](FakeFileSystem& f) { f.Remove(logo); },
+       {logo, "*" + b},
+       ""},
       {"destination read-only",
-       kActionCopy,
+       Action::kCopy,
        [](FakeFileSystem& f) { f.AddFile("D:\\Out\\logo.gif", "old", true); },
        {logo, "*" + b},
        "old"},
       {"destination is a directory",
-       kActionMove,
+       Action::kMove,
        [](FakeFileSystem& f) { f.AddDirectory("D:\\Out\\logo.gif"); },
        {logo, "*" + b},
        ""},
       {"destination unwritable",
-       kActionMove,
+       Action::kMove,
        [](FakeFileSystem& f) {
          f.AddFile("D:\\Out\\logo.gif", "old");
          f.unwritable.insert("D:\\Out\\logo.gif");
@@ -227,7 +233,7 @@ TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
        {logo, "*" + b},
        "old"},
       {"write fails half way",
-       kActionMove,
+       Action::kMove,
        [](FakeFileSystem& f) {
          f.AddFile("D:\\Out\\logo.gif", "old");
          f.failAfterBytes = 8;
@@ -235,23 +241,23 @@ TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
        {logo, "*" + b},
        "old"},
       {"destination directory read-only",
-       kActionMove,
+       Action::kMove,
        [](FakeFileSystem& f) { f.readOnlyDirs.insert("D:\\Out"); },
        {logo, b},
        ""},
-      {"destination directory missing", kActionCopy, [](FakeFileSystem&) {}, {logo, b}, ""},
+      {"destination directory missing", Action::kCopy, [](FakeFileSystem&) {}, {logo, b}, ""},
       {"read-only source in a move",
-       kActionMove,
+       Action::kMove,
        [&](FakeFileSystem& f) { f.AddFile(logo, "logo bytes", true); },
        {logo, "*" + b},
        "logo bytes"},
       {"delete fails in a move",
-       kActionMove,
+       Action::kMove,
        [&](FakeFileSystem& f) { f.undeletable.insert(logo); },
        {logo, "*" + b},
        "logo bytes"},
       {"existing destination replaced whole",
-       kActionCopy,
+       Action::kCopy,
        [](FakeFileSystem& f) { f.AddFile("D:\\Out\\logo.gif", "an older and longer logo"); },
        {"*" + logo, "*" + b},
        "logo bytes"},
@@ -270,8 +276,8 @@ TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
     desktop.confirmAnswers = {true};
     const std::string dir =
         std::string(c.what) == "destination directory missing" ? "E:\\None\\x.htm" : "D:\\Out\\x";
-    EXPECT_EQ(Run(c.action, kScopeFilesOnly, dir), ActionOutcome::kDone);
-    EXPECT_EQ(state.ListBox2, c.marks);
+    EXPECT_EQ(Run(c.action, Scope::kFilesOnly, dir), ActionOutcome::kDone);
+    EXPECT_EQ(state.fileList, c.marks);
     EXPECT_EQ(fs.Has("D:\\Out\\logo.gif") ? fs.Contents("D:\\Out\\logo.gif") : "",
               c.destinationLogo);
     EXPECT_EQ(desktop.log.back(), kDone);

@@ -17,7 +17,7 @@ inline const std::string kPage = "C:\\Site\\index.htm";
 
 class PageTest : public ::testing::Test {
  protected:
-  void SetExtensions(std::vector<std::string> lines) { state.Memo4.lines = std::move(lines); }
+  void SetExtensions(std::vector<std::string> lines) { state.extensions.lines = std::move(lines); }
 
   bool Load(const std::string& contents) {
     fs.AddFile(kPage, contents);
@@ -26,9 +26,9 @@ class PageTest : public ::testing::Test {
 
   std::vector<std::pair<std::string, std::string>> Listed() const {
     std::vector<std::pair<std::string, std::string>> files;
-    EXPECT_EQ(state.ListBox1.size(), state.ListBox2.size());
-    for (std::size_t i = 0; i < state.ListBox2.size() && i < state.ListBox1.size(); ++i) {
-      files.emplace_back(state.ListBox2[i], state.ListBox1[i]);
+    EXPECT_EQ(state.fileInfo.size(), state.fileList.size());
+    for (std::size_t i = 0; i < state.fileList.size() && i < state.fileInfo.size(); ++i) {
+      files.emplace_back(state.fileList[i], state.fileInfo[i]);
     }
     return files;
   }

@@ -73,16 +73,16 @@ TEST_F(FileRefTest, ReportsTheRestAndWhetherTheExtensionComesAgain) {
   EXPECT_EQ(rest.text, "\"> x.GIF");
   EXPECT_EQ(rest.upper, "\"> X.GIF");
   EXPECT_TRUE(more);
-  EXPECT_EQ(state.ListBox1, std::vector<std::string>{"12.345   -> [3]"});
+  EXPECT_EQ(state.fileInfo, std::vector<std::string>{"12.345   -> [3]"});
 
   EXPECT_FALSE(ExtractFileRef(state, files, ".GIF", rest.CutSpaces(), 3, rest, more));
   EXPECT_TRUE(rest.Empty());
   EXPECT_FALSE(more);
-  EXPECT_EQ(state.ListBox2.back(), "C:\\Site\\x.GIF");
+  EXPECT_EQ(state.fileList.back(), "C:\\Site\\x.GIF");
 
   EXPECT_FALSE(ExtractFileRef(state, files, ".JPG", {line, upper}, 3, rest, more));
   EXPECT_TRUE(rest.Empty());
-  EXPECT_EQ(state.ListBox2.size(), 2u);
+  EXPECT_EQ(state.fileList.size(), 2u);
 }
 
 TEST_F(FileRefTest, AFileThatCannotBeOpenedExistsWithSizeMinusOne) {

@@ -38,14 +38,14 @@ TEST(ExtractHref, ListsTheFirstQuotedValueAfterHref) {
     const bool added = ExtractHref(state, "HREF", c.line, c.lineNo);
     if (c.link.empty()) {
       EXPECT_FALSE(added) << c.line;
-      EXPECT_TRUE(state.Memo2.Empty()) << c.line;
-      EXPECT_TRUE(state.Memo3.Empty()) << c.line;
+      EXPECT_TRUE(state.links.Empty()) << c.line;
+      EXPECT_TRUE(state.pageLinks.Empty()) << c.line;
       continue;
     }
     const std::string entry = c.link + " -> строка="_w + std::to_string(c.lineNo);
     EXPECT_TRUE(added) << c.line;
-    EXPECT_EQ(state.Memo2.lines, std::vector<std::string>{entry}) << c.line;
-    EXPECT_EQ(state.Memo3.lines,
+    EXPECT_EQ(state.links.lines, std::vector<std::string>{entry}) << c.line;
+    EXPECT_EQ(state.pageLinks.lines,
               c.pageLink ? std::vector<std::string>{entry} : std::vector<std::string>{})
         << c.line;
   }
@@ -55,8 +55,8 @@ TEST(ExtractHref, EntriesEndAsWholeLines) {
   WindowState state;
   ExtractHref(state, "HREF", "<A HREF=\"A.HTM\">", 0);
   ExtractHref(state, "HREF", "<A HREF=\"B.GIF\">", 1);
-  EXPECT_EQ(state.Memo2.Text(), "A.HTM -> строка=0\r\nB.GIF -> строка=1\r\n"_w);
-  EXPECT_EQ(state.Memo3.Text(), "A.HTM -> строка=0\r\n"_w);
+  EXPECT_EQ(state.links.Text(), "A.HTM -> строка=0\r\nB.GIF -> строка=1\r\n"_w);
+  EXPECT_EQ(state.pageLinks.Text(), "A.HTM -> строка=0\r\n"_w);
 }
 
 }  // namespace

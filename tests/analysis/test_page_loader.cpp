@@ -16,7 +16,7 @@ const std::string kLoaded = "message " + "Загрузка страницы за
 class LoadPageTest : public PageTest {
  protected:
   void SetUp() override { SetExtensions(DefaultExtensions()); }
-  std::vector<std::string> Names() const { return state.ListBox2; }
+  std::vector<std::string> Names() const { return state.fileList; }
 };
 
 TEST_F(LoadPageTest, FillsTheStateAndReports) {
@@ -24,18 +24,18 @@ TEST_F(LoadPageTest, FillsTheStateAndReports) {
   state.RecodeEnabled = true;
   EXPECT_TRUE(Load("<html>\r\n<a href=\"next.html\">next</a>\r\n<img src=\"a.gif\">\r\n"));
 
-  EXPECT_EQ(state.Edit1, kPage);
+  EXPECT_EQ(state.pagePath, kPage);
   EXPECT_EQ(state.PageDir, "C:\\Site\\");
-  EXPECT_THAT(state.Memo1.lines,
+  EXPECT_THAT(state.pageText.lines,
               ElementsAre("<html>", "<a href=\"next.html\">next</a>", "<img src=\"a.gif\">"));
-  EXPECT_TRUE(state.Memo1.endsWithBreak);
-  EXPECT_THAT(state.Memo2.lines, ElementsAre("NEXT.HTML -> строка=1"_w));
-  EXPECT_THAT(state.Memo3.lines, ElementsAre("NEXT.HTML -> строка=1"_w));
+  EXPECT_TRUE(state.pageText.endsWithBreak);
+  EXPECT_THAT(state.links.lines, ElementsAre("NEXT.HTML -> строка=1"_w));
+  EXPECT_THAT(state.pageLinks.lines, ElementsAre("NEXT.HTML -> строка=1"_w));
   // Both .HTM and .HTML find next.html; one entry stays.
   EXPECT_EQ(Listed(), (std::vector<std::pair<std::string, std::string>>{
                           {"C:\\Site\\next.html", "? 0.000   -> [1]"},
                           {"C:\\Site\\a.gif", "0.002   -> [2]"}}));
-  EXPECT_EQ(state.RadioGroup1, kCharsetNone);
+  EXPECT_EQ(state.charset, Charset::kNone);
   EXPECT_FALSE(state.RecodeEnabled);
   EXPECT_THAT(desktop.log, ElementsAre("wait on", "wait off", "beep 0", kLoaded));
 }
@@ -75,56 +75,56 @@ TEST_F(LoadPageTest, CharsetDeclarationsLastOneWins) {
   const std::string koiLine = "<p>\xF0\xD2\xC9\xD7\xC5\xD4</p>";  // "Привет" in KOI8-R
   struct Case {
     std::string page;
-    int charset;
+    Charset charset;
     bool converted;
   };
   const Case cases[] = {
-      {"a\nb\n<meta content=text/html; charset=koi8-r>\n" + koiLine, kCharsetKoi8r, true},
-      {"<meta charset=koi8-r>\n<meta charset=windows-1251>\n" + koiLine, kCharsetWindows, false},
-      {"<meta charset=windows-1251 koi8-r>\n" + koiLine, kCharsetKoi8r, true},
-      {"   charset   \n" + koiLine, kCharsetNone, false},
-      {"koi8-r charset\n" + koiLine, kCharsetNone, false},
-      {"CharSet=Windows-1251\n" + koiLine, kCharsetWindows, false},
+      {"a\nb\n<meta content=text/html; charset=koi8-r>\n" + koiLine, Charset::kKoi8r, true},
+      {"<meta charset=koi8-r>\n<meta charset=windows-1251>\n" + koiLine, Charset::kWindows, false},
+      {"<meta charset=windows-1251 koi8-r>\n" + koiLine, Charset::kKoi8r, true},
+      {"   charset   \n" + koiLine, Charset::kNone, false},
+      {"koi8-r charset\n" + koiLine, Charset::kNone, false},
+      {"CharSet=Windows-1251\n" + koiLine, Charset::kWindows, false},
   };
   for (const auto& c : cases) {
     state = WindowState{};
     Load(c.page);
-    EXPECT_EQ(state.RadioGroup1, c.charset) << c.page;
-    EXPECT_EQ(state.Memo1.lines.back(), c.converted ? "<p>Привет</p>"_w : koiLine) << c.page;
+    EXPECT_EQ(state.charset, c.charset) << c.page;
+    EXPECT_EQ(state.pageText.lines.back(), c.converted ? "<p>Привет</p>"_w : koiLine) << c.page;
   }
 }
 
 TEST_F(LoadPageTest, EmptyPageChangesNothingElse) {
   state.RecodeEnabled = true;
-  state.ListBox2 = {"old"};
-  state.ListBox1 = {"old"};
-  state.Memo1.lines = {"old text"};
+  state.fileList = {"old"};
+  state.fileInfo = {"old"};
+  state.pageText.lines = {"old text"};
   EXPECT_TRUE(Load(""));
-  EXPECT_TRUE(state.Memo1.Empty());
-  EXPECT_TRUE(state.ListBox2.empty());
-  EXPECT_TRUE(state.ListBox1.empty());
-  EXPECT_EQ(state.RadioGroup1, kCharsetNone);
+  EXPECT_TRUE(state.pageText.Empty());
+  EXPECT_TRUE(state.fileList.empty());
+  EXPECT_TRUE(state.fileInfo.empty());
+  EXPECT_EQ(state.charset, Charset::kNone);
   EXPECT_TRUE(state.RecodeEnabled);
   EXPECT_TRUE(desktop.log.empty());
 }
 
 TEST_F(LoadPageTest, NoFileAtThePathChangesNothing) {
   fs.AddDirectory("C:\\Site\\dir.htm");
-  state.Edit1 = "keep";
-  state.Memo1.lines = {"keep"};
+  state.pagePath = "keep";
+  state.pageText.lines = {"keep"};
   for (const std::string path : {"C:\\Site\\missing.htm", "C:\\Site\\dir.htm", ""}) {
     EXPECT_FALSE(LoadPage(state, path, fs, desktop)) << path;
   }
-  EXPECT_EQ(state.Edit1, "keep");
+  EXPECT_EQ(state.pagePath, "keep");
   EXPECT_TRUE(state.PageDir.empty());
-  EXPECT_THAT(state.Memo1.lines, ElementsAre("keep"));
+  EXPECT_THAT(state.pageText.lines, ElementsAre("keep"));
   EXPECT_TRUE(desktop.log.empty());
 }
 
 TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
   fs.AddFile("C:\\Old\\page.htm", "<img src=\"a.gif\">");
   LoadPage(state, "C:\\Old\\page.htm", fs, desktop);
-  state.RadioGroup1 = kCharsetWindows;
+  state.charset = Charset::kWindows;
   desktop.log.clear();
 
   struct Case {
@@ -140,11 +140,11 @@ TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
     (fs.*c.failure).insert(kPage);
     EXPECT_FALSE(Load("new text"));
     (fs.*c.failure).clear();
-    EXPECT_EQ(state.Edit1, kPage);
+    EXPECT_EQ(state.pagePath, kPage);
     EXPECT_EQ(state.PageDir, "C:\\Site\\");
-    EXPECT_EQ(state.RadioGroup1, kCharsetNone);
-    EXPECT_TRUE(state.ListBox2.empty());
-    EXPECT_THAT(state.Memo1.lines, ElementsAre("<img src=\"a.gif\">"));
+    EXPECT_EQ(state.charset, Charset::kNone);
+    EXPECT_TRUE(state.fileList.empty());
+    EXPECT_THAT(state.pageText.lines, ElementsAre("<img src=\"a.gif\">"));
     EXPECT_THAT(desktop.log, ElementsAre(c.message));
     desktop.log.clear();
   }
@@ -154,7 +154,7 @@ TEST_F(LoadPageTest, APageOfTooManyLinesIsRefused) {
   EXPECT_FALSE(Load(std::string(kMaxTextLines + 1, '\n')));
   EXPECT_THAT(desktop.log,
               ElementsAre("exception File C:/Site/index.htm is too large to be shown as a page"));
-  EXPECT_TRUE(state.Memo1.Empty());
+  EXPECT_TRUE(state.pageText.Empty());
 }
 
 // Names run to the next delimiter, so such a line names hundreds of long files; repeated, it
@@ -169,8 +169,8 @@ TEST_F(LoadPageTest, RepeatedLinesOfManyNamesListEachNameOnce) {
     page += line + "\r\n";
   }
   Load(page);
-  EXPECT_EQ(state.ListBox2.size(), line.size() / 6);
-  EXPECT_EQ(state.ListBox1.back(), "? 0.000   -> [0]");
+  EXPECT_EQ(state.fileList.size(), line.size() / 6);
+  EXPECT_EQ(state.fileInfo.back(), "? 0.000   -> [0]");
 }
 
 TEST_F(LoadPageTest, LineBreaksAndNul) {
@@ -190,8 +190,8 @@ TEST_F(LoadPageTest, LineBreaksAndNul) {
   for (const auto& c : cases) {
     state = WindowState{};
     Load(c.contents);
-    EXPECT_EQ(state.Memo1.lines, c.lines);
-    EXPECT_EQ(state.Memo1.endsWithBreak, c.endsWithBreak);
+    EXPECT_EQ(state.pageText.lines, c.lines);
+    EXPECT_EQ(state.pageText.endsWithBreak, c.endsWithBreak);
   }
 }
 
@@ -200,17 +200,17 @@ TEST_F(LoadPageTest, AnalysesTheFirst4096CharactersOfALine) {
       std::string(4000, ' ') + "x \"in.gif\" " + std::string(100, 'y') + " \"out.gif\"";
   Load(line + "\n" + std::string(5000, 'z') + "charset=koi8-r");
   EXPECT_THAT(Names(), ElementsAre("C:\\Site\\in.gif"));
-  EXPECT_EQ(state.RadioGroup1, kCharsetNone);
-  EXPECT_EQ(state.Memo1.lines[0], line);  // the text itself is kept whole
+  EXPECT_EQ(state.charset, Charset::kNone);
+  EXPECT_EQ(state.pageText.lines[0], line);  // the text itself is kept whole
 }
 
 TEST_F(LoadPageTest, RecodesWholeLinesBothWays) {
   const std::string longLine = std::string(5000, 'x') + "Привет"_w;
   Load(longLine);
-  RecodePageText(state, kRecodeWinToKoi);
-  EXPECT_EQ(state.Memo1.lines[0], std::string(5000, 'x') + "\xF0\xD2\xC9\xD7\xC5\xD4");
-  RecodePageText(state, kRecodeKoiToWin);
-  EXPECT_EQ(state.Memo1.lines[0], longLine);
+  RecodePageText(state, RecodeDirection::kWinToKoi);
+  EXPECT_EQ(state.pageText.lines[0], std::string(5000, 'x') + "\xF0\xD2\xC9\xD7\xC5\xD4");
+  RecodePageText(state, RecodeDirection::kKoiToWin);
+  EXPECT_EQ(state.pageText.lines[0], longLine);
 }
 
 TEST_F(LoadPageTest, HostileInputNeitherCrashesNorHangs) {
@@ -230,7 +230,7 @@ TEST_F(LoadPageTest, HostileInputNeitherCrashesNorHangs) {
     state = WindowState{};
     SetExtensions(DefaultExtensions());
     EXPECT_TRUE(Load(page));
-    EXPECT_EQ(state.ListBox1.size(), state.ListBox2.size());
+    EXPECT_EQ(state.fileInfo.size(), state.fileList.size());
   }
   // A name of thousands of characters is kept whole.
   ASSERT_EQ(Names().size(), 1u);
@@ -240,8 +240,8 @@ TEST_F(LoadPageTest, HostileInputNeitherCrashesNorHangs) {
 TEST_F(LoadPageTest, EmptyExtensionListListsLinksOnly) {
   SetExtensions({});
   Load("<a href=\"x.gif\">");
-  EXPECT_TRUE(state.ListBox2.empty());
-  EXPECT_THAT(state.Memo2.lines, ElementsAre("X.GIF -> строка=0"_w));
+  EXPECT_TRUE(state.fileList.empty());
+  EXPECT_THAT(state.links.lines, ElementsAre("X.GIF -> строка=0"_w));
 }
 
 TEST_F(LoadPageTest, ABareDotMatchesEveryDot) {

@@ -5,7 +5,7 @@
 namespace tarvolin {
 namespace {
 
-TEST(MemoLines, SplitCountAndJoin) {
+TEST(TextLines, SplitCountAndJoin) {
   struct Case {
     std::string text;
     std::vector<std::string> lines;
@@ -23,12 +23,12 @@ TEST(MemoLines, SplitCountAndJoin) {
       {"\r\n", {""}, true, "\r\n"},
   };
   for (const auto& c : cases) {
-    const MemoLines memo = MemoLines::FromText(c.text);
+    const TextLines memo = TextLines::FromText(c.text);
     EXPECT_EQ(memo.lines, c.lines) << c.text;
     EXPECT_EQ(memo.endsWithBreak, c.endsWithBreak) << c.text;
-    EXPECT_EQ(MemoLines::CountLines(c.text), c.lines.size()) << c.text;
+    EXPECT_EQ(TextLines::CountLines(c.text), c.lines.size()) << c.text;
     EXPECT_EQ(memo.Text(), c.joined) << c.text;
-    EXPECT_TRUE(MemoLines::FromText(memo.Text()) == memo) << c.text;
+    EXPECT_TRUE(TextLines::FromText(memo.Text()) == memo) << c.text;
   }
 }
 

@@ -15,8 +15,8 @@ std::optional<T> Take(std::deque<T>& answers) {
 
 }  // namespace
 
-void ScriptedDesktop::Beep(int sound) {
-  log.push_back("beep " + std::to_string(sound));
+void ScriptedDesktop::Beep(Sound sound) {
+  log.push_back("beep " + std::to_string(static_cast<int>(sound)));
 }
 
 void ScriptedDesktop::SetWaitCursor(bool on) {
@@ -55,9 +55,15 @@ std::optional<std::string> ScriptedDesktop::SaveDialog(const std::string& fileNa
   return Take(saveAnswers).value_or(std::nullopt);
 }
 
-int ScriptedDesktop::StartFile(const std::string& path) {
+bool ScriptedDesktop::OpenFile(const std::string& path) {
   log.push_back("start " + path);
-  return Take(startCodes).value_or(kStartOk);
+  constexpr int kStarted = 33;
+  const int code = Take(startCodes).value_or(kStarted);
+  if (code >= 32) {
+    return true;
+  }
+  ReportFailedStart(*this, path, code);
+  return false;
 }
 
 }  // namespace tarvolin::testing

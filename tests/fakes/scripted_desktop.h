@@ -17,7 +17,7 @@ class ScriptedDesktop : public Desktop {
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<std::string>> openAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
-  std::deque<int> startCodes;  // unscripted: started
+  std::deque<int> startCodes;  // the system's code of each start; unscripted: started (33)
 
   // Everything asked, in order: "beep 0", "wait on", "wait off", "message <text>",
   // "confirm <text>", "information <text>", "error <text>", "exception <text>",
@@ -26,7 +26,7 @@ class ScriptedDesktop : public Desktop {
 
   bool waitCursor = false;
 
-  void Beep(int sound) override;
+  void Beep(Sound sound) override;
   void SetWaitCursor(bool on) override;
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
@@ -35,7 +35,7 @@ class ScriptedDesktop : public Desktop {
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName) override;
-  int StartFile(const std::string& path) override;
+  bool OpenFile(const std::string& path) override;
 };
 
 }  // namespace tarvolin::testing

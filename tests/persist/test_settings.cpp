@@ -146,10 +146,10 @@ TEST(LoadSettings, ReadsTheFileAsTheWindowsProfileFunctionsDo) {
   for (const auto& c : cases) {
     FakeFileSystem fs = FileSystemWith(c.ini);
     const Settings read = LoadSettings(fs, kMainDir);
-    EXPECT_EQ(read.FileNameHTML, c.expected.FileNameHTML) << c.what;
-    EXPECT_EQ(read.FileNameIsLittle, c.expected.FileNameIsLittle) << c.what;
-    EXPECT_EQ(read.ActionNowDragAndDrop, c.expected.ActionNowDragAndDrop) << c.what;
-    EXPECT_EQ(read.CharSetHTML, c.expected.CharSetHTML) << c.what;
+    EXPECT_EQ(read.pagePath, c.expected.pagePath) << c.what;
+    EXPECT_EQ(read.lowerCaseNames, c.expected.lowerCaseNames) << c.what;
+    EXPECT_EQ(read.actOnDrop, c.expected.actOnDrop) << c.what;
+    EXPECT_EQ(read.charsetIndex, c.expected.charsetIndex) << c.what;
   }
 }
 
@@ -159,9 +159,9 @@ TEST(LoadSettings, AFileThatCannotBeReadGivesTheDefaults) {
     FakeFileSystem fs = FileSystemWith(ini);
     (tooLarge ? fs.tooLarge : fs.unreadable).insert(kIniPath);
     const Settings read = LoadSettings(fs, kMainDir);
-    EXPECT_EQ(read.FileNameHTML, "") << tooLarge;
-    EXPECT_TRUE(read.FileNameIsLittle) << tooLarge;
-    EXPECT_EQ(read.CharSetHTML, -1) << tooLarge;
+    EXPECT_EQ(read.pagePath, "") << tooLarge;
+    EXPECT_TRUE(read.lowerCaseNames) << tooLarge;
+    EXPECT_EQ(read.charsetIndex, -1) << tooLarge;
   }
 }
 
@@ -215,9 +215,9 @@ TEST(SaveSettings, PageNamesComeBackAsSaved) {
     ScriptedDesktop desktop;
     ASSERT_TRUE(SaveSettings(fs, desktop, kMainDir, {name, true, false, 0}));
     const Settings read = LoadSettings(fs, kMainDir);
-    EXPECT_EQ(read.FileNameHTML, name);
-    EXPECT_FALSE(read.ActionNowDragAndDrop) << name;
-    EXPECT_EQ(read.CharSetHTML, 0) << name;
+    EXPECT_EQ(read.pagePath, name);
+    EXPECT_FALSE(read.actOnDrop) << name;
+    EXPECT_EQ(read.charsetIndex, 0) << name;
   }
 }
 
@@ -228,8 +228,8 @@ TEST(SaveSettings, ALineBreakEndsTheValue) {
   ASSERT_TRUE(
       SaveSettings(fs, desktop, kMainDir, {"a.htm\r\n[FILES]\r\nCharSetHTML=1", true, true, 0}));
   const Settings read = LoadSettings(fs, kMainDir);
-  EXPECT_EQ(read.FileNameHTML, "a.htm");
-  EXPECT_EQ(read.CharSetHTML, 0);
+  EXPECT_EQ(read.pagePath, "a.htm");
+  EXPECT_EQ(read.charsetIndex, 0);
 }
 
 TEST(SaveSettings, MainDirIsWrittenButNeverRead) {
@@ -237,8 +237,8 @@ TEST(SaveSettings, MainDirIsWrittenButNeverRead) {
       FileSystemWith("[FILES]\r\nCharSetHTML=1\r\n[DIR]\r\nMainDir=\\elsewhere\\\r\n");
   fs.AddFile("\\elsewhere\\Tarvolin.ini", "[FILES]\r\nCharSetHTML=0\r\nFileNameHTML=wrong\r\n");
   const Settings read = LoadSettings(fs, kMainDir);
-  EXPECT_EQ(read.CharSetHTML, 1);
-  EXPECT_EQ(read.FileNameHTML, "");
+  EXPECT_EQ(read.charsetIndex, 1);
+  EXPECT_EQ(read.pagePath, "");
 
   ScriptedDesktop desktop;
   ASSERT_TRUE(SaveSettings(fs, desktop, kMainDir, read));

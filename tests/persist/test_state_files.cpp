@@ -39,18 +39,18 @@ FakeFileSystem ProgramDir() {
 }
 
 // What a view shows, whether a list box or a text view; list boxes never end in a break.
-MemoLines Shown(const WindowState& state, const std::string& file) {
+TextLines Shown(const WindowState& state, const std::string& file) {
   if (file == "~LFiles1.~~~") {
-    return {state.ListBox1, false};
+    return {state.fileInfo, false};
   }
   if (file == "~LFiles2.~~~") {
-    return {state.ListBox2, false};
+    return {state.fileList, false};
   }
-  const std::map<std::string, const MemoLines*> memos = {
-      {"~HTML.~~~", &state.Memo1},
-      {"~EXT.~~~", &state.Memo4},
-      {"~REF.~~~", &state.Memo2},
-      {"~REF1.~~~", &state.Memo3},
+  const std::map<std::string, const TextLines*> memos = {
+      {"~HTML.~~~", &state.pageText},
+      {"~EXT.~~~", &state.extensions},
+      {"~REF.~~~", &state.links},
+      {"~REF1.~~~", &state.pageLinks},
   };
   return *memos.at(file);
 }
@@ -79,20 +79,19 @@ TEST(RestoreWindowState, FirstStartGivesTheDefaults) {
   ScriptedDesktop desktop;
   WindowState state;
   ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir));
-  EXPECT_EQ(state.TN1, kTabPageText);
-  EXPECT_TRUE(state.CheckBox1);
-  EXPECT_TRUE(state.CheckBox2);
-  EXPECT_EQ(state.RadioGroup1, kCharsetNone);
-  EXPECT_EQ(state.RG2, kActionCopy);
-  EXPECT_EQ(state.Edit1, "");
+  EXPECT_TRUE(state.lowerCaseNames);
+  EXPECT_TRUE(state.actOnDrop);
+  EXPECT_EQ(state.charset, Charset::kNone);
+  EXPECT_EQ(state.action, Action::kCopy);
+  EXPECT_EQ(state.pagePath, "");
   EXPECT_TRUE(state.RecodeEnabled);
-  EXPECT_TRUE(state.ListBox1.empty());
-  EXPECT_TRUE(state.ListBox2.empty());
-  EXPECT_TRUE(state.Memo1.Empty());
-  EXPECT_TRUE(state.Memo2.Empty());
-  EXPECT_TRUE(state.Memo3.Empty());
-  EXPECT_EQ(state.Memo4.lines, kDefaultExtensions);
-  EXPECT_TRUE(state.Memo4.endsWithBreak);
+  EXPECT_TRUE(state.fileInfo.empty());
+  EXPECT_TRUE(state.fileList.empty());
+  EXPECT_TRUE(state.pageText.Empty());
+  EXPECT_TRUE(state.links.Empty());
+  EXPECT_TRUE(state.pageLinks.Empty());
+  EXPECT_EQ(state.extensions.lines, kDefaultExtensions);
+  EXPECT_TRUE(state.extensions.endsWithBreak);
   EXPECT_TRUE(desktop.log.empty());
 }
 
@@ -100,7 +99,7 @@ TEST(RestoreWindowState, ReadsEachFileIntoItsView) {
   struct Case {
     std::string file;
     std::string contents;
-    MemoLines expected;  // endsWithBreak is false for a list box
+    TextLines expected;  // endsWithBreak is false for a list box
   };
   const Case cases[] = {
       {"~EXT.~~~", "  \r\n\r\n \r\n", {kDefaultExtensions, true}},
@@ -138,19 +137,19 @@ TEST(RestoreWindowState, EmptiesTheViewsFirst) {
   fs.AddFile(In("~LFiles2.~~~"), "new\r\n");
   ScriptedDesktop desktop;
   WindowState state;
-  state.ListBox1 = {"old info"};
-  state.ListBox2 = {"old"};
-  state.Memo1.Add("old page");
-  state.Memo2.Add("old link");
-  state.Memo3.Add("old page link");
-  state.Memo4.Add("OLD");
+  state.fileInfo = {"old info"};
+  state.fileList = {"old"};
+  state.pageText.Add("old page");
+  state.links.Add("old link");
+  state.pageLinks.Add("old page link");
+  state.extensions.Add("OLD");
   ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir));
-  EXPECT_TRUE(state.ListBox1.empty());
-  EXPECT_EQ(state.ListBox2, std::vector<std::string>{"new"});
-  EXPECT_TRUE(state.Memo1.Empty());
-  EXPECT_TRUE(state.Memo2.Empty());
-  EXPECT_TRUE(state.Memo3.Empty());
-  EXPECT_EQ(state.Memo4.lines, kDefaultExtensions);
+  EXPECT_TRUE(state.fileInfo.empty());
+  EXPECT_EQ(state.fileList, std::vector<std::string>{"new"});
+  EXPECT_TRUE(state.pageText.Empty());
+  EXPECT_TRUE(state.links.Empty());
+  EXPECT_TRUE(state.pageLinks.Empty());
+  EXPECT_EQ(state.extensions.lines, kDefaultExtensions);
 }
 
 // The settings pass through the controls: what is out of range is written back as the control
@@ -158,18 +157,18 @@ TEST(RestoreWindowState, EmptiesTheViewsFirst) {
 TEST(StateFiles, SettingsGoThroughTheControls) {
   struct Case {
     std::string ini;
-    int radioGroup1;
-    bool checkBox1;
+    Charset charset;
+    bool lowerCaseNames;
     std::string savedCharset;
     std::string savedLittle;
   };
   const Case cases[] = {
-      {"[FILES]\r\nCharSetHTML=7\r\n", kCharsetKoi8r, true, "1", "1"},
-      {"[FILES]\r\nCharSetHTML=-5\r\n", kCharsetNone, true, "-1", "1"},
-      {"[FILES]\r\nCharSetHTML=$1F\r\n", kCharsetKoi8r, true, "1", "1"},
-      {"[FILES]\r\nCharSetHTML=0\r\nFileNameIsLittle=0x0\r\n", kCharsetWindows, false, "0", "0"},
-      {"[FILES]\r\nCharSetHTML=1\r\nFileNameIsLittle=yes\r\n", kCharsetKoi8r, true, "1", "1"},
-      {"[files]\r\ncharsethtml=' -1 '\r\nfilenameislittle=\" 0\"\r\n", kCharsetNone, true, "-1",
+      {"[FILES]\r\nCharSetHTML=7\r\n", Charset::kKoi8r, true, "1", "1"},
+      {"[FILES]\r\nCharSetHTML=-5\r\n", Charset::kNone, true, "-1", "1"},
+      {"[FILES]\r\nCharSetHTML=$1F\r\n", Charset::kKoi8r, true, "1", "1"},
+      {"[FILES]\r\nCharSetHTML=0\r\nFileNameIsLittle=0x0\r\n", Charset::kWindows, false, "0", "0"},
+      {"[FILES]\r\nCharSetHTML=1\r\nFileNameIsLittle=yes\r\n", Charset::kKoi8r, true, "1", "1"},
+      {"[files]\r\ncharsethtml=' -1 '\r\nfilenameislittle=\" 0\"\r\n", Charset::kNone, true, "-1",
        "1"},
   };
   for (const auto& c : cases) {
@@ -178,8 +177,8 @@ TEST(StateFiles, SettingsGoThroughTheControls) {
     ScriptedDesktop desktop;
     WindowState state;
     ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir)) << c.ini;
-    EXPECT_EQ(state.RadioGroup1, c.radioGroup1) << c.ini;
-    EXPECT_EQ(state.CheckBox1, c.checkBox1) << c.ini;
+    EXPECT_EQ(state.charset, c.charset) << c.ini;
+    EXPECT_EQ(state.lowerCaseNames, c.lowerCaseNames) << c.ini;
     ASSERT_TRUE(SaveWindowState(state, fs, desktop, kMainDir)) << c.ini;
     const IniFile saved(fs.Contents(In(kIni)));
     EXPECT_EQ(saved.Value("FILES", "CharSetHTML"), c.savedCharset) << c.ini;
@@ -189,19 +188,18 @@ TEST(StateFiles, SettingsGoThroughTheControls) {
 
 TEST(StateFiles, CloseAndStartAgainGivesEverythingBack) {
   WindowState closed;
-  closed.Edit1 = "*C:\\Сайт\\index.htm"_w;
+  closed.pagePath = "*C:\\Сайт\\index.htm"_w;
   closed.PageDir = "C:\\Сайт\\"_w;
-  closed.CheckBox1 = false;
-  closed.CheckBox2 = false;
-  closed.RadioGroup1 = kCharsetWindows;
-  closed.RG2 = kActionDelete;
-  closed.TN1 = kTabSettings;
-  closed.ListBox1 = {"12 KB 3", "", "0 KB 7"};  // longer than the file list, as a file can be
-  closed.ListBox2 = {"*C:\\Сайт\\a.gif"_w, "C:\\Сайт\\b c.jpg"_w};
-  closed.Memo1 = {{"<html>", "", "\tтело "_w, "</html>"}, false};
-  closed.Memo2 = {{"0 : a.htm", "3 : b.gif"}, true};
-  closed.Memo3 = {{"0 : a.htm"}, true};
-  closed.Memo4 = {{" gif ", "jpg"}, false};
+  closed.lowerCaseNames = false;
+  closed.actOnDrop = false;
+  closed.charset = Charset::kWindows;
+  closed.action = Action::kDelete;
+  closed.fileInfo = {"12 KB 3", "", "0 KB 7"};  // longer than the file list, as a file can be
+  closed.fileList = {"*C:\\Сайт\\a.gif"_w, "C:\\Сайт\\b c.jpg"_w};
+  closed.pageText = {{"<html>", "", "\tтело "_w, "</html>"}, false};
+  closed.links = {{"0 : a.htm", "3 : b.gif"}, true};
+  closed.pageLinks = {{"0 : a.htm"}, true};
+  closed.extensions = {{" gif ", "jpg"}, false};
 
   FakeFileSystem fs = ProgramDir();
   ScriptedDesktop desktop;
@@ -210,28 +208,27 @@ TEST(StateFiles, CloseAndStartAgainGivesEverythingBack) {
   ASSERT_TRUE(RestoreWindowState(started, fs, desktop, kMainDir));
   EXPECT_TRUE(desktop.log.empty());
 
-  EXPECT_EQ(started.Edit1, closed.Edit1);
-  EXPECT_EQ(started.CheckBox1, false);
-  EXPECT_EQ(started.CheckBox2, false);
-  EXPECT_EQ(started.RadioGroup1, kCharsetWindows);
-  EXPECT_EQ(started.ListBox1, closed.ListBox1);
-  EXPECT_EQ(started.ListBox2, closed.ListBox2);
-  EXPECT_EQ(started.Memo1, closed.Memo1);
-  EXPECT_EQ(started.Memo2, closed.Memo2);
-  EXPECT_EQ(started.Memo3, closed.Memo3);
-  EXPECT_EQ(started.Memo4, closed.Memo4);
-  EXPECT_EQ(started.TN1, kTabPageText);
-  EXPECT_EQ(started.RG2, kActionCopy);
+  EXPECT_EQ(started.pagePath, closed.pagePath);
+  EXPECT_EQ(started.lowerCaseNames, false);
+  EXPECT_EQ(started.actOnDrop, false);
+  EXPECT_EQ(started.charset, Charset::kWindows);
+  EXPECT_EQ(started.fileInfo, closed.fileInfo);
+  EXPECT_EQ(started.fileList, closed.fileList);
+  EXPECT_EQ(started.pageText, closed.pageText);
+  EXPECT_EQ(started.links, closed.links);
+  EXPECT_EQ(started.pageLinks, closed.pageLinks);
+  EXPECT_EQ(started.extensions, closed.extensions);
+  EXPECT_EQ(started.action, Action::kCopy);
   EXPECT_EQ(started.PageDir, "");
   EXPECT_TRUE(started.RecodeEnabled);
 }
 
 TEST(SaveWindowState, WritesEveryFileInItsForm) {
   WindowState state;
-  state.ListBox1 = {"1 KB 0", "2 KB 5"};
-  state.Memo1 = {{"a", "б"_w}, false};
-  state.Memo4 = {{"GIF"}, true};
-  state.Memo3 = {{"", ""}, true};
+  state.fileInfo = {"1 KB 0", "2 KB 5"};
+  state.pageText = {{"a", "б"_w}, false};
+  state.extensions = {{"GIF"}, true};
+  state.pageLinks = {{"", ""}, true};
 
   FakeFileSystem fs = ProgramDir();
   for (const auto& file : kStateFiles) {
@@ -268,7 +265,7 @@ TEST(SaveWindowState, UnwritableSettingsWriteNoStateFile) {
   fs.unwritable.insert(In(kIni));
   ScriptedDesktop desktop;
   WindowState state;
-  state.ListBox1 = {"new"};
+  state.fileInfo = {"new"};
   EXPECT_FALSE(SaveWindowState(state, fs, desktop, kMainDir));
   EXPECT_EQ(desktop.log,
             std::vector<std::string>{"exception Unable to write to /opt/tarvolin/Tarvolin.ini"});
@@ -285,12 +282,12 @@ TEST(SaveWindowState, AFailedStateFileStopsTheSave) {
   fs.unwritable.insert(In("~HTML.~~~"));
   ScriptedDesktop desktop;
   WindowState state;
-  state.ListBox1 = {"1 KB 0"};
-  state.ListBox2 = {"C:\\a.gif"};
-  state.Memo1 = {{"new page"}, true};
-  state.Memo4 = {{"GIF"}, true};
-  state.Memo2 = {{"0 : a.htm"}, true};
-  state.Memo3 = {{"0 : a.htm"}, true};
+  state.fileInfo = {"1 KB 0"};
+  state.fileList = {"C:\\a.gif"};
+  state.pageText = {{"new page"}, true};
+  state.extensions = {{"GIF"}, true};
+  state.links = {{"0 : a.htm"}, true};
+  state.pageLinks = {{"0 : a.htm"}, true};
   EXPECT_FALSE(SaveWindowState(state, fs, desktop, kMainDir));
   EXPECT_EQ(desktop.log,
             std::vector<std::string>{"exception Cannot create file /opt/tarvolin/~HTML.~~~"});
@@ -324,16 +321,16 @@ TEST(RestoreWindowState, AFileThatCannotBeReadEndsTheRestore) {
     EXPECT_EQ(desktop.log,
               std::vector<std::string>{"exception Cannot open file /opt/tarvolin/~HTML.~~~"});
     // What came before the failure is there.
-    EXPECT_EQ(state.Edit1, "C:\\a.htm");
-    EXPECT_EQ(state.RadioGroup1, kCharsetKoi8r);
+    EXPECT_EQ(state.pagePath, "C:\\a.htm");
+    EXPECT_EQ(state.charset, Charset::kKoi8r);
     EXPECT_TRUE(state.RecodeEnabled);
-    EXPECT_EQ(state.ListBox1, std::vector<std::string>{"1 KB 0"});
-    EXPECT_EQ(state.ListBox2, std::vector<std::string>{"C:\\a.gif"});
+    EXPECT_EQ(state.fileInfo, std::vector<std::string>{"1 KB 0"});
+    EXPECT_EQ(state.fileList, std::vector<std::string>{"C:\\a.gif"});
     // Nothing after it: no extension list, not even the defaults, and no links.
-    EXPECT_TRUE(state.Memo1.Empty());
-    EXPECT_TRUE(state.Memo4.Empty());
-    EXPECT_TRUE(state.Memo2.Empty());
-    EXPECT_TRUE(state.Memo3.Empty());
+    EXPECT_TRUE(state.pageText.Empty());
+    EXPECT_TRUE(state.extensions.Empty());
+    EXPECT_TRUE(state.links.Empty());
+    EXPECT_TRUE(state.pageLinks.Empty());
     for (const std::string file : {"~EXT.~~~", "~REF.~~~", "~REF1.~~~"}) {
       EXPECT_FALSE(WasRead(fs, file)) << file;
     }

@@ -187,13 +187,13 @@ class TestMainWindow : public QObject {
   void startShowsRestoredState() {
     TForm1& form = Open();
     QVERIFY(form.acceptDrops());
-    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kPageText));
     // The default extensions are in the editable list, one per line.
     const QStringList extensions = Child<QPlainTextEdit>("Memo4")->toPlainText().split(u'\n');
     QVERIFY(extensions.contains(u"GIF"_s));
     QVERIFY(extensions.contains(u"HTML"_s));
     QCOMPARE(Child<TRadioGroup>("RadioGroup1")->ItemIndex(), -1);
-    QCOMPARE(Child<TRadioGroup>("RG2")->ItemIndex(), kActionCopy);
+    QCOMPARE(Child<TRadioGroup>("RG2")->ItemIndex(), static_cast<int>(Action::kCopy));
     QVERIFY(Child<QLabel>("Label2")->isHidden());
     QVERIFY(form.AboutBox() != nullptr);
     QVERIFY(!form.AboutBox()->isVisible());
@@ -217,10 +217,10 @@ class TestMainWindow : public QObject {
     QCOMPARE(Rows(Child<QListView>("ListBox2")),
              (QStringList{u"/site/logo.gif"_s, u"/site/next.html"_s, u"/site/photo.jpg"_s}));
     QCOMPARE(Child<QListView>("ListBox1")->model()->rowCount(), 3);
-    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
-    QCOMPARE(Child<TRadioGroup>("RadioGroup1")->ItemIndex(), kCharsetWindows);
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kPageText));
+    QCOMPARE(Child<TRadioGroup>("RadioGroup1")->ItemIndex(), static_cast<int>(Charset::kWindows));
     QCOMPARE(Child<QPlainTextEdit>("Memo2")->blockCount(),
-             static_cast<int>(form.State().Memo2.Count()) + 1);  // the last line ends in a break
+             static_cast<int>(form.State().links.Count()) + 1);  // the last line ends in a break
     QVERIFY(form.State().RecodeEnabled);
   }
 
@@ -242,28 +242,28 @@ class TestMainWindow : public QObject {
       fs_->Remove(kPage);
     }
     TForm1& form = Open();
-    form.State().Edit1 = pagePath.toStdString();
+    form.State().pagePath = pagePath.toStdString();
     QTest::keyClick(&form, Qt::Key_F4);  // cancelled: nothing scripted
     QCOMPARE(Messages(desktop_->log), std::vector<std::string>{"open " + preset.toStdString()});
-    QCOMPARE(form.State().Edit1, pagePath.toStdString());
+    QCOMPARE(form.State().pagePath, pagePath.toStdString());
   }
 
   void refreshReloadsAnUnhandledPageOnly() {
     TForm1& form = Open();
     LoadSitePage();
     fs_->AddFile(kPage, "<img src=\"other.gif\">\r\n");
-    Child<QTabWidget>("TN1")->setCurrentIndex(kTabFiles);
+    Child<QTabWidget>("TN1")->setCurrentIndex(static_cast<int>(Tab::kFiles));
     QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/other.gif"_s});
-    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kPageText));
 
     // After an action the page path carries its mark and names no file.
-    form.State().Edit1 = "*" + kPage;
-    Child<QTabWidget>("TN1")->setCurrentIndex(kTabFiles);
+    form.State().pagePath = "*" + kPage;
+    Child<QTabWidget>("TN1")->setCurrentIndex(static_cast<int>(Tab::kFiles));
     desktop_->log.clear();
     fs_->calls.clear();
     QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kPageText));
     QVERIFY(desktop_->log.empty());
     QVERIFY(fs_->calls.empty());
     QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/other.gif"_s});
@@ -285,7 +285,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"*/site/index.htm"_s);
     QCOMPARE(Rows(Child<QListView>("ListBox2")),
              (QStringList{u"*/site/logo.gif"_s, u"*/site/next.html"_s, u"*/site/photo.jpg"_s}));
-    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabFiles);
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kFiles));
   }
 
   // The user's edits of the extension list and the options are what the commands work with.
@@ -305,8 +305,8 @@ class TestMainWindow : public QObject {
     QTest::keyClick(&form, Qt::Key_F5);
     // The name keeps its letter case; the folder is the one chosen.
     QVERIFY(Contains(fs_->AllFiles(), "\\out\\Logo.GIF"));
-    QCOMPARE(form.State().Memo4.lines, std::vector<std::string>{"gif"});
-    QCOMPARE(form.State().CheckBox1, false);
+    QCOMPARE(form.State().extensions.lines, std::vector<std::string>{"gif"});
+    QCOMPARE(form.State().lowerCaseNames, false);
   }
 
   void deleteAsksTwice_data() {
@@ -324,7 +324,7 @@ class TestMainWindow : public QObject {
     QFETCH(int, questions);
     TForm1& form = Open();
     LoadSitePage();
-    Child<TRadioGroup>("RG2")->Button(kActionDelete)->click();
+    Child<TRadioGroup>("RG2")->Button(static_cast<int>(Action::kDelete))->click();
     desktop_->log.clear();
     fs_->calls.clear();
     desktop_->confirmAnswers.assign(answers.begin(), answers.end());
@@ -361,11 +361,11 @@ class TestMainWindow : public QObject {
     fs_->AddFile("\\site\\page.HTML", SitePage());
     fs_->AddFile("\\site\\notes.txt", SitePage());
     TForm1& form = Open();
-    Child<QTabWidget>("TN1")->setCurrentIndex(kTabFiles);
+    Child<QTabWidget>("TN1")->setCurrentIndex(static_cast<int>(Tab::kFiles));
     QWidget* on = target == u"Form1"_s ? &form : Child<QWidget>("Memo4");
     // Several files: only the first counts.
     QVERIFY(Drop(on, {QUrl::fromLocalFile(file), QUrl::fromLocalFile(u"/site/index.htm"_s)}));
-    QTRY_COMPARE(Child<QTabWidget>("TN1")->currentIndex(), kTabPageText);
+    QTRY_COMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kPageText));
 
     if (loads) {
       QCOMPARE(Messages(desktop_->log),
@@ -385,7 +385,7 @@ class TestMainWindow : public QObject {
     QVERIFY(Drop(&form, {QUrl::fromLocalFile(u"/site/日本.htm"_s)}));
     QTRY_COMPARE(Messages(desktop_->log).size(), std::size_t{1});
     QVERIFY(Messages(desktop_->log).front().rfind("error The name \"/site/??.htm\"", 0) == 0);
-    QCOMPARE(form.State().Edit1, std::string());
+    QCOMPARE(form.State().pagePath, std::string());
   }
 
   void noDropsWhenTheStateCouldNotBeRead() {
@@ -400,30 +400,30 @@ class TestMainWindow : public QObject {
   void charsetChoiceRecodesAndBack() {
     TForm1& form = Open();
     LoadSitePage();
-    const std::vector<std::string> loaded = form.State().Memo1.lines;
+    const std::vector<std::string> loaded = form.State().pageText.lines;
     const QString shown = Child<QPlainTextEdit>("Memo1")->toPlainText();
     auto* charset = Child<TRadioGroup>("RadioGroup1");
-    QCOMPARE(charset->ItemIndex(), kCharsetWindows);
+    QCOMPARE(charset->ItemIndex(), static_cast<int>(Charset::kWindows));
 
-    charset->Button(kCharsetWindows)->click();  // already chosen: no change
-    QCOMPARE(form.State().Memo1.lines, loaded);
+    charset->Button(static_cast<int>(Charset::kWindows))->click();  // already chosen: no change
+    QCOMPARE(form.State().pageText.lines, loaded);
 
-    charset->Button(kCharsetKoi8r)->click();
+    charset->Button(static_cast<int>(Charset::kKoi8r))->click();
     std::string koi = loaded[1];
     WinToKoiText(koi);
-    QCOMPARE(form.State().Memo1.lines[1], koi);
+    QCOMPARE(form.State().pageText.lines[1], koi);
     QCOMPARE(Child<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n').value(1), Qt1251(koi));
-    QCOMPARE(form.State().RadioGroup1, kCharsetKoi8r);
+    QCOMPARE(form.State().charset, Charset::kKoi8r);
 
-    charset->Button(kCharsetWindows)->click();
-    QCOMPARE(form.State().Memo1.lines, loaded);
+    charset->Button(static_cast<int>(Charset::kWindows))->click();
+    QCOMPARE(form.State().pageText.lines, loaded);
     QCOMPARE(Child<QPlainTextEdit>("Memo1")->toPlainText(), shown);
   }
 
   void clearAllKeepsExtensionsAndOptions() {
     TForm1& form = Open();
     LoadSitePage();
-    Child<TRadioGroup>("RG2")->Button(kActionDelete)->click();
+    Child<TRadioGroup>("RG2")->Button(static_cast<int>(Action::kDelete))->click();
     const QString extensions = Child<QPlainTextEdit>("Memo4")->toPlainText();
     const bool lowerCase = Child<QCheckBox>("CheckBox1")->isChecked();
     Trigger("N11");
@@ -434,7 +434,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(Child<QListView>("ListBox1")->model()->rowCount(), 0);
     QCOMPARE(Child<QListView>("ListBox2")->model()->rowCount(), 0);
     QCOMPARE(Child<QLineEdit>("Edit1")->text(), QString());
-    QCOMPARE(Child<TRadioGroup>("RG2")->ItemIndex(), kActionCopy);
+    QCOMPARE(Child<TRadioGroup>("RG2")->ItemIndex(), static_cast<int>(Action::kCopy));
     QVERIFY(Child<TRadioGroup>("RG2")->palette().color(QPalette::Window) != QColor(Qt::red));
     QCOMPARE(Child<TRadioGroup>("RadioGroup1")->ItemIndex(), -1);
     QCOMPARE(Child<QPlainTextEdit>("Memo4")->toPlainText(), extensions);
@@ -459,9 +459,9 @@ class TestMainWindow : public QObject {
     QFETCH(QString, entry);
     QFETCH(QString, asked);
     TForm1& form = Open();
-    form.State().ListBox2 = {"\\site\\index.htm", ToProgramText(entry)};
-    form.State().ListBox1 = {"0.001   -> [1]", "1.500   -> [2]"};
-    form.State().TN1 = kTabFiles;
+    form.State().fileList = {"\\site\\index.htm", ToProgramText(entry)};
+    form.State().fileInfo = {"0.001   -> [1]", "1.500   -> [2]"};
+    form.ShowTab(Tab::kFiles);
     form.ShowState();
 
     Trigger("N7");  // nothing selected
@@ -483,16 +483,16 @@ class TestMainWindow : public QObject {
     LoadSitePage();  // the same page again: as many entries as before
     QCOMPARE(SelectedRow(files), -1);
     QCOMPARE(SelectedRow(Child<QListView>("ListBox1")), -1);
-    const std::vector<std::string> before = form.State().ListBox2;
+    const std::vector<std::string> before = form.State().fileList;
     form.N8Click();
-    QCOMPARE(form.State().ListBox2, before);
+    QCOMPARE(form.State().fileList, before);
   }
 
   void removeFromListKeepsThePairsInStep() {
     TForm1& form = Open();
-    form.State().ListBox2 = {"\\a.gif", "\\b.gif", "\\c.gif"};
-    form.State().ListBox1 = {"1   -> [1]", "2   -> [2]"};
-    form.State().TN1 = kTabFiles;
+    form.State().fileList = {"\\a.gif", "\\b.gif", "\\c.gif"};
+    form.State().fileInfo = {"1   -> [1]", "2   -> [2]"};
+    form.ShowTab(Tab::kFiles);
     form.ShowState();
     auto* files = Child<QListView>("ListBox2");
     auto* info = Child<QListView>("ListBox1");
@@ -502,25 +502,25 @@ class TestMainWindow : public QObject {
     QCOMPARE(SelectedRow(info), -1);
     QCOMPARE(SelectedRow(files), 2);
     Trigger("N8");
-    QCOMPARE(form.State().ListBox2, (std::vector<std::string>{"\\a.gif", "\\b.gif"}));
-    QCOMPARE(form.State().ListBox1.size(), std::size_t{2});
+    QCOMPARE(form.State().fileList, (std::vector<std::string>{"\\a.gif", "\\b.gif"}));
+    QCOMPARE(form.State().fileInfo.size(), std::size_t{2});
 
     ClickRow(info, 0);
     QCOMPARE(SelectedRow(files), 0);
     Trigger("N8");
-    QCOMPARE(form.State().ListBox2, std::vector<std::string>{"\\b.gif"});
-    QCOMPARE(form.State().ListBox1, std::vector<std::string>{"2   -> [2]"});
+    QCOMPARE(form.State().fileList, std::vector<std::string>{"\\b.gif"});
+    QCOMPARE(form.State().fileInfo, std::vector<std::string>{"2   -> [2]"});
     QCOMPARE(Rows(files), QStringList{u"/b.gif"_s});
 
     Trigger("N8");  // the removal took the selection with it
-    QCOMPARE(form.State().ListBox2.size(), std::size_t{1});
+    QCOMPARE(form.State().fileList.size(), std::size_t{1});
   }
 
   void listsSelectTogether() {
     TForm1& form = Open();
-    form.State().ListBox2 = {"\\a.gif", "\\b.gif", "\\c.gif"};
-    form.State().ListBox1 = {"1   -> [1]", "2   -> [2]", "3   -> [3]"};
-    form.State().TN1 = kTabFiles;
+    form.State().fileList = {"\\a.gif", "\\b.gif", "\\c.gif"};
+    form.State().fileInfo = {"1   -> [1]", "2   -> [2]", "3   -> [3]"};
+    form.ShowTab(Tab::kFiles);
     form.ShowState();
     auto* files = Child<QListView>("ListBox2");
     auto* info = Child<QListView>("ListBox1");
@@ -545,7 +545,7 @@ class TestMainWindow : public QObject {
 
   void hintShowsWhileTheFileListHasTheFocus() {
     TForm1& form = Open();
-    form.State().TN1 = kTabFiles;
+    form.ShowTab(Tab::kFiles);
     form.ShowState();
     auto* hint = Child<QLabel>("Label2");
     QVERIFY(hint->isHidden());
@@ -560,15 +560,15 @@ class TestMainWindow : public QObject {
     auto* action = Child<TRadioGroup>("RG2");
     const QColor face = QApplication::palette(action).color(QPalette::Button);
 
-    action->Button(kActionDelete)->click();
-    QCOMPARE(form.State().RG2, kActionDelete);
+    action->Button(static_cast<int>(Action::kDelete))->click();
+    QCOMPARE(form.State().action, Action::kDelete);
     QCOMPARE(desktop_->log, std::vector<std::string>{"beep 0"});
     QCOMPARE(action->palette().color(QPalette::Window), QColor(Qt::red));
     QCOMPARE(action->Button(0)->palette().color(QPalette::WindowText), QColor(Qt::white));
     QVERIFY(action->autoFillBackground());
 
-    action->Button(kActionMove)->click();
-    QCOMPARE(form.State().RG2, kActionMove);
+    action->Button(static_cast<int>(Action::kMove))->click();
+    QCOMPARE(form.State().action, Action::kMove);
     QCOMPARE(desktop_->log.size(), std::size_t{1});
     QCOMPARE(action->palette().color(QPalette::Window), face);
     QCOMPARE(action->Button(0)->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -584,20 +584,20 @@ class TestMainWindow : public QObject {
       QTest::keyClick(extensions, Qt::Key_Return);
       QTest::keyClicks(extensions, u"jpg"_s);
       Child<QCheckBox>("CheckBox1")->click();
-      Child<TRadioGroup>("RadioGroup1")->Button(kCharsetKoi8r)->click();
+      Child<TRadioGroup>("RadioGroup1")->Button(static_cast<int>(Charset::kKoi8r))->click();
       form.close();
       QVERIFY(!form.isVisible());
     }
     const WindowState closed = form_->State();
     Open();
     const WindowState& restored = form_->State();
-    QCOMPARE(restored.Memo4.lines, (std::vector<std::string>{"gif", "jpg"}));
-    QCOMPARE(closed.CheckBox1, false);  // the click reached the state
-    QCOMPARE(restored.CheckBox1, false);
-    QCOMPARE(restored.RadioGroup1, kCharsetKoi8r);
-    QCOMPARE(restored.Memo1.lines, closed.Memo1.lines);
-    QCOMPARE(restored.ListBox2, closed.ListBox2);
-    QCOMPARE(restored.Edit1, kPage);
+    QCOMPARE(restored.extensions.lines, (std::vector<std::string>{"gif", "jpg"}));
+    QCOMPARE(closed.lowerCaseNames, false);  // the click reached the state
+    QCOMPARE(restored.lowerCaseNames, false);
+    QCOMPARE(restored.charset, Charset::kKoi8r);
+    QCOMPARE(restored.pageText.lines, closed.pageText.lines);
+    QCOMPARE(restored.fileList, closed.fileList);
+    QCOMPARE(restored.pagePath, kPage);
     QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"/site/index.htm"_s);
   }
 
@@ -658,10 +658,10 @@ class TestMainWindow : public QObject {
   void manyEntriesShowAtOnce() {
     TForm1& form = Open();
     for (int i = 0; i < 100'000; ++i) {
-      form.State().ListBox2.push_back("\\site\\file" + std::to_string(i) + ".gif");
-      form.State().ListBox1.push_back("0.000   -> [" + std::to_string(i) + "]");
+      form.State().fileList.push_back("\\site\\file" + std::to_string(i) + ".gif");
+      form.State().fileInfo.push_back("0.000   -> [" + std::to_string(i) + "]");
     }
-    form.State().TN1 = kTabFiles;
+    form.ShowTab(Tab::kFiles);
     form.ShowState();
     auto* files = Child<QListView>("ListBox2");
     QCOMPARE(files->model()->rowCount(), 100'000);

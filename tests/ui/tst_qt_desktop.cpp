@@ -63,8 +63,7 @@ BoxSeen* SeeNextBox(Qt::Key answer) {
 }
 
 std::string ProgramPath(const QString& hostPath) {
-  const QByteArray utf8 = hostPath.toUtf8();
-  return ProgramPathFromHost(std::string_view(utf8.constData(), utf8.size())).value();
+  return ProgramPathFromQString(hostPath).value();
 }
 
 void Touch(const QString& path) {
@@ -303,18 +302,19 @@ class TestQtDesktop : public QObject {
     const QString file = dir.filePath(u"a b; $(touch x) 'q'.gif"_s);
     Touch(file);
     QtDesktop desktop(opener);
-    QCOMPARE(desktop.StartFile(ProgramPath(file)), kStartOk);
+    QCOMPARE(desktop.StartFile(ProgramPath(file)), QtDesktop::kStartOk);
     QTRY_VERIFY(QFile::exists(record));
     QFile args(record);
     QVERIFY(args.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(args.readAll()), u"1\n"_s + file + u"\n"_s);
     QVERIFY(!QFile::exists(dir.filePath(u"x"_s)));
 
-    QCOMPARE(desktop.StartFile(ProgramPath(dir.filePath(u"missing.gif"_s))), kStartFileNotFound);
-    QCOMPARE(desktop.StartFile(ProgramPath(dir.path())), kStartFileNotFound);
-    QCOMPARE(desktop.StartFile("C:\\site\\a.gif"), kStartFileNotFound);
+    QCOMPARE(desktop.StartFile(ProgramPath(dir.filePath(u"missing.gif"_s))),
+             QtDesktop::kStartFileNotFound);
+    QCOMPARE(desktop.StartFile(ProgramPath(dir.path())), QtDesktop::kStartFileNotFound);
+    QCOMPARE(desktop.StartFile("C:\\site\\a.gif"), QtDesktop::kStartFileNotFound);
     QCOMPARE(QtDesktop(dir.filePath(u"no-opener"_s)).StartFile(ProgramPath(file)),
-             kStartNoAssociation);
+             QtDesktop::kStartNoAssociation);
 
     // A name the page wrote in another letter case opens the file that the lookup found.
     QFile::remove(record);
@@ -322,7 +322,7 @@ class TestQtDesktop : public QObject {
     QtDesktop resolving(opener, [&fs](const std::string& path) { return fs.HostPathOf(path); });
     const QString logo = dir.filePath(u"Logo.gif"_s);
     Touch(logo);
-    QCOMPARE(resolving.StartFile(ProgramPath(dir.filePath(u"LOGO.GIF"_s))), kStartOk);
+    QCOMPARE(resolving.StartFile(ProgramPath(dir.filePath(u"LOGO.GIF"_s))), QtDesktop::kStartOk);
     QTRY_VERIFY(QFile::exists(record));
     QFile resolvedArgs(record);
     QVERIFY(resolvedArgs.open(QIODevice::ReadOnly));

@@ -97,16 +97,18 @@ class TestRestart : public QObject {
       desktop_->saveAnswers.push_back(mainDir_ + "index.htm");
       form->N5Click();  // copy the files into the program folder: marks the one that exists
       form->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
-      form->findChild<TRadioGroup*>(u"RadioGroup1"_s)->Button(kCharsetKoi8r)->click();
-      form->findChild<TRadioGroup*>(u"RG2"_s)->Button(kActionDelete)->click();
-      form->State().CheckBox2 = false;
+      form->findChild<TRadioGroup*>(u"RadioGroup1"_s)
+          ->Button(static_cast<int>(Charset::kKoi8r))
+          ->click();
+      form->findChild<TRadioGroup*>(u"RG2"_s)->Button(static_cast<int>(Action::kDelete))->click();
+      form->State().actOnDrop = false;
       form->ShowState();
       closed = form->State();
       form->close();
     }
-    QCOMPARE(closed.ListBox2.front().front(), '*');
-    QCOMPARE(closed.ListBox2.size(), std::size_t{3});
-    QVERIFY(!closed.CheckBox1);
+    QCOMPARE(closed.fileList.front().front(), '*');
+    QCOMPARE(closed.fileList.size(), std::size_t{3});
+    QVERIFY(!closed.lowerCaseNames);
     const auto firstClose = StateFiles();
     QCOMPARE(firstClose.at("~LFiles2.~~~"), "*" + mainDir_ + "site\\logo.gif\r\n" + mainDir_ +
                                                 "site\\next.html\r\n" + mainDir_ +
@@ -114,18 +116,18 @@ class TestRestart : public QObject {
 
     auto form = Start();
     const WindowState& restored = form->State();
-    QCOMPARE(restored.Edit1, closed.Edit1);
-    QCOMPARE(restored.ListBox1, closed.ListBox1);
-    QCOMPARE(restored.ListBox2, closed.ListBox2);
-    QVERIFY(restored.Memo1 == closed.Memo1);
-    QVERIFY(restored.Memo2 == closed.Memo2);
-    QVERIFY(restored.Memo3 == closed.Memo3);
-    QVERIFY(restored.Memo4 == closed.Memo4);
-    QCOMPARE(restored.CheckBox1, false);
-    QCOMPARE(restored.CheckBox2, false);
-    QCOMPARE(restored.RadioGroup1, kCharsetKoi8r);
-    QCOMPARE(restored.TN1, kTabPageText);
-    QCOMPARE(restored.RG2, kActionCopy);
+    QCOMPARE(restored.pagePath, closed.pagePath);
+    QCOMPARE(restored.fileInfo, closed.fileInfo);
+    QCOMPARE(restored.fileList, closed.fileList);
+    QVERIFY(restored.pageText == closed.pageText);
+    QVERIFY(restored.links == closed.links);
+    QVERIFY(restored.pageLinks == closed.pageLinks);
+    QVERIFY(restored.extensions == closed.extensions);
+    QCOMPARE(restored.lowerCaseNames, false);
+    QCOMPARE(restored.actOnDrop, false);
+    QCOMPARE(restored.charset, Charset::kKoi8r);
+    QVERIFY(form->CurrentTab() == Tab::kPageText);
+    QCOMPARE(restored.action, Action::kCopy);
     QVERIFY(restored.PageDir.empty());
     form->close();
     QVERIFY(StateFiles() == firstClose);
@@ -148,13 +150,13 @@ class TestRestart : public QObject {
           "FileNameHTML=  \"\\x\\page.htm\"  \r\n[]\r\n=x\r\n");
     auto form = Start();
     const WindowState& state = form->State();
-    QCOMPARE(state.Memo1.Count(), std::size_t{2'000'000});
-    QCOMPARE(state.ListBox2, (std::vector<std::string>{"a.gif", "b"}));
-    QCOMPARE(state.ListBox1, (std::vector<std::string>{"only one line, no break at all"}));
-    QCOMPARE(state.Memo4.lines, (std::vector<std::string>{"gif"}));
-    QCOMPARE(state.Memo2.lines, (std::vector<std::string>{"one", "two", "three"}));
-    QCOMPARE(state.RadioGroup1, kCharsetKoi8r);
-    QCOMPARE(state.Edit1, "\\x\\page.htm");
+    QCOMPARE(state.pageText.Count(), std::size_t{2'000'000});
+    QCOMPARE(state.fileList, (std::vector<std::string>{"a.gif", "b"}));
+    QCOMPARE(state.fileInfo, (std::vector<std::string>{"only one line, no break at all"}));
+    QCOMPARE(state.extensions.lines, (std::vector<std::string>{"gif"}));
+    QCOMPARE(state.links.lines, (std::vector<std::string>{"one", "two", "three"}));
+    QCOMPARE(state.charset, Charset::kKoi8r);
+    QCOMPARE(state.pagePath, "\\x\\page.htm");
     QVERIFY(form->acceptDrops());
     // The page text is too large for the text editor and shows in the light view.
     QVERIFY(form->findChild<LongLinesView*>(u"Memo1LongLines"_s)->isVisible());
@@ -163,8 +165,8 @@ class TestRestart : public QObject {
     files->selectionModel()->setCurrentIndex(files->model()->index(1, 0),
                                              QItemSelectionModel::ClearAndSelect);
     form->N8Click();
-    QCOMPARE(state.ListBox2, (std::vector<std::string>{"a.gif"}));
-    QCOMPARE(state.ListBox1, (std::vector<std::string>{"only one line, no break at all"}));
+    QCOMPARE(state.fileList, (std::vector<std::string>{"a.gif"}));
+    QCOMPARE(state.fileInfo, (std::vector<std::string>{"only one line, no break at all"}));
     form->close();
     QCOMPARE(Read("~HTML.~~~"), big);
   }

@@ -39,28 +39,5 @@ TEST(FilesLength, SumsTheMatchingFiles) {
   EXPECT_EQ(FileLength(fs, "C:\\Site\\missing.gif"), -1);
 }
 
-TEST(RunCommand, StartsTheFileAsOneArgument) {
-  ScriptedDesktop desktop;
-  EXPECT_TRUE(RunCommand(desktop, true, "START \\home\\a b; rm -rf x.gif", kShowNormal));
-  EXPECT_THAT(desktop.log, ElementsAre("start \\home\\a b; rm -rf x.gif"));
-}
-
-TEST(RunCommand, ReportsAFailedStart) {
-  ScriptedDesktop desktop;
-  desktop.startCodes = {kStartFileNotFound, kStartFileNotFound};
-  EXPECT_FALSE(RunCommand(desktop, true, "START x.xyz", kShowNormal));
-  EXPECT_FALSE(RunCommand(desktop, false, "START \\y\\x.xyz", kShowNormal));
-  EXPECT_THAT(desktop.log, ElementsAre("start x.xyz", "beep 16",
-                                       "error " + "ОШИБКА ЗАПУСКА : START x.xyz  (КодОшибки=2)"_w,
-                                       "start \\y\\x.xyz"));
-}
-
-TEST(RunCommand, RunsNothingButStart) {
-  ScriptedDesktop desktop;
-  EXPECT_FALSE(RunCommand(desktop, true, "rm -rf \\home", kShowNormal));
-  EXPECT_THAT(desktop.log,
-              ElementsAre("beep 16", "error " + "ОШИБКА ЗАПУСКА : rm -rf /home  (КодОшибки=2)"_w));
-}
-
 }  // namespace
 }  // namespace tarvolin::testing

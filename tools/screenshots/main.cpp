@@ -19,39 +19,16 @@
 #include "platform/desktop.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
+#include "platform/qt_desktop.h"
+#include "platform/quiet_desktop.h"
 #include "ui/main_window.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Answers the open dialog with the page and every box with OK, showing nothing.
-class PageDesktop : public tarvolin::Desktop {
- public:
-  explicit PageDesktop(std::string page) : page_(std::move(page)) {}
-
-  void Beep(int /*sound*/) override {}
-  void SetWaitCursor(bool /*on*/) override {}
-  void ShowMessage(const std::string& /*text*/) override {}
-  bool Confirm(const std::string& /*text*/) override { return true; }
-  void Information(const std::string& /*text*/) override {}
-  void Error(const std::string& text) override {
-    std::fprintf(stderr, "error: %s\n", text.c_str());
-  }
-  void ShowException(const std::string& text) override { Error(text); }
-  std::optional<std::string> OpenDialog(const std::string& /*fileName*/) override { return page_; }
-  std::optional<std::string> SaveDialog(const std::string& /*fileName*/) override {
-    return std::nullopt;
-  }
-  int StartFile(const std::string& /*path*/) override { return tarvolin::kStartNoAssociation; }
-
- private:
-  std::string page_;
-};
-
 std::optional<std::string> ProgramPath(const QString& hostPath) {
-  const QByteArray utf8 = QFileInfo(hostPath).absoluteFilePath().toUtf8();
-  return tarvolin::ProgramPathFromHost(std::string_view(utf8.constData(), utf8.size()));
+  return tarvolin::ProgramPathFromQString(QFileInfo(hostPath).absoluteFilePath());
 }
 
 }  // namespace
@@ -79,7 +56,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
 
   tarvolin::PosixFileSystem fs;
-  PageDesktop desktop(*page);
+  tarvolin::QuietDesktop desktop;
+  desktop.openAnswer = *page;
   tarvolin::TForm1 form(fs, desktop, *mainDir + "\\");
   form.resize(900, 600);
   form.show();
@@ -88,11 +66,10 @@ int main(int argc, char** argv) {
   form.HTML1Click();
 
   // The file list with its first entry selected and the focus in it, so the hint shows.
-  auto* files = form.findChild<QListView*>(u"ListBox2"_s);
+  QListView* files = form.FileListView();
   for (int tab = 0; tab < 4; ++tab) {
-    form.State().TN1 = tab;
-    form.ShowState();
-    if (tab == tarvolin::kTabFiles && files->model()->rowCount() > 0) {
+    form.ShowTab(static_cast<tarvolin::Tab>(tab));
+    if (tab == static_cast<int>(tarvolin::Tab::kFiles) && files->model()->rowCount() > 0) {
       files->setCurrentIndex(files->model()->index(0, 0));
       files->setFocus();
     }

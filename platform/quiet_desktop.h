@@ -1,0 +1,37 @@
+// A desktop that shows nothing: every confirmation is answered OK, the dialogs answer with fixed
+// names, and errors go to standard error. For programs that run the core without a person, such
+// as the benchmarks and the screenshot program.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace tarvolin {
+
+class QuietDesktop : public Desktop {
+ public:
+  std::optional<std::string> openAnswer;
+  std::optional<std::string> saveAnswer;
+
+  void Beep(Sound /*sound*/) override {}
+  void SetWaitCursor(bool /*on*/) override {}
+  void ShowMessage(const std::string& /*text*/) override {}
+  bool Confirm(const std::string& /*text*/) override { return true; }
+  void Information(const std::string& /*text*/) override {}
+  void Error(const std::string& text) override {
+    std::fprintf(stderr, "error: %s\n", text.c_str());
+  }
+  void ShowException(const std::string& text) override { Error(text); }
+  std::optional<std::string> OpenDialog(const std::string& /*fileName*/) override {
+    return openAnswer;
+  }
+  std::optional<std::string> SaveDialog(const std::string& /*fileName*/) override {
+    return saveAnswer;
+  }
+  bool OpenFile(const std::string& /*path*/) override { return false; }
+};
+
+}  // namespace tarvolin
