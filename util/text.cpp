@@ -45,12 +45,19 @@ constexpr std::array<unsigned char, 32> kKoiLetterOrder = {
     15, 31, 16, 17, 18, 19, 6,  2, 28, 27, 7, 24, 29, 25, 23, 26,
 };
 
+// The 64 letters А..я, and Ё/ё: KOI8-R has them at 0xB3/0xA3, Windows-1251 at 0xA8/0xB8. The
+// bytes swap places, so that the box-drawing bytes 0xA8/0xB8 of KOI8-R take the other two places
+// and the two maps stay each other's inverse over all 256 bytes.
 constexpr ByteMap MakeKoiToWinMap() {
   ByteMap map = IdentityMap();
   for (int i = 0; i < 32; ++i) {
     map[0xC0 + i] = static_cast<unsigned char>(0xE0 + kKoiLetterOrder[i]);
     map[0xE0 + i] = static_cast<unsigned char>(0xC0 + kKoiLetterOrder[i]);
   }
+  map[0xB3] = 0xA8;
+  map[0xA8] = 0xB3;
+  map[0xA3] = 0xB8;
+  map[0xB8] = 0xA3;
   return map;
 }
 
@@ -69,6 +76,7 @@ constexpr ByteMap kWinToKoi = Inverse(kKoiToWin);
 
 static_assert(kKoiToWin[0xE1] == 0xC0 && kKoiToWin[0xE0] == 0xDE && kKoiToWin[0xF1] == 0xDF);
 static_assert(kKoiToWin[0xC1] == 0xE0 && kKoiToWin[0xC0] == 0xFE && kKoiToWin[0xD1] == 0xFF);
+static_assert(kKoiToWin[0xB3] == 0xA8 && kKoiToWin[0xA3] == 0xB8);
 
 void MapText(std::string& s, const ByteMap& map) {
   for (char& c : s) {

@@ -94,7 +94,7 @@ TEST(Koi8r, FollowsTheCodeCharts) {
   EXPECT_EQ(word, "\xF0\xD2\xC9\xD7\xC5\xD4, \xED\xC9\xD2");
 }
 
-TEST(Koi8r, RoundTripsAndLeavesTheLowHalfAlone) {
+TEST(Koi8r, RoundTripsAndMapsOnlyTheLettersAndTheirBytePartners) {
   std::string all;
   for (int b = 0; b < 256; ++b) {
     all += static_cast<char>(b);
@@ -103,15 +103,21 @@ TEST(Koi8r, RoundTripsAndLeavesTheLowHalfAlone) {
   KoiToWinText(text);
   WinToKoiText(text);
   EXPECT_EQ(text, all);
+  WinToKoiText(text);
+  KoiToWinText(text);
+  EXPECT_EQ(text, all);
   for (int b = 0; b < 0xC0; ++b) {
+    if (b == 0xA3 || b == 0xA8 || b == 0xB3 || b == 0xB8) {
+      continue;
+    }
     EXPECT_EQ(KoiToWinChar(static_cast<unsigned char>(b)), b);
     EXPECT_EQ(WinToKoiChar(static_cast<unsigned char>(b)), b);
   }
-  std::string yo = "\xA3\xB3";  // ё and Ё in KOI8-R
-  KoiToWinText(yo);
-  EXPECT_EQ(yo, "\xA3\xB3");
-  WinToKoiText(yo);
-  EXPECT_EQ(yo, "\xA3\xB3");
+  std::string yolka = "\xB3\xCC\xCB\xC1 \xA3\xCC\xCB\xC1";  // "Ёлка ёлка" in KOI8-R
+  KoiToWinText(yolka);
+  EXPECT_EQ(yolka, "Ёлка ёлка"_w);
+  WinToKoiText(yolka);
+  EXPECT_EQ(yolka, "\xB3\xCC\xCB\xC1 \xA3\xCC\xCB\xC1");
 }
 
 TEST(PathParts, SplitAtTheLastBackslashOrColon) {
