@@ -234,8 +234,28 @@ int QtDesktop::StartFile(const std::string& path) {
   }
   // The absolute path is the opener's only argument: no shell sees it, and a name that begins
   // with '-' cannot pass for an option.
-  return QProcess::startDetached(opener_, {file.absoluteFilePath()}) ? kStartOk
-                                                                     : kStartNoAssociation;
+  auto* opener = new QProcess(QCoreApplication::instance());
+  opener->setProgram(opener_);
+  opener->setArguments({file.absoluteFilePath()});
+  opener->setStandardInputFile(QProcess::nullDevice());
+  QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+  QObject::connect(opener, &QProcess::errorOccurred, opener, [opener](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) {
+      opener->deleteLater();
+    }
+  });
+  opener->start();
+  if (!opener->waitForStarted()) {
+    return kStartNoAssociation;
+  }
+  // An opener that finds no program for the file says so by its exit status, at once; one that
+  // is still running after a while has started the program (some stay until it closes).
+  if (!opener->waitForFinished(kOpenerVerdictMs)) {
+    return kStartOk;
+  }
+  return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0
+             ? kStartOk
+             : kStartNoAssociation;
 }
 
 }  // namespace tarvolin

@@ -59,6 +59,9 @@ class QtDesktop : public Desktop {
   static constexpr int kStartNoAssociation = 31;
   static constexpr int kStartOk = 33;
 
+  // How long the opener is given to report that it found no program for a file.
+  static constexpr int kOpenerVerdictMs = 3000;
+
   // Starts the opener on the file; the code tells whether it started.
   int StartFile(const std::string& path);
 

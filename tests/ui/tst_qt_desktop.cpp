@@ -329,6 +329,29 @@ class TestQtDesktop : public QObject {
     QCOMPARE(QString::fromUtf8(resolvedArgs.readAll()), u"1\n"_s + logo + u"\n"_s);
   }
 
+  // xdg-open exits with 3 or 4 when no program opens the file: that start failed, and says so.
+  void anOpenerThatFindsNoProgramIsAFailedStart() {
+    QTemporaryDir dir;
+    const QString opener = dir.filePath(u"opener"_s);
+    {
+      QFile script(opener);
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\nexit 3\n");
+      script.close();
+      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString file = dir.filePath(u"a.xyz"_s);
+    Touch(file);
+    QtDesktop desktop(opener);
+    QCOMPARE(desktop.StartFile(ProgramPath(file)), QtDesktop::kStartNoAssociation);
+    std::unique_ptr<BoxSeen> seen(SeeNextBox(Qt::Key_Return));
+    QVERIFY(!desktop.OpenFile(ProgramPath(file)));
+    QVERIFY(seen != nullptr);
+    QCOMPARE(seen->title, u"Error"_s);
+    QVERIFY(seen->text.startsWith(u"ОШИБКА ЗАПУСКА : START "_s + file));
+    QVERIFY(seen->text.endsWith(u"(КодОшибки=31)"_s));
+  }
+
   void programTextConvertsBothWays() {
     std::string all;
     for (int byte = 1; byte < 256; ++byte) {
