@@ -10,6 +10,29 @@ namespace tarvolin {
 
 enum class ReadResult { kOk, kCannotOpen, kTooLarge };
 
+// Why an operation on a file failed.
+enum class FsError {
+  kNone,
+  kNotFound,      // no such file, or a folder on the way is missing or is a file
+  kNotAFile,      // a directory, device, FIFO or socket where a regular file is needed
+  kReadOnly,      // a read-only file (no write permission bit) or a read-only file system
+  kNoPermission,  // the system refused access
+  kNoSpace,       // the disk or the quota is full, or the file exceeds the size allowed
+  kSameFile,      // source and destination of a copy are one file
+  kExists,        // a name that had to be new exists
+  kTooLarge,      // the file holds more than the caller's limit
+  kOther,         // any other error the system reported
+};
+
+// The outcome of an operation: success, or the reason it failed with the system's error code.
+struct FsStatus {
+  FsError error = FsError::kNone;
+  int systemError = 0;  // errno, 0 when the system reported none
+
+  explicit operator bool() const { return error == FsError::kNone; }
+  friend bool operator==(const FsStatus&, const FsStatus&) = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

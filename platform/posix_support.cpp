@@ -1,6 +1,38 @@
 #include "platform/posix_support.h"
 
+#include <cerrno>
+
 namespace tarvolin::posix {
+namespace {
+
+struct ErrorKind {
+  int systemError;
+  FsError error;
+};
+
+// A file size beyond the process's limit (EFBIG) counts as no space: the destination cannot take
+// the file, as with a full disk.
+constexpr ErrorKind kErrorKinds[] = {
+    {ENOENT, FsError::kNotFound}, {ENOTDIR, FsError::kNotFound},    {EISDIR, FsError::kNotAFile},
+    {EROFS, FsError::kReadOnly},  {EACCES, FsError::kNoPermission}, {EPERM, FsError::kNoPermission},
+    {ENOSPC, FsError::kNoSpace},  {EDQUOT, FsError::kNoSpace},      {EFBIG, FsError::kNoSpace},
+    {EEXIST, FsError::kExists},
+};
+
+}  // namespace
+
+FsStatus SystemFailure(int systemError) {
+  for (const auto& kind : kErrorKinds) {
+    if (kind.systemError == systemError) {
+      return {kind.error, systemError};
+    }
+  }
+  return {FsError::kOther, systemError};
+}
+
+FsStatus LastSystemFailure() {
+  return SystemFailure(errno);
+}
 
 std::string DirectoryOf(const std::string& host) {
   const auto slash = host.rfind('/');

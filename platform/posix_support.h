@@ -1,5 +1,5 @@
-// Small pieces the POSIX file system is built from: host path strings, the times of a stat and
-// the clocks.
+// Small pieces the POSIX file system is built from: host path strings, the times of a stat, the
+// clocks, and the reasons errno values stand for.
 #pragma once
 
 #include <sys/stat.h>
@@ -9,7 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace tarvolin::posix {
+
+// The failure an errno value stands for; never success, not even for 0.
+FsStatus SystemFailure(int systemError);
+
+// The failure of the system call that just failed.
+FsStatus LastSystemFailure();
 
 // The directory part of a host path, "." when it has none.
 std::string DirectoryOf(const std::string& host);
