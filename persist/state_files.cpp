@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "analysis/default_extensions.h"
-#include "platform/host_path.h"
 #include "persist/settings.h"
+#include "platform/host_path.h"
 #include "util/text.h"
 
 namespace tarvolin {
@@ -30,7 +30,7 @@ bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, MemoLi
     return true;
   }
   std::string contents;
-  const bool read = fs.ReadWholeFile(path, contents, kMaxStateFileBytes) == ReadResult::kOk;
+  const bool read = static_cast<bool>(fs.ReadWholeFile(path, contents, kMaxStateFileBytes));
   const std::string_view text = std::string_view(contents).substr(0, contents.find('\0'));
   // A file of more lines than a view holds is refused like one that cannot be read.
   if (!read || MemoLines::CountLines(text) > kMaxTextLines) {

@@ -1,5 +1,6 @@
 // The file system as the program sees it. Every path is a program path: Windows-1251 bytes,
-// backslash-separated. Implementations map it onto the host; none of them throws.
+// backslash-separated. Implementations map it onto the host; none of them throws. Operations that
+// change files, and reading, tell why they failed.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace tarvolin {
-
-enum class ReadResult { kOk, kCannotOpen, kTooLarge };
 
 // Why an operation on a file failed.
 enum class FsError {
@@ -41,9 +40,10 @@ class FileSystem {
   // last component) is a regular file, symbolic links followed.
   virtual bool FileExists(const std::string& path) = 0;
 
-  // Reads the whole file into contents. kTooLarge when it holds more than maxBytes bytes.
-  virtual ReadResult ReadWholeFile(const std::string& path, std::string& contents,
-                                   std::uint64_t maxBytes) = 0;
+  // Reads the whole file into contents, which stays as it was on failure. kTooLarge when the file
+  // holds more than maxBytes bytes.
+  virtual FsStatus ReadWholeFile(const std::string& path, std::string& contents,
+                                 std::uint64_t maxBytes) = 0;
 
   // Size in bytes of a file that can be opened for reading, or -1.
   virtual std::int64_t FileSize(const std::string& path) = 0;
@@ -52,15 +52,15 @@ class FileSystem {
   virtual std::vector<std::string> FindFiles(const std::string& mask) = 0;
 
   // Copies source over destination, replacing a destination that is not read-only and keeping
-  // the source's modification time. Fails and changes nothing when both name the same file; a
-  // failure at any point leaves the destination as it was.
-  virtual bool CopyFile(const std::string& source, const std::string& destination) = 0;
+  // the source's modification time. Fails (kSameFile) and changes nothing when both name the
+  // same file; a failure at any point leaves the destination as it was.
+  virtual FsStatus CopyFile(const std::string& source, const std::string& destination) = 0;
 
-  // Removes a file that is not read-only; never a directory.
-  virtual bool DeleteFile(const std::string& path) = 0;
+  // Removes a file that is not read-only (kReadOnly); never a directory (kNotAFile).
+  virtual FsStatus DeleteFile(const std::string& path) = 0;
 
   // Replaces the file with contents as a whole: the old file stays intact when writing fails.
-  virtual bool WriteWholeFile(const std::string& path, const std::string& contents) = 0;
+  virtual FsStatus WriteWholeFile(const std::string& path, const std::string& contents) = 0;
 
   // Whether the path names a directory.
   virtual bool DirectoryExists(const std::string& path) = 0;

@@ -39,19 +39,19 @@ void Fd::Reset() {
   }
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
+FsStatus WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) {
         continue;
       }
-      return false;
+      return LastSystemFailure();
     }
     data += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return {};
 }
 
 TempFile::~TempFile() {
@@ -61,20 +61,20 @@ TempFile::~TempFile() {
   }
 }
 
-bool TempFile::Create(const std::string& dir, mode_t mode) {
+FsStatus TempFile::Create(const std::string& dir, mode_t mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string path = Joined(dir, ".~tarvolin-" + RandomHex());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0) {
       fd_ = Fd(fd);
       path_ = std::move(path);
-      return true;
+      return {};
     }
     if (errno != EEXIST) {
-      return false;
+      return LastSystemFailure();
     }
   }
-  return false;
+  return SystemFailure(EEXIST);
 }
 
 bool TempFile::CreateUnnamed(const std::string& dir, mode_t mode) {
@@ -92,28 +92,31 @@ bool TempFile::CreateUnnamed(const std::string& dir, mode_t mode) {
   return false;
 }
 
-bool TempFile::Close() {
-  return ::close(fd_.Release()) == 0;
+FsStatus TempFile::Close() {
+  if (::close(fd_.Release()) != 0) {
+    return LastSystemFailure();
+  }
+  return {};
 }
 
-bool TempFile::RenameTo(const std::string& target) {
+FsStatus TempFile::RenameTo(const std::string& target) {
   if (::rename(path_.c_str(), target.c_str()) != 0) {
-    return false;
+    return LastSystemFailure();
   }
   path_.clear();
-  return true;
+  return {};
 }
 
-bool TempFile::LinkAs(const std::string& target) {
+FsStatus TempFile::LinkAs(const std::string& target) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-    return false;
+    return LastSystemFailure();
   }
-  if (!Close()) {
+  if (const FsStatus closed = Close(); !closed) {
     ::unlink(target.c_str());
-    return false;
+    return closed;
   }
-  return true;
+  return {};
 }
 
 }  // namespace tarvolin::posix

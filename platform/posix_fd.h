@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_system.h"
+
 namespace tarvolin::posix {
 
 class Fd {
@@ -33,7 +35,7 @@ class Fd {
 };
 
 // Writes all of data, going on after interrupted and partial writes.
-bool WriteAll(int fd, const char* data, std::size_t size);
+FsStatus WriteAll(int fd, const char* data, std::size_t size);
 
 // A unique hidden file in a directory, removed again unless it was renamed into place.
 class TempFile {
@@ -43,7 +45,7 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile();
 
-  bool Create(const std::string& dir, mode_t mode);
+  FsStatus Create(const std::string& dir, mode_t mode);
 
   // An unnamed file in dir, which gets a name only once it is complete (LinkAs): a copy that
   // fails, or is killed half way, leaves nothing behind, and no rename is needed. False where the
@@ -53,12 +55,12 @@ class TempFile {
   int fd() const { return fd_.get(); }
 
   // Closes the file; a write error that the system reports only now fails it.
-  bool Close();
+  FsStatus Close();
 
-  bool RenameTo(const std::string& target);
+  FsStatus RenameTo(const std::string& target);
 
   // Gives the unnamed file its name; fails when the name exists (it appeared meanwhile).
-  bool LinkAs(const std::string& target);
+  FsStatus LinkAs(const std::string& target);
 
  private:
   Fd fd_;

@@ -22,26 +22,70 @@ using posix::Resolved;
 
 constexpr std::size_t kCopyBufferSize = 1 << 20;
 
+// What a program path that names no host file (a drive colon) fails with.
+constexpr FsStatus kNoHostPath{FsError::kNotFound, 0};
+
+// What an entry point fails with when memory runs out.
+constexpr FsStatus kOutOfMemory{FsError::kOther, ENOMEM};
+
 // Opens a regular file for reading. The entry is checked before the open so that a FIFO is never
 // opened (that could block), and the opened file again, since the entry may have been swapped.
-Fd OpenRegularFile(const Resolved& path, struct stat& st) {
-  if (!posix::StatTarget(path, st) || !S_ISREG(st.st_mode)) {
-    return Fd();
+FsStatus OpenRegularFile(const Resolved& path, Fd& fd, struct stat& st) {
+  if (const FsStatus target = posix::StatTarget(path, st); !target) {
+    return target;
   }
-  Fd fd(::open(path.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
+  if (!S_ISREG(st.st_mode)) {
+    return {FsError::kNotAFile, 0};
+  }
+  fd = Fd(::open(path.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd) {
+    return posix::LastSystemFailure();
+  }
+  if (::fstat(fd.get(), &st) != 0) {
+    const FsStatus failure = posix::LastSystemFailure();
     fd.Reset();
+    return failure;
   }
-  return fd;
+  if (!S_ISREG(st.st_mode)) {
+    fd.Reset();
+    return {FsError::kNotAFile, 0};
+  }
+  return {};
+}
+
+// Whether a file may be written at a resolved path: it names nothing yet (replacing false), or a
+// regular file that is not read-only and, for a copy, not the source (replacing true, old its
+// stat).
+FsStatus CheckTarget(const Resolved& path, const struct stat* source, bool& replacing,
+                     struct stat& old) {
+  const FsStatus target = posix::StatTarget(path, old);
+  replacing = static_cast<bool>(target);
+  if (!replacing) {
+    return target.systemError == ENOENT ? FsStatus{} : target;
+  }
+  if (source != nullptr && old.st_dev == source->st_dev && old.st_ino == source->st_ino) {
+    return {FsError::kSameFile, 0};
+  }
+  if (!S_ISREG(old.st_mode)) {
+    return {FsError::kNotAFile, 0};
+  }
+  if (posix::IsReadOnly(old.st_mode)) {
+    return {FsError::kReadOnly, 0};
+  }
+  return {};
 }
 
 // The stat of the directory that holds a resolved path, taken before this object changes it.
-bool DirectoryBefore(const Resolved& path, const std::string& dir, struct stat& st) {
+FsStatus DirectoryBefore(const Resolved& path, const std::string& dir, struct stat& st) {
   if (path.haveDir) {
     st = path.dir;
-    return true;
+    return {};
   }
-  return ::stat(posix::DirArg(dir), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(posix::DirArg(dir), &st) != 0) {
+    return posix::LastSystemFailure();
+  }
+  // A file where the directory should be: creating a name inside it fails with ENOTDIR.
+  return S_ISDIR(st.st_mode) ? FsStatus{} : posix::SystemFailure(ENOTDIR);
 }
 
 }  // namespace
@@ -64,7 +108,7 @@ struct PosixFileSystem::Impl {
 
   // Copies in to out: copy_file_range where the kernel offers it, read and write where it does not
   // (another file system, an old kernel) or where the file holds more than its size told.
-  bool CopyData(int in, int out, off_t size) {
+  FsStatus CopyData(int in, int out, off_t size) {
     off_t copied = 0;
 #if defined(__linux__)
     while (copied < size) {
@@ -75,7 +119,7 @@ struct PosixFileSystem::Impl {
         continue;
       }
       if (n == 0) {
-        return true;  // the file shrank
+        return {};  // the file shrank
       }
       if (errno == EINTR) {
         continue;
@@ -83,10 +127,10 @@ struct PosixFileSystem::Impl {
       if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
         break;
       }
-      return false;
+      return posix::LastSystemFailure();
     }
     if (copied > 0 && copied == size) {
-      return true;
+      return {};
     }
 #endif
     (void)copied;
@@ -95,29 +139,33 @@ struct PosixFileSystem::Impl {
     for (;;) {
       const ssize_t n = ::read(in, buffer.data(), buffer.size());
       if (n == 0) {
-        return true;
+        return {};
       }
       if (n < 0) {
         if (errno == EINTR) {
           continue;
         }
-        return false;
+        return posix::LastSystemFailure();
       }
-      if (!posix::WriteAll(out, buffer.data(), static_cast<std::size_t>(n))) {
-        return false;
+      if (const FsStatus written = posix::WriteAll(out, buffer.data(), static_cast<std::size_t>(n));
+          !written) {
+        return written;
       }
     }
   }
 
-  ReadResult Read(const std::string& path, std::string& contents, std::uint64_t maxBytes) {
+  FsStatus Read(const std::string& path, std::string& contents, std::uint64_t maxBytes) {
     const auto resolved = names.Resolve(path);
+    if (!resolved) {
+      return kNoHostPath;
+    }
+    Fd fd;
     struct stat st {};
-    const Fd fd = resolved ? OpenRegularFile(*resolved, st) : Fd();
-    if (!fd) {
-      return ReadResult::kCannotOpen;
+    if (const FsStatus opened = OpenRegularFile(*resolved, fd, st); !opened) {
+      return opened;
     }
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-      return ReadResult::kTooLarge;
+      return {FsError::kTooLarge, 0};
     }
     // Never more than one byte past the limit, however the file changes while it is read.
     const std::uint64_t limit = maxBytes == UINT64_MAX ? maxBytes : maxBytes + 1;
@@ -139,117 +187,158 @@ struct PosixFileSystem::Impl {
         if (errno == EINTR) {
           continue;
         }
-        return ReadResult::kCannotOpen;
+        return posix::LastSystemFailure();
       }
       size += static_cast<std::size_t>(n);
     }
     if (size > maxBytes) {
-      return ReadResult::kTooLarge;
+      return {FsError::kTooLarge, 0};
     }
     data.resize(size);
     contents = std::move(data);
-    return ReadResult::kOk;
+    return {};
   }
 
-  bool Copy(const std::string& source, const std::string& destination) {
+  FsStatus Copy(const std::string& source, const std::string& destination) {
     const auto from = names.Resolve(source);
     const auto to = names.Resolve(destination);
     if (!from || !to) {
-      return false;
+      return kNoHostPath;
     }
+    Fd in;
     struct stat sourceStat {};
-    const Fd in = OpenRegularFile(*from, sourceStat);
-    if (!in) {
-      return false;
+    if (const FsStatus opened = OpenRegularFile(*from, in, sourceStat); !opened) {
+      return opened;
     }
-    struct stat st {};
-    const bool replacing = posix::StatTarget(*to, st);
-    if (replacing) {
-      // The same file under another name, a directory, a device or a read-only file stays.
-      if (!S_ISREG(st.st_mode) || posix::IsReadOnly(st.st_mode) ||
-          (st.st_dev == sourceStat.st_dev && st.st_ino == sourceStat.st_ino)) {
-        return false;
-      }
-    } else if (!to->missing && errno != ENOENT) {
-      return false;
+    // The same file under another name, a directory, a device or a read-only file stays.
+    bool replacing = false;
+    struct stat old {};
+    if (const FsStatus target = CheckTarget(*to, &sourceStat, replacing, old); !target) {
+      return target;
     }
-
     const std::string dir = posix::DirectoryOf(to->host);
     struct stat dirBefore {};
-    if (!DirectoryBefore(*to, dir, dirBefore)) {
-      return false;
+    if (const FsStatus found = DirectoryBefore(*to, dir, dirBefore); !found) {
+      return found;
     }
-    // A new file is written unnamed and linked into place; a file that is replaced gets a named
-    // temporary file renamed over it, since a link cannot replace.
+    if (const FsStatus written = WriteCopy(in.get(), sourceStat, dir, to->host, replacing);
+        !written) {
+      return written;
+    }
+    names.NoteChange(dir, dirBefore, posix::NameOf(to->host), true);
+    return {};
+  }
+
+  // Writes the copy of the open source in a temporary file of dir and puts it in place as target.
+  // A new file is written unnamed and linked into place; a file that is replaced gets a named
+  // temporary file renamed over it, since a link cannot replace.
+  FsStatus WriteCopy(int in, const struct stat& sourceStat, const std::string& dir,
+                     const std::string& target, bool replacing) {
     posix::TempFile temp;
     const bool unnamed = !replacing && temp.CreateUnnamed(dir, 0600);
-    if ((!unnamed && !temp.Create(dir, 0600)) ||
-        !CopyData(in.get(), temp.fd(), sourceStat.st_size)) {
-      return false;
+    if (!unnamed) {
+      if (const FsStatus created = temp.Create(dir, 0600); !created) {
+        return created;
+      }
+    }
+    if (const FsStatus copied = CopyData(in, temp.fd(), sourceStat.st_size); !copied) {
+      return copied;
     }
     // The read-only state travels with the copy, as on Windows, and so do the times.
     const timespec times[2] = {posix::AccessedAt(sourceStat), posix::ModifiedAt(sourceStat)};
     if (::fchmod(temp.fd(), sourceStat.st_mode & 0777) != 0 || ::futimens(temp.fd(), times) != 0) {
-      return false;
+      return posix::LastSystemFailure();
     }
-    if (unnamed ? !temp.LinkAs(to->host) : !temp.Close() || !temp.RenameTo(to->host)) {
-      return false;
+    if (unnamed) {
+      return temp.LinkAs(target);
     }
-    names.NoteChange(dir, dirBefore, posix::NameOf(to->host), true);
-    return true;
+    if (const FsStatus closed = temp.Close(); !closed) {
+      return closed;
+    }
+    return temp.RenameTo(target);
   }
 
-  bool Delete(const std::string& path) {
-    const auto resolved = names.Resolve(path);
-    struct stat st {};
-    if (!resolved || !posix::StatTarget(*resolved, st) || !S_ISREG(st.st_mode) ||
-        posix::IsReadOnly(st.st_mode)) {
-      return false;
-    }
-    const std::string dir = posix::DirectoryOf(resolved->host);
-    struct stat dirBefore {};
-    if (!DirectoryBefore(*resolved, dir, dirBefore) || ::unlink(resolved->host.c_str()) != 0) {
-      return false;
-    }
-    names.NoteChange(dir, dirBefore, posix::NameOf(resolved->host), false);
-    return true;
-  }
-
-  bool Write(const std::string& path, const std::string& contents) {
+  FsStatus Delete(const std::string& path) {
     const auto resolved = names.Resolve(path);
     if (!resolved) {
-      return false;
+      return kNoHostPath;
     }
-    struct stat old {};
-    const bool replacing = posix::StatTarget(*resolved, old);
-    if (replacing ? !S_ISREG(old.st_mode) || posix::IsReadOnly(old.st_mode)
-                  : !resolved->missing && errno != ENOENT) {
-      return false;
+    struct stat st {};
+    if (const FsStatus target = posix::StatTarget(*resolved, st); !target) {
+      return target;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      return {FsError::kNotAFile, 0};
+    }
+    if (posix::IsReadOnly(st.st_mode)) {
+      return {FsError::kReadOnly, 0};
     }
     const std::string dir = posix::DirectoryOf(resolved->host);
     struct stat dirBefore {};
-    if (!DirectoryBefore(*resolved, dir, dirBefore)) {
-      return false;
+    if (const FsStatus found = DirectoryBefore(*resolved, dir, dirBefore); !found) {
+      return found;
     }
+    if (::unlink(resolved->host.c_str()) != 0) {
+      return posix::LastSystemFailure();
+    }
+    names.NoteChange(dir, dirBefore, posix::NameOf(resolved->host), false);
+    return {};
+  }
+
+  FsStatus Write(const std::string& path, const std::string& contents) {
+    const auto resolved = names.Resolve(path);
+    if (!resolved) {
+      return kNoHostPath;
+    }
+    bool replacing = false;
+    struct stat old {};
+    if (const FsStatus target = CheckTarget(*resolved, nullptr, replacing, old); !target) {
+      return target;
+    }
+    const std::string dir = posix::DirectoryOf(resolved->host);
+    struct stat dirBefore {};
+    if (const FsStatus found = DirectoryBefore(*resolved, dir, dirBefore); !found) {
+      return found;
+    }
+    if (const FsStatus written = WriteReplacement(dir, resolved->host, contents, replacing, old);
+        !written) {
+      return written;
+    }
+    names.NoteChange(dir, dirBefore, posix::NameOf(resolved->host), true);
+    return {};
+  }
+
+  // Writes contents to a temporary file of dir, on the disk, and renames it over target.
+  static FsStatus WriteReplacement(const std::string& dir, const std::string& target,
+                                   const std::string& contents, bool replacing,
+                                   const struct stat& old) {
     posix::TempFile temp;
     // A new file gets 0666 less the umask from open; a replaced one keeps its permissions (the
     // owner of the directory may not own the file, so that part is best effort).
-    if (!temp.Create(dir, 0666)) {
-      return false;
+    if (const FsStatus created = temp.Create(dir, 0666); !created) {
+      return created;
     }
     if (replacing) {
       (void)::fchmod(temp.fd(), old.st_mode & 0777);
     }
-    if (!posix::WriteAll(temp.fd(), contents.data(), contents.size()) || ::fsync(temp.fd()) != 0 ||
-        !temp.Close() || !temp.RenameTo(resolved->host)) {
-      return false;
+    if (const FsStatus written = posix::WriteAll(temp.fd(), contents.data(), contents.size());
+        !written) {
+      return written;
+    }
+    if (::fsync(temp.fd()) != 0) {
+      return posix::LastSystemFailure();
+    }
+    if (const FsStatus closed = temp.Close(); !closed) {
+      return closed;
+    }
+    if (const FsStatus renamed = temp.RenameTo(target); !renamed) {
+      return renamed;
     }
     // The rename itself lasts only once the directory is on the disk too.
     if (const Fd dirFd(::open(posix::DirArg(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd) {
       (void)::fsync(dirFd.get());
     }
-    names.NoteChange(dir, dirBefore, posix::NameOf(resolved->host), true);
-    return true;
+    return {};
   }
 
   bool Exists(const std::string& path) {
@@ -300,17 +389,18 @@ bool PosixFileSystem::FileExists(const std::string& path) {
   return impl_->Guarded(false, [&] { return impl_->Exists(path); });
 }
 
-ReadResult PosixFileSystem::ReadWholeFile(const std::string& path, std::string& contents,
-                                          std::uint64_t maxBytes) {
-  return impl_->Guarded(ReadResult::kCannotOpen,
-                        [&] { return impl_->Read(path, contents, maxBytes); });
+FsStatus PosixFileSystem::ReadWholeFile(const std::string& path, std::string& contents,
+                                        std::uint64_t maxBytes) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->Read(path, contents, maxBytes); });
 }
 
 std::int64_t PosixFileSystem::FileSize(const std::string& path) {
   return impl_->Guarded(std::int64_t{-1}, [&]() -> std::int64_t {
     const auto resolved = impl_->names.Resolve(path);
+    Fd fd;
     struct stat st {};
-    return resolved && OpenRegularFile(*resolved, st) ? static_cast<std::int64_t>(st.st_size) : -1;
+    return resolved && OpenRegularFile(*resolved, fd, st) ? static_cast<std::int64_t>(st.st_size)
+                                                          : -1;
   });
 }
 
@@ -318,16 +408,16 @@ std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
   return impl_->Guarded(std::vector<std::string>(), [&] { return impl_->Find(mask); });
 }
 
-bool PosixFileSystem::CopyFile(const std::string& source, const std::string& destination) {
-  return impl_->Guarded(false, [&] { return impl_->Copy(source, destination); });
+FsStatus PosixFileSystem::CopyFile(const std::string& source, const std::string& destination) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->Copy(source, destination); });
 }
 
-bool PosixFileSystem::DeleteFile(const std::string& path) {
-  return impl_->Guarded(false, [&] { return impl_->Delete(path); });
+FsStatus PosixFileSystem::DeleteFile(const std::string& path) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->Delete(path); });
 }
 
-bool PosixFileSystem::WriteWholeFile(const std::string& path, const std::string& contents) {
-  return impl_->Guarded(false, [&] { return impl_->Write(path, contents); });
+FsStatus PosixFileSystem::WriteWholeFile(const std::string& path, const std::string& contents) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->Write(path, contents); });
 }
 
 bool PosixFileSystem::DirectoryExists(const std::string& path) {

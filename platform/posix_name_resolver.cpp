@@ -14,15 +14,18 @@ constexpr std::size_t kMaxResolvedDirectories = 1024;
 
 }  // namespace
 
-bool StatTarget(const Resolved& path, struct stat& st) {
+FsStatus StatTarget(const Resolved& path, struct stat& st) {
   if (path.missing) {
-    return false;
+    return SystemFailure(ENOENT);
   }
   if (path.haveEntry && !S_ISLNK(path.entry.st_mode)) {
     st = path.entry;
-    return true;
+    return {};
   }
-  return ::stat(path.host.c_str(), &st) == 0;
+  if (::stat(path.host.c_str(), &st) != 0) {
+    return LastSystemFailure();
+  }
+  return {};
 }
 
 bool IsRegularFile(const Resolved& path) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/posix_listing_cache.h"
 
 namespace tarvolin::posix {
@@ -26,8 +27,9 @@ struct Resolved {
   struct stat dir {};
 };
 
-// The stat of what a resolved path names, symbolic links followed.
-bool StatTarget(const Resolved& path, struct stat& st);
+// The stat of what a resolved path names, symbolic links followed; a missing path fails with
+// ENOENT.
+FsStatus StatTarget(const Resolved& path, struct stat& st);
 
 bool IsRegularFile(const Resolved& path);
 bool IsRegularFile(const std::string& host);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/posix_support.h"
 
@@ -22,8 +23,8 @@ bool IsPlainAscii(const std::string& text) {
 TEST(FsStatus, WordAndTextOfEveryReason) {
   struct Case {
     FsStatus status;
-    const char* word;
-    const char* text;
+    std::string_view word;
+    std::string text;
   };
   const Case cases[] = {
       {{FsError::kNone, 0}, "ok", "no error"},
@@ -43,7 +44,7 @@ TEST(FsStatus, WordAndTextOfEveryReason) {
   };
   std::set<std::string_view> words;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.word);
+    SCOPED_TRACE(c.text);
     EXPECT_EQ(FsStatusWord(c.status), c.word);
     EXPECT_EQ(FsStatusText(c.status), c.text);
     words.insert(FsStatusWord(c.status));

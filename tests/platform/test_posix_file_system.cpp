@@ -18,9 +18,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/fs_status.h"
 #include "platform/host_path.h"
 
 namespace tarvolin {
@@ -28,6 +30,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace std::string_view_literals;
 
 namespace fs = std::filesystem;
 
@@ -119,7 +122,7 @@ TEST_F(PosixFileSystemTest, FindsEveryComponentWithLetterCaseIgnored) {
     SCOPED_TRACE(c.path);
     std::string contents;
     EXPECT_TRUE(files_.FileExists(Program(c.path)));
-    EXPECT_EQ(files_.ReadWholeFile(Program(c.path), contents, 100), ReadResult::kOk);
+    EXPECT_TRUE(files_.ReadWholeFile(Program(c.path), contents, 100));
     EXPECT_EQ(contents, c.contents);
     EXPECT_EQ(files_.FileSize(Program(c.path)), static_cast<std::int64_t>(c.contents.size()));
   }
@@ -135,9 +138,9 @@ TEST_F(PosixFileSystemTest, FirstMatchInHostByteOrderWinsAndTheNameAsWrittenCome
   Put("Readme.TXT", "mixed");
   Put("README.txt", "upper");  // 'E' sorts before 'e'
   std::string contents;
-  EXPECT_EQ(files_.ReadWholeFile(Program("readme.txt"), contents, 100), ReadResult::kOk);
+  EXPECT_TRUE(files_.ReadWholeFile(Program("readme.txt"), contents, 100));
   EXPECT_EQ(contents, "upper");
-  EXPECT_EQ(files_.ReadWholeFile(Program("Readme.TXT"), contents, 100), ReadResult::kOk);
+  EXPECT_TRUE(files_.ReadWholeFile(Program("Readme.TXT"), contents, 100));
   EXPECT_EQ(contents, "mixed");
   EXPECT_THAT(files_.FindFiles(Program("readme.txt")), ElementsAre("README.txt"));
 
@@ -178,7 +181,7 @@ TEST_F(PosixFileSystemTest, ProgramPathsWithAColonNameNothing) {
   EXPECT_FALSE(files_.FileExists(file));
   EXPECT_FALSE(files_.FileExists(Program("a:*")));
   EXPECT_EQ(files_.FileSize(file), -1);
-  EXPECT_EQ(files_.ReadWholeFile(file, contents, 100), ReadResult::kCannotOpen);
+  EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(file, contents, 100)), "missing"sv);
   EXPECT_THAT(files_.FindFiles(file), IsEmpty());
   EXPECT_FALSE(files_.DirectoryExists(Program("d:x")));
   EXPECT_FALSE(files_.DeleteFile(file));
@@ -203,7 +206,7 @@ TEST_F(PosixFileSystemTest, SeesChangesMadeBehindItsBack) {
   ASSERT_EQ(::unlink(Host("c.txt").c_str()), 0);
   Put("C.Txt", "C");
   std::string contents;
-  EXPECT_EQ(files_.ReadWholeFile(Program("C.TXT"), contents, 10), ReadResult::kOk);
+  EXPECT_TRUE(files_.ReadWholeFile(Program("C.TXT"), contents, 10));
   EXPECT_EQ(contents, "C");
   ASSERT_EQ(::unlink(Host("C.Txt").c_str()), 0);
   EXPECT_FALSE(files_.FileExists(Program("C.TXT")));
@@ -232,7 +235,7 @@ TEST_F(PosixFileSystemTest, KeepsUpWithItsOwnChanges) {
   EXPECT_TRUE(files_.FileExists(Program("Twin.TXT")));
   ASSERT_TRUE(files_.DeleteFile(Program("Twin.TXT")));
   std::string contents;
-  EXPECT_EQ(files_.ReadWholeFile(Program("Twin.TXT"), contents, 10), ReadResult::kOk);
+  EXPECT_TRUE(files_.ReadWholeFile(Program("Twin.TXT"), contents, 10));
   EXPECT_EQ(contents, "lower");
   ASSERT_TRUE(files_.DeleteFile(Program("Twin.TXT")));
   EXPECT_FALSE(files_.FileExists(Program("Twin.TXT")));
@@ -302,13 +305,18 @@ TEST_F(PosixFileSystemTest, OnlyRegularFilesCountAndAFifoIsNeverOpened) {
     std::string path;
     bool file;
     bool directory;
+    std::string_view readReason;
   };
   const Case cases[] = {
-      {Program("file.txt"), true, false},  {Program("LINK"), true, false},
-      {Program("fifo"), false, false},     {Program("FIFO"), false, false},
-      {Program("dir"), false, true},       {Program("DirLink"), false, true},
-      {Program("dangling"), false, false}, {Program("sock"), false, false},
-      {"\\dev\\null", false, false},
+      {Program("file.txt"), true, false, "ok"},
+      {Program("LINK"), true, false, "ok"},
+      {Program("fifo"), false, false, "not-a-file"},
+      {Program("FIFO"), false, false, "not-a-file"},
+      {Program("dir"), false, true, "not-a-file"},
+      {Program("DirLink"), false, true, "not-a-file"},
+      {Program("dangling"), false, false, "missing"},
+      {Program("sock"), false, false, "not-a-file"},
+      {"\\dev\\null", false, false, "not-a-file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -316,8 +324,7 @@ TEST_F(PosixFileSystemTest, OnlyRegularFilesCountAndAFifoIsNeverOpened) {
     EXPECT_EQ(files_.FileExists(c.path), c.file);
     EXPECT_EQ(files_.DirectoryExists(c.path), c.directory);
     EXPECT_EQ(files_.FileSize(c.path), c.file ? 5 : -1);
-    EXPECT_EQ(files_.ReadWholeFile(c.path, contents, 100),
-              c.file ? ReadResult::kOk : ReadResult::kCannotOpen);
+    EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(c.path, contents, 100)), c.readReason);
     EXPECT_EQ(files_.FindFiles(c.path).size(), c.file ? 1u : 0u);
   }
   EXPECT_FALSE(files_.FileExists(Program("fi*")));
@@ -343,26 +350,24 @@ TEST_F(PosixFileSystemTest, ReadWholeFileHonoursTheLimit) {
   struct Case {
     std::string name;
     std::uint64_t maxBytes;
-    ReadResult result;
+    std::string_view result;
     std::string contents;
   };
   const Case cases[] = {
-      {"six", 6, ReadResult::kOk, binary},
-      {"SIX", 100, ReadResult::kOk, binary},
-      {"six", 5, ReadResult::kTooLarge, ""},
-      {"six", 0, ReadResult::kTooLarge, ""},
-      {"empty", 0, ReadResult::kOk, ""},
-      {"readonly", 4, ReadResult::kOk, "1234"},
-      {"six", UINT64_MAX, ReadResult::kOk, binary},
-      {"missing", 100, ReadResult::kCannotOpen, ""},
+      {"six", 6, "ok", binary},
+      {"SIX", 100, "ok", binary},
+      {"six", 5, "too-large", "left over"},
+      {"six", 0, "too-large", "left over"},
+      {"empty", 0, "ok", ""},
+      {"readonly", 4, "ok", "1234"},
+      {"six", UINT64_MAX, "ok", binary},
+      {"missing", 100, "missing", "left over"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " max " + std::to_string(c.maxBytes));
     std::string contents = "left over";
-    EXPECT_EQ(files_.ReadWholeFile(Program(c.name), contents, c.maxBytes), c.result);
-    if (c.result == ReadResult::kOk) {
-      EXPECT_EQ(contents, c.contents);
-    }
+    EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(Program(c.name), contents, c.maxBytes)), c.result);
+    EXPECT_EQ(contents, c.contents);
   }
   EXPECT_EQ(files_.FileSize(Program("readonly")), 4);
   EXPECT_EQ(files_.FileSize(Program("empty")), 0);
@@ -378,8 +383,8 @@ TEST_F(PosixFileSystemTest, ReadWholeFileStopsAtTheLimitWhenTheFileIsLargerThanI
     GTEST_SKIP() << "no /proc file that understates its size";
   }
   std::string contents;
-  EXPECT_EQ(files_.ReadWholeFile(path, contents, 10), ReadResult::kTooLarge);
-  ASSERT_EQ(files_.ReadWholeFile(path, contents, 1 << 20), ReadResult::kOk);
+  EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(path, contents, 10)), "too-large"sv);
+  ASSERT_TRUE(files_.ReadWholeFile(path, contents, 1 << 20));
   EXPECT_EQ(contents.rfind("Name:", 0), 0u);
 }
 
@@ -412,7 +417,7 @@ TEST_F(PosixFileSystemTest, WriteWholeFileReplacesTheFileAsAWhole) {
   EXPECT_EQ(Stat("settings.ini").st_mode & 07777, 0600u);
 
   const mode_t saved = ::umask(027);
-  const bool written = files_.WriteWholeFile(Program("fresh.ini"), std::string("a\0b", 3));
+  const FsStatus written = files_.WriteWholeFile(Program("fresh.ini"), std::string("a\0b", 3));
   ::umask(saved);
   ASSERT_TRUE(written);
   EXPECT_EQ(Contents("fresh.ini"), std::string("a\0b", 3));
@@ -439,7 +444,7 @@ TEST_F(PosixFileSystemTest, WriteWholeFileFailureLeavesTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = files_.WriteWholeFile(Program("big.ini"), large);
+  const FsStatus written = files_.WriteWholeFile(Program("big.ini"), large);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(written);
@@ -554,8 +559,8 @@ TEST_F(PosixFileSystemTest, CopyThatFailsWhileWritingLeavesTheDestination) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool copied = files_.CopyFile(Program("big.bin"), Program("dst.bin"));
-  const bool copiedNew = files_.CopyFile(Program("big.bin"), Program("new.bin"));
+  const FsStatus copied = files_.CopyFile(Program("big.bin"), Program("dst.bin"));
+  const FsStatus copiedNew = files_.CopyFile(Program("big.bin"), Program("new.bin"));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(copied);
@@ -582,7 +587,7 @@ TEST_F(PosixFileSystemTest, CopiesLargeFilesExactlyAlsoToAnotherFileSystem) {
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const std::string other = pattern;
   const std::string target = *ProgramPathFromHost(other + "/Large.bin");
-  const bool copied = files_.CopyFile(Program("large.bin"), target);
+  const FsStatus copied = files_.CopyFile(Program("large.bin"), target);
   std::ifstream in(other + "/Large.bin", std::ios::binary);
   std::ostringstream contents;
   contents << in.rdbuf();
