@@ -64,7 +64,7 @@ class EntryHandler {
   bool Succeeds(std::size_t i) {
     const std::string& source = *entries_[i];
     if (action_ == Action::kDelete) {
-      return fs_.DeleteFile(source);
+      return static_cast<bool>(fs_.DeleteFile(source));
     }
     std::string destination = destDir_ + std::string(FileNamePart(source));
     if (lowerCase_) {

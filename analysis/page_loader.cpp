@@ -164,15 +164,13 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
   state.pageLinks.Clear();
 
   std::string contents;
-  switch (fs.ReadWholeFile(path, contents, kMaxPageBytes)) {
-    case ReadResult::kOk:
-      break;
-    case ReadResult::kCannotOpen:
-      desktop.ShowException("Cannot open file " + ShownPath(path));
-      return false;
-    case ReadResult::kTooLarge:
+  if (const FsStatus read = fs.ReadWholeFile(path, contents, kMaxPageBytes); !read) {
+    if (read.error == FsError::kTooLarge) {
       desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
-      return false;
+    } else {
+      desktop.ShowException("Cannot open file " + ShownPath(path));
+    }
+    return false;
   }
   contents = TextUpToNul(std::move(contents));
   if (TextLines::CountLines(contents) > kMaxTextLines) {

@@ -49,7 +49,7 @@ TextLines Extensions(FileSystem& fs, const std::string& extensionFile) {
     return defaults;
   }
   std::string contents;
-  if (fs.ReadWholeFile(ProgramPath(extensionFile), contents, kMaxPageBytes) != ReadResult::kOk) {
+  if (!fs.ReadWholeFile(ProgramPath(extensionFile), contents, kMaxPageBytes)) {
     throw UsageError{extensionFile + ": cannot read the extension list"};
   }
   return TextLines::FromText(contents);

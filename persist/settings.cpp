@@ -21,8 +21,7 @@ Settings LoadSettings(FileSystem& fs, const std::string& mainDir) {
   Settings settings;
   const std::string path = mainDir + kSettingsFileName;
   std::string contents;
-  if (!fs.FileExists(path) ||
-      fs.ReadWholeFile(path, contents, kMaxSettingsBytes) != ReadResult::kOk) {
+  if (!fs.FileExists(path) || !fs.ReadWholeFile(path, contents, kMaxSettingsBytes)) {
     return settings;
   }
   const IniFile ini(contents);
@@ -44,8 +43,7 @@ bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
   // The keys are merged into the file as it is; a file that is there but cannot be read is left
   // alone rather than replaced by one that lost its other lines.
   std::string contents;
-  if (fs.FileExists(path) &&
-      fs.ReadWholeFile(path, contents, kMaxSettingsBytes) != ReadResult::kOk) {
+  if (fs.FileExists(path) && !fs.ReadWholeFile(path, contents, kMaxSettingsBytes)) {
     return fail();
   }
   IniFile ini(contents);

@@ -30,7 +30,7 @@ bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, TextLi
     return true;
   }
   std::string contents;
-  const bool read = fs.ReadWholeFile(path, contents, kMaxStateFileBytes) == ReadResult::kOk;
+  const bool read = static_cast<bool>(fs.ReadWholeFile(path, contents, kMaxStateFileBytes));
   const std::string_view text = std::string_view(contents).substr(0, contents.find('\0'));
   // A file of more lines than a view holds is refused like one that cannot be read.
   if (!read || TextLines::CountLines(text) > kMaxTextLines) {

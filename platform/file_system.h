@@ -1,5 +1,6 @@
 // The file system as the program sees it. Every path is a program path: Windows-1251 bytes,
-// backslash-separated. Implementations map it onto the host; none of them throws.
+// backslash-separated. Implementations map it onto the host; none of them throws. Operations that
+// change files, and reading, tell why they failed.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,28 @@
 
 namespace tarvolin {
 
-enum class ReadResult { kOk, kCannotOpen, kTooLarge };
+// Why an operation on a file failed.
+enum class FsError {
+  kNone,
+  kNotFound,      // no such file, or a folder on the way is missing or is a file
+  kNotAFile,      // a directory, device, FIFO or socket where a regular file is needed
+  kReadOnly,      // a read-only file (no write permission bit) or a read-only file system
+  kNoPermission,  // the system refused access
+  kNoSpace,       // the disk or the quota is full, or the file exceeds the size allowed
+  kSameFile,      // source and destination of a copy are one file
+  kExists,        // a name that had to be new exists
+  kTooLarge,      // the file holds more than the caller's limit
+  kOther,         // any other error the system reported
+};
+
+// The outcome of an operation: success, or the reason it failed with the system's error code.
+struct FsStatus {
+  FsError error = FsError::kNone;
+  int systemError = 0;  // errno, 0 when the system reported none
+
+  explicit operator bool() const { return error == FsError::kNone; }
+  friend bool operator==(const FsStatus&, const FsStatus&) = default;
+};
 
 class FileSystem {
  public:
@@ -18,9 +40,10 @@ class FileSystem {
   // last component) is a regular file, symbolic links followed.
   virtual bool FileExists(const std::string& path) = 0;
 
-  // Reads the whole file into contents. kTooLarge when it holds more than maxBytes bytes.
-  virtual ReadResult ReadWholeFile(const std::string& path, std::string& contents,
-                                   std::uint64_t maxBytes) = 0;
+  // Reads the whole file into contents, which stays as it was on failure. kTooLarge when the file
+  // holds more than maxBytes bytes.
+  virtual FsStatus ReadWholeFile(const std::string& path, std::string& contents,
+                                 std::uint64_t maxBytes) = 0;
 
   // Size in bytes of a file that can be opened for reading, or -1.
   virtual std::int64_t FileSize(const std::string& path) = 0;
@@ -29,15 +52,15 @@ class FileSystem {
   virtual std::vector<std::string> FindFiles(const std::string& mask) = 0;
 
   // Copies source over destination, replacing a destination that is not read-only and keeping
-  // the source's modification time. Fails and changes nothing when both name the same file; a
-  // failure at any point leaves the destination as it was.
-  virtual bool CopyFile(const std::string& source, const std::string& destination) = 0;
+  // the source's modification time. Fails (kSameFile) and changes nothing when both name the
+  // same file; a failure at any point leaves the destination as it was.
+  virtual FsStatus CopyFile(const std::string& source, const std::string& destination) = 0;
 
-  // Removes a file that is not read-only; never a directory.
-  virtual bool DeleteFile(const std::string& path) = 0;
+  // Removes a file that is not read-only (kReadOnly); never a directory (kNotAFile).
+  virtual FsStatus DeleteFile(const std::string& path) = 0;
 
   // Replaces the file with contents as a whole: the old file stays intact when writing fails.
-  virtual bool WriteWholeFile(const std::string& path, const std::string& contents) = 0;
+  virtual FsStatus WriteWholeFile(const std::string& path, const std::string& contents) = 0;
 
   // Whether the path names a directory.
   virtual bool DirectoryExists(const std::string& path) = 0;

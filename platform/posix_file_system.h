@@ -19,13 +19,13 @@ class PosixFileSystem : public FileSystem {
   ~PosixFileSystem() override;
 
   bool FileExists(const std::string& path) override;
-  ReadResult ReadWholeFile(const std::string& path, std::string& contents,
-                           std::uint64_t maxBytes) override;
+  FsStatus ReadWholeFile(const std::string& path, std::string& contents,
+                         std::uint64_t maxBytes) override;
   std::int64_t FileSize(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& mask) override;
-  bool CopyFile(const std::string& source, const std::string& destination) override;
-  bool DeleteFile(const std::string& path) override;
-  bool WriteWholeFile(const std::string& path, const std::string& contents) override;
+  FsStatus CopyFile(const std::string& source, const std::string& destination) override;
+  FsStatus DeleteFile(const std::string& path) override;
+  FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
   std::string FileId(const std::string& path) override;
 

@@ -1,5 +1,6 @@
 #include "tests/fakes/fake_file_system.h"
 
+#include <cerrno>
 #include <stdexcept>
 
 #include "util/path_parts.h"
@@ -31,6 +32,12 @@ std::string ParentKey(const std::string& key) {
   }
   return dir;
 }
+
+constexpr FsStatus kMissing{FsError::kNotFound, ENOENT};
+constexpr FsStatus kNotAFile{FsError::kNotAFile, 0};
+constexpr FsStatus kReadOnly{FsError::kReadOnly, 0};
+constexpr FsStatus kDenied{FsError::kNoPermission, EACCES};
+constexpr FsStatus kFull{FsError::kNoSpace, ENOSPC};
 
 }  // namespace
 
@@ -97,9 +104,33 @@ bool FakeFileSystem::Fails(const std::set<std::string>& paths, const std::string
   return false;
 }
 
-bool FakeFileSystem::CanCreateIn(const std::string& path) const {
+FsStatus FakeFileSystem::CanCreateIn(const std::string& path) const {
   const std::string dir = ParentKey(Key(path));
-  return dirs_.count(dir) != 0 && !Fails(readOnlyDirs, dir);
+  if (dirs_.count(dir) == 0) {
+    return kMissing;
+  }
+  return Fails(readOnlyDirs, dir) ? kDenied : FsStatus{};
+}
+
+// Whether size bytes can be written at path, replacing a file there.
+FsStatus FakeFileSystem::CanWrite(const std::string& path, std::size_t size) const {
+  const File* onto = Find(path);
+  if (dirs_.count(Key(path)) != 0) {
+    return kNotAFile;
+  }
+  if (const FsStatus dir = CanCreateIn(path); !dir) {
+    return dir;
+  }
+  if (Fails(unwritable, path)) {
+    return kDenied;
+  }
+  if (onto != nullptr && onto->readOnly) {
+    return kReadOnly;
+  }
+  if (failAfterBytes >= 0 && static_cast<std::int64_t>(size) > failAfterBytes) {
+    return kFull;
+  }
+  return {};
 }
 
 bool FakeFileSystem::FileExists(const std::string& path) {
@@ -110,18 +141,21 @@ bool FakeFileSystem::FileExists(const std::string& path) {
   return !FindFiles(path).empty();
 }
 
-ReadResult FakeFileSystem::ReadWholeFile(const std::string& path, std::string& contents,
-                                         std::uint64_t /*maxBytes*/) {
+FsStatus FakeFileSystem::ReadWholeFile(const std::string& path, std::string& contents,
+                                       std::uint64_t /*maxBytes*/) {
   calls.push_back("read " + path);
   const File* file = Find(path);
-  if (file == nullptr || Fails(unreadable, path)) {
-    return ReadResult::kCannotOpen;
+  if (file == nullptr) {
+    return DirectoryExists(path) ? kNotAFile : kMissing;
+  }
+  if (Fails(unreadable, path)) {
+    return kDenied;
   }
   if (Fails(tooLarge, path)) {
-    return ReadResult::kTooLarge;
+    return {FsError::kTooLarge, 0};
   }
   contents = file->contents;
-  return ReadResult::kOk;
+  return {};
 }
 
 std::int64_t FakeFileSystem::FileSize(const std::string& path) {
@@ -144,43 +178,51 @@ std::vector<std::string> FakeFileSystem::FindFiles(const std::string& mask) {
   return names;
 }
 
-bool FakeFileSystem::CopyFile(const std::string& source, const std::string& destination) {
+FsStatus FakeFileSystem::CopyFile(const std::string& source, const std::string& destination) {
   calls.push_back("copy " + source + " -> " + destination);
   const File* from = Find(source);
+  if (from == nullptr) {
+    return DirectoryExists(source) ? kNotAFile : kMissing;
+  }
+  if (Fails(unreadable, source)) {
+    return kDenied;
+  }
+  if (Key(source) == Key(destination)) {
+    return {FsError::kSameFile, 0};
+  }
+  if (const FsStatus writable = CanWrite(destination, from->contents.size()); !writable) {
+    return writable;
+  }
   const File* onto = Find(destination);
-  if (from == nullptr || Fails(unreadable, source) || Key(source) == Key(destination) ||
-      dirs_.count(Key(destination)) != 0 || !CanCreateIn(destination) ||
-      Fails(unwritable, destination) || (onto != nullptr && onto->readOnly)) {
-    return false;
-  }
-  if (failAfterBytes >= 0 && static_cast<std::int64_t>(from->contents.size()) > failAfterBytes) {
-    return false;
-  }
   const std::string name = onto != nullptr ? onto->name : destination;
   files_[Key(destination)] = File{name, from->contents, from->readOnly, from->mtime};
-  return true;
+  return {};
 }
 
-bool FakeFileSystem::DeleteFile(const std::string& path) {
+FsStatus FakeFileSystem::DeleteFile(const std::string& path) {
   calls.push_back("delete " + path);
   const File* file = Find(path);
-  if (file == nullptr || file->readOnly || Fails(undeletable, path) ||
-      Fails(readOnlyDirs, ParentKey(Key(path)))) {
-    return false;
+  if (file == nullptr) {
+    return DirectoryExists(path) ? kNotAFile : kMissing;
+  }
+  if (file->readOnly) {
+    return kReadOnly;
+  }
+  if (Fails(undeletable, path) || Fails(readOnlyDirs, ParentKey(Key(path)))) {
+    return kDenied;
   }
   files_.erase(Key(path));
-  return true;
+  return {};
 }
 
-bool FakeFileSystem::WriteWholeFile(const std::string& path, const std::string& contents) {
+FsStatus FakeFileSystem::WriteWholeFile(const std::string& path, const std::string& contents) {
   calls.push_back("write " + path);
-  const File* onto = Find(path);
-  if (!CanCreateIn(path) || Fails(unwritable, path) || (onto != nullptr && onto->readOnly) ||
-      (failAfterBytes >= 0 && static_cast<std::int64_t>(contents.size()) > failAfterBytes)) {
-    return false;
+  if (const FsStatus writable = CanWrite(path, contents.size()); !writable) {
+    return writable;
   }
+  const File* onto = Find(path);
   files_[Key(path)] = File{onto != nullptr ? onto->name : path, contents, false, 1000};
-  return true;
+  return {};
 }
 
 bool FakeFileSystem::DirectoryExists(const std::string& path) {

@@ -1,5 +1,5 @@
 // An in-memory file system for tests. Names are found with letter case ignored (UpCaseText), as on
-// Windows, and every operation can be made to fail on demand.
+// Windows, and every operation can be made to fail on demand, with the reason the real one gives.
 #pragma once
 
 #include <cstdint>
@@ -32,31 +32,32 @@ class FakeFileSystem : public FileSystem {
   std::string Contents(const std::string& path) const { return Get(path).contents; }
   std::vector<std::string> AllFiles() const;  // names as created, sorted by key
 
-  // Failures on demand, by path (letter case ignored).
-  std::set<std::string> unreadable;    // cannot be opened
+  // Failures on demand, by path (letter case ignored), and the reasons they report.
+  std::set<std::string> unreadable;    // cannot be opened: kNoPermission
   std::set<std::string> tooLarge;      // read reports kTooLarge
-  std::set<std::string> undeletable;   // delete fails
-  std::set<std::string> unwritable;    // copy onto it or writing it fails
-  std::set<std::string> readOnlyDirs;  // nothing can be created or replaced inside
-  std::int64_t failAfterBytes = -1;    // a copy or write of more bytes fails half way
+  std::set<std::string> undeletable;   // delete fails: kNoPermission
+  std::set<std::string> unwritable;    // copy onto it or writing it fails: kNoPermission
+  std::set<std::string> readOnlyDirs;  // nothing can be created or replaced inside: kNoPermission
+  std::int64_t failAfterBytes = -1;    // a copy or write of more bytes fails half way: kNoSpace
   std::vector<std::string> calls;      // "copy a -> b", "delete a", "write a", "read a"
   int lookups = 0;                     // FileExists calls
 
   bool FileExists(const std::string& path) override;
-  ReadResult ReadWholeFile(const std::string& path, std::string& contents,
-                           std::uint64_t maxBytes) override;
+  FsStatus ReadWholeFile(const std::string& path, std::string& contents,
+                         std::uint64_t maxBytes) override;
   std::int64_t FileSize(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& mask) override;
-  bool CopyFile(const std::string& source, const std::string& destination) override;
-  bool DeleteFile(const std::string& path) override;
-  bool WriteWholeFile(const std::string& path, const std::string& contents) override;
+  FsStatus CopyFile(const std::string& source, const std::string& destination) override;
+  FsStatus DeleteFile(const std::string& path) override;
+  FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
   std::string FileId(const std::string& path) override;
 
  private:
   static std::string Key(const std::string& path);
   bool Fails(const std::set<std::string>& paths, const std::string& path) const;
-  bool CanCreateIn(const std::string& path) const;
+  FsStatus CanCreateIn(const std::string& path) const;
+  FsStatus CanWrite(const std::string& path, std::size_t size) const;
   const File* Find(const std::string& path) const;
 
   std::map<std::string, File> files_;

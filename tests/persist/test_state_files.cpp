@@ -342,8 +342,8 @@ TEST(RestoreWindowState, ReadsLargeStateFiles) {
   class LimitRecorder : public FakeFileSystem {
    public:
     std::map<std::string, std::uint64_t> limits;
-    ReadResult ReadWholeFile(const std::string& path, std::string& contents,
-                             std::uint64_t maxBytes) override {
+    FsStatus ReadWholeFile(const std::string& path, std::string& contents,
+                           std::uint64_t maxBytes) override {
       limits[path] = maxBytes;
       return FakeFileSystem::ReadWholeFile(path, contents, maxBytes);
     }

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,12 +17,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/fs_status.h"
 #include "platform/host_path.h"
 
 namespace tarvolin {
@@ -28,6 +33,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace std::string_view_literals;
 
 namespace fs = std::filesystem;
 
@@ -37,6 +43,60 @@ class Watchdog {
   Watchdog() { ::alarm(30); }
   ~Watchdog() { ::alarm(0); }
 };
+
+// Runs an operation with the size of files written limited to 4 KiB, as a full disk would stop
+// it half way; SIGXFSZ is ignored so that the write fails with EFBIG instead.
+FsStatus WithSmallFileSizeLimit(const std::function<FsStatus()>& operation) {
+  rlimit saved{};
+  if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) {
+    ADD_FAILURE() << "getrlimit";
+    return {};
+  }
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const bool limited = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+  const FsStatus status = limited ? operation() : FsStatus{};
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(limited) << "setrlimit";
+  return status;
+}
+
+// The status of an operation run by a user whom the permission bits bind. Root is not bound by
+// them, so as root the operation runs in a child process that has given up root ("nobody");
+// nothing when it could not.
+std::optional<FsStatus> StatusWithoutRoot(const std::function<FsStatus()>& operation) {
+  if (::geteuid() != 0) {
+    return operation();
+  }
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    return std::nullopt;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+      ::_exit(2);
+    }
+    const FsStatus status = operation();
+    const bool sent = ::write(pipeFds[1], &status, sizeof status) == sizeof status;
+    ::_exit(sent ? 0 : 3);
+  }
+  ::close(pipeFds[1]);
+  FsStatus status;
+  const bool received = child > 0 && ::read(pipeFds[0], &status, sizeof status) == sizeof status;
+  ::close(pipeFds[0]);
+  int exitStatus = 0;
+  if (child > 0) {
+    ::waitpid(child, &exitStatus, 0);
+  }
+  if (!received || !WIFEXITED(exitStatus) || WEXITSTATUS(exitStatus) != 0) {
+    return std::nullopt;
+  }
+  return status;
+}
 
 // A fresh directory under /tmp; every path of a test is made from it, on the host (UTF-8, '/')
 // or as the program spells it (Windows-1251, '\').
@@ -119,7 +179,7 @@ TEST_F(PosixFileSystemTest, FindsEveryComponentWithLetterCaseIgnored) {
     SCOPED_TRACE(c.path);
     std::string contents;
     EXPECT_TRUE(files_.FileExists(Program(c.path)));
-    EXPECT_EQ(files_.ReadWholeFile(Program(c.path), contents, 100), ReadResult::kOk);
+    EXPECT_TRUE(files_.ReadWholeFile(Program(c.path), contents, 100));
     EXPECT_EQ(contents, c.contents);
     EXPECT_EQ(files_.FileSize(Program(c.path)), static_cast<std::int64_t>(c.contents.size()));
   }
@@ -135,9 +195,9 @@ TEST_F(PosixFileSystemTest, FirstMatchInHostByteOrderWinsAndTheNameAsWrittenCome
   Put("Readme.TXT", "mixed");
   Put("README.txt", "upper");  // 'E' sorts before 'e'
   std::string contents;
-  EXPECT_EQ(files_.ReadWholeFile(Program("readme.txt"), contents, 100), ReadResult::kOk);
+  EXPECT_TRUE(files_.ReadWholeFile(Program("readme.txt"), contents, 100));
   EXPECT_EQ(contents, "upper");
-  EXPECT_EQ(files_.ReadWholeFile(Program("Readme.TXT"), contents, 100), ReadResult::kOk);
+  EXPECT_TRUE(files_.ReadWholeFile(Program("Readme.TXT"), contents, 100));
   EXPECT_EQ(contents, "mixed");
   EXPECT_THAT(files_.FindFiles(Program("readme.txt")), ElementsAre("README.txt"));
 
@@ -178,7 +238,7 @@ TEST_F(PosixFileSystemTest, ProgramPathsWithAColonNameNothing) {
   EXPECT_FALSE(files_.FileExists(file));
   EXPECT_FALSE(files_.FileExists(Program("a:*")));
   EXPECT_EQ(files_.FileSize(file), -1);
-  EXPECT_EQ(files_.ReadWholeFile(file, contents, 100), ReadResult::kCannotOpen);
+  EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(file, contents, 100)), "missing"sv);
   EXPECT_THAT(files_.FindFiles(file), IsEmpty());
   EXPECT_FALSE(files_.DirectoryExists(Program("d:x")));
   EXPECT_FALSE(files_.DeleteFile(file));
@@ -203,7 +263,7 @@ TEST_F(PosixFileSystemTest, SeesChangesMadeBehindItsBack) {
   ASSERT_EQ(::unlink(Host("c.txt").c_str()), 0);
   Put("C.Txt", "C");
   std::string contents;
-  EXPECT_EQ(files_.ReadWholeFile(Program("C.TXT"), contents, 10), ReadResult::kOk);
+  EXPECT_TRUE(files_.ReadWholeFile(Program("C.TXT"), contents, 10));
   EXPECT_EQ(contents, "C");
   ASSERT_EQ(::unlink(Host("C.Txt").c_str()), 0);
   EXPECT_FALSE(files_.FileExists(Program("C.TXT")));
@@ -232,7 +292,7 @@ TEST_F(PosixFileSystemTest, KeepsUpWithItsOwnChanges) {
   EXPECT_TRUE(files_.FileExists(Program("Twin.TXT")));
   ASSERT_TRUE(files_.DeleteFile(Program("Twin.TXT")));
   std::string contents;
-  EXPECT_EQ(files_.ReadWholeFile(Program("Twin.TXT"), contents, 10), ReadResult::kOk);
+  EXPECT_TRUE(files_.ReadWholeFile(Program("Twin.TXT"), contents, 10));
   EXPECT_EQ(contents, "lower");
   ASSERT_TRUE(files_.DeleteFile(Program("Twin.TXT")));
   EXPECT_FALSE(files_.FileExists(Program("Twin.TXT")));
@@ -302,13 +362,18 @@ TEST_F(PosixFileSystemTest, OnlyRegularFilesCountAndAFifoIsNeverOpened) {
     std::string path;
     bool file;
     bool directory;
+    std::string_view readReason;
   };
   const Case cases[] = {
-      {Program("file.txt"), true, false},  {Program("LINK"), true, false},
-      {Program("fifo"), false, false},     {Program("FIFO"), false, false},
-      {Program("dir"), false, true},       {Program("DirLink"), false, true},
-      {Program("dangling"), false, false}, {Program("sock"), false, false},
-      {"\\dev\\null", false, false},
+      {Program("file.txt"), true, false, "ok"},
+      {Program("LINK"), true, false, "ok"},
+      {Program("fifo"), false, false, "not-a-file"},
+      {Program("FIFO"), false, false, "not-a-file"},
+      {Program("dir"), false, true, "not-a-file"},
+      {Program("DirLink"), false, true, "not-a-file"},
+      {Program("dangling"), false, false, "missing"},
+      {Program("sock"), false, false, "not-a-file"},
+      {"\\dev\\null", false, false, "not-a-file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -316,8 +381,7 @@ TEST_F(PosixFileSystemTest, OnlyRegularFilesCountAndAFifoIsNeverOpened) {
     EXPECT_EQ(files_.FileExists(c.path), c.file);
     EXPECT_EQ(files_.DirectoryExists(c.path), c.directory);
     EXPECT_EQ(files_.FileSize(c.path), c.file ? 5 : -1);
-    EXPECT_EQ(files_.ReadWholeFile(c.path, contents, 100),
-              c.file ? ReadResult::kOk : ReadResult::kCannotOpen);
+    EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(c.path, contents, 100)), c.readReason);
     EXPECT_EQ(files_.FindFiles(c.path).size(), c.file ? 1u : 0u);
   }
   EXPECT_FALSE(files_.FileExists(Program("fi*")));
@@ -343,26 +407,24 @@ TEST_F(PosixFileSystemTest, ReadWholeFileHonoursTheLimit) {
   struct Case {
     std::string name;
     std::uint64_t maxBytes;
-    ReadResult result;
+    std::string_view result;
     std::string contents;
   };
   const Case cases[] = {
-      {"six", 6, ReadResult::kOk, binary},
-      {"SIX", 100, ReadResult::kOk, binary},
-      {"six", 5, ReadResult::kTooLarge, ""},
-      {"six", 0, ReadResult::kTooLarge, ""},
-      {"empty", 0, ReadResult::kOk, ""},
-      {"readonly", 4, ReadResult::kOk, "1234"},
-      {"six", UINT64_MAX, ReadResult::kOk, binary},
-      {"missing", 100, ReadResult::kCannotOpen, ""},
+      {"six", 6, "ok", binary},
+      {"SIX", 100, "ok", binary},
+      {"six", 5, "too-large", "left over"},
+      {"six", 0, "too-large", "left over"},
+      {"empty", 0, "ok", ""},
+      {"readonly", 4, "ok", "1234"},
+      {"six", UINT64_MAX, "ok", binary},
+      {"missing", 100, "missing", "left over"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " max " + std::to_string(c.maxBytes));
     std::string contents = "left over";
-    EXPECT_EQ(files_.ReadWholeFile(Program(c.name), contents, c.maxBytes), c.result);
-    if (c.result == ReadResult::kOk) {
-      EXPECT_EQ(contents, c.contents);
-    }
+    EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(Program(c.name), contents, c.maxBytes)), c.result);
+    EXPECT_EQ(contents, c.contents);
   }
   EXPECT_EQ(files_.FileSize(Program("readonly")), 4);
   EXPECT_EQ(files_.FileSize(Program("empty")), 0);
@@ -378,8 +440,8 @@ TEST_F(PosixFileSystemTest, ReadWholeFileStopsAtTheLimitWhenTheFileIsLargerThanI
     GTEST_SKIP() << "no /proc file that understates its size";
   }
   std::string contents;
-  EXPECT_EQ(files_.ReadWholeFile(path, contents, 10), ReadResult::kTooLarge);
-  ASSERT_EQ(files_.ReadWholeFile(path, contents, 1 << 20), ReadResult::kOk);
+  EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(path, contents, 10)), "too-large"sv);
+  ASSERT_TRUE(files_.ReadWholeFile(path, contents, 1 << 20));
   EXPECT_EQ(contents.rfind("Name:", 0), 0u);
 }
 
@@ -412,7 +474,7 @@ TEST_F(PosixFileSystemTest, WriteWholeFileReplacesTheFileAsAWhole) {
   EXPECT_EQ(Stat("settings.ini").st_mode & 07777, 0600u);
 
   const mode_t saved = ::umask(027);
-  const bool written = files_.WriteWholeFile(Program("fresh.ini"), std::string("a\0b", 3));
+  const FsStatus written = files_.WriteWholeFile(Program("fresh.ini"), std::string("a\0b", 3));
   ::umask(saved);
   ASSERT_TRUE(written);
   EXPECT_EQ(Contents("fresh.ini"), std::string("a\0b", 3));
@@ -439,7 +501,7 @@ TEST_F(PosixFileSystemTest, WriteWholeFileFailureLeavesTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = files_.WriteWholeFile(Program("big.ini"), large);
+  const FsStatus written = files_.WriteWholeFile(Program("big.ini"), large);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(written);
@@ -554,8 +616,8 @@ TEST_F(PosixFileSystemTest, CopyThatFailsWhileWritingLeavesTheDestination) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool copied = files_.CopyFile(Program("big.bin"), Program("dst.bin"));
-  const bool copiedNew = files_.CopyFile(Program("big.bin"), Program("new.bin"));
+  const FsStatus copied = files_.CopyFile(Program("big.bin"), Program("dst.bin"));
+  const FsStatus copiedNew = files_.CopyFile(Program("big.bin"), Program("new.bin"));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(copied);
@@ -582,7 +644,7 @@ TEST_F(PosixFileSystemTest, CopiesLargeFilesExactlyAlsoToAnotherFileSystem) {
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const std::string other = pattern;
   const std::string target = *ProgramPathFromHost(other + "/Large.bin");
-  const bool copied = files_.CopyFile(Program("large.bin"), target);
+  const FsStatus copied = files_.CopyFile(Program("large.bin"), target);
   std::ifstream in(other + "/Large.bin", std::ios::binary);
   std::ostringstream contents;
   contents << in.rdbuf();
@@ -590,6 +652,141 @@ TEST_F(PosixFileSystemTest, CopiesLargeFilesExactlyAlsoToAnotherFileSystem) {
   fs::remove_all(other, ignored);
   EXPECT_TRUE(copied);
   EXPECT_TRUE(contents.str() == data);
+}
+
+// --- Reasons of failures -------------------------------------------------------------------------
+
+struct ReasonCase {
+  const char* what;
+  std::function<FsStatus()> operation;
+  std::string_view word;
+  int systemError;
+};
+
+void ExpectReasons(const std::vector<ReasonCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FsStatus status = c.operation();
+    EXPECT_EQ(FsStatusWord(status), c.word) << FsStatusText(status);
+    EXPECT_EQ(status.systemError, c.systemError) << FsStatusText(status);
+  }
+}
+
+TEST_F(PosixFileSystemTest, EveryFailureCarriesItsReason) {
+  const Watchdog watchdog;
+  Put("site/a.txt", "source");
+  Put("site/ro.txt", "read only", 0444);
+  Put("site/plain.txt", "plain");
+  MakeDir("site/dir");
+  ASSERT_EQ(::mkfifo(Host("site/fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::link(Host("site/a.txt").c_str(), Host("site/hard.txt").c_str()), 0);
+  std::string contents;
+  const auto copy = [&](const char* from, const char* to) {
+    return [this, from, to] { return files_.CopyFile(Program(from), Program(to)); };
+  };
+  const auto remove = [&](const char* path) {
+    return [this, path] { return files_.DeleteFile(Program(path)); };
+  };
+  const auto write = [&](const char* path) {
+    return [this, path] { return files_.WriteWholeFile(Program(path), "new"); };
+  };
+  const auto read = [&](const char* path) {
+    return [this, path, &contents] { return files_.ReadWholeFile(Program(path), contents, 100); };
+  };
+
+  ExpectReasons({
+      {"copy of a missing source", copy("site\\none.txt", "site\\new.txt"), "missing", ENOENT},
+      {"copy of a directory", copy("site\\dir", "site\\new.txt"), "not-a-file", 0},
+      {"copy of a FIFO", copy("site\\fifo", "site\\new.txt"), "not-a-file", 0},
+      {"copy onto a read-only file", copy("site\\a.txt", "SITE\\RO.TXT"), "read-only", 0},
+      {"copy onto itself in another case", copy("site\\a.txt", "SITE\\A.TXT"), "same-file", 0},
+      {"copy onto a hard link of itself", copy("site\\a.txt", "site\\hard.txt"), "same-file", 0},
+      {"copy of a read-only file onto itself", copy("site\\ro.txt", "site\\RO.txt"), "same-file",
+       0},
+      {"copy onto a directory", copy("site\\a.txt", "site\\dir"), "not-a-file", 0},
+      {"copy onto a FIFO", copy("site\\a.txt", "site\\fifo"), "not-a-file", 0},
+      {"copy into a missing folder", copy("site\\a.txt", "none\\new.txt"), "missing", ENOENT},
+      {"copy into a file as folder", copy("site\\a.txt", "site\\plain.txt\\new.txt"), "missing",
+       ENOTDIR},
+      {"copy with a drive colon", copy("site\\a.txt", "c:new.txt"), "missing", 0},
+      {"delete of a read-only file", remove("site\\RO.TXT"), "read-only", 0},
+      {"delete of a directory", remove("site\\dir"), "not-a-file", 0},
+      {"delete of a missing file", remove("site\\none.txt"), "missing", ENOENT},
+      {"write onto a read-only file", write("site\\ro.txt"), "read-only", 0},
+      {"write onto a directory", write("SITE\\DIR"), "not-a-file", 0},
+      {"write into a missing folder", write("none\\new.txt"), "missing", ENOENT},
+      {"read of a directory", read("site\\dir"), "not-a-file", 0},
+      {"read of a missing file", read("site\\none.txt"), "missing", ENOENT},
+      {"read over the limit",
+       [&] { return files_.ReadWholeFile(Program("site\\a.txt"), contents, 3); }, "too-large", 0},
+  });
+
+  const std::string large(1 << 16, 'b');
+  Put("big.bin", large);
+  ExpectReasons({
+      {"copy over a file beyond the size limit",
+       [&] { return WithSmallFileSizeLimit(copy("big.bin", "site\\plain.txt")); }, "no-space",
+       EFBIG},
+      {"copy to a new file beyond the size limit",
+       [&] { return WithSmallFileSizeLimit(copy("big.bin", "site\\new.bin")); }, "no-space", EFBIG},
+      {"write beyond the size limit",
+       [&] {
+         return WithSmallFileSizeLimit(
+             [&] { return files_.WriteWholeFile(Program("site\\plain.txt"), large); });
+       },
+       "no-space", EFBIG},
+  });
+
+  // Nothing failed half way: the files are as they were, and no temporary file is left.
+  EXPECT_EQ(Contents("site/a.txt"), "source");
+  EXPECT_EQ(Contents("site/ro.txt"), "read only");
+  EXPECT_EQ(Contents("site/plain.txt"), "plain");
+  EXPECT_THAT(Entries("site"),
+              ElementsAre("a.txt", "dir", "fifo", "hard.txt", "plain.txt", "ro.txt"));
+  EXPECT_THAT(Entries("site/dir"), IsEmpty());
+}
+
+TEST_F(PosixFileSystemTest, FailuresThePermissionBitsCauseCarryTheirReason) {
+  ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+  Put("src.txt", "source");
+  Put("locked/kept.txt", "kept");
+  Put("secret.txt", "secret", 0000);
+  ASSERT_EQ(::chmod(Host("locked").c_str(), 0555), 0);
+
+  struct Case {
+    const char* what;
+    std::function<FsStatus()> operation;
+  };
+  const Case cases[] = {
+      {"copy into a folder without write permission",
+       [this] { return files_.CopyFile(Program("src.txt"), Program("LOCKED\\new.txt")); }},
+      {"copy over a file in that folder",
+       [this] { return files_.CopyFile(Program("src.txt"), Program("locked\\kept.txt")); }},
+      {"write into that folder",
+       [this] { return files_.WriteWholeFile(Program("locked\\new.txt"), "new"); }},
+      {"delete from that folder",
+       [this] { return files_.DeleteFile(Program("locked\\KEPT.TXT")); }},
+      {"copy of a file without read permission",
+       [this] { return files_.CopyFile(Program("secret.txt"), Program("new.txt")); }},
+      {"read of a file without read permission",
+       [this] {
+         std::string contents;
+         return files_.ReadWholeFile(Program("SECRET.TXT"), contents, 100);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto status = StatusWithoutRoot(c.operation);
+    if (!status) {
+      GTEST_SKIP() << "cannot run without root here";
+    }
+    EXPECT_EQ(FsStatusWord(*status), "no-permission"sv) << FsStatusText(*status);
+    EXPECT_EQ(status->systemError, EACCES);
+  }
+  ASSERT_EQ(::chmod(Host("locked").c_str(), 0755), 0);
+  EXPECT_THAT(Entries("locked"), ElementsAre("kept.txt"));
+  EXPECT_EQ(Contents("locked/kept.txt"), "kept");
+  EXPECT_THAT(Entries(), ElementsAre("locked", "secret.txt", "src.txt"));
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// The entries of the directories the file system looked into, kept by directory so that names
+// are found with letter case ignored without reading a directory for every lookup.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tarvolin::posix {
+
+// A name in upper case as the program compares names.
+std::string UpperCaseName(std::string_view s);
+
+// A directory by its device and inode.
+using DirId = std::pair<dev_t, ino_t>;
+
+// The entries of one directory by the upper case of their program names.
+struct Listing {
+  timespec modified{};
+  timespec changed{};
+  std::int64_t readAt = 0;  // monotonic clock
+  bool racy = false;        // the stamps may hide a change made just after the read
+  bool patched = false;     // brought up to date with our own changes since readAt
+  // Upper-case program name -> host names in byte order.
+  std::unordered_map<std::string, std::vector<std::string>> byKey;
+
+  // The entry that a component names: itself when it exists as written, else the first match.
+  const std::string* Find(std::string_view component) const;
+};
+
+class ListingCache {
+ public:
+  // The listing of a directory, read again when the directory changed since; nullptr when it
+  // cannot be read. dirStat is a fresh stat of the directory; a new read updates it.
+  const Listing* ListingOf(const std::string& dir, struct stat& dirStat);
+
+  // Brings a cached listing up to date after this object added or removed name in dir; before is
+  // the directory's stat taken before the change. A listing that was already out of date is
+  // dropped instead.
+  void NoteChange(const std::string& dir, const struct stat& before, const std::string& name,
+                  bool added);
+
+  void Clear() noexcept { listings_.clear(); }
+
+ private:
+  std::map<DirId, Listing> listings_;
+};
+
+}  // namespace tarvolin::posix
