@@ -8,6 +8,7 @@
 #include "analysis/file_ref_extractor.h"
 #include "analysis/link_lister.h"
 #include "platform/code_page.h"
+#include "platform/fs_status.h"
 #include "platform/host_path.h"
 #include "util/path_parts.h"
 #include "util/text.h"
@@ -168,7 +169,7 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
     if (read.error == FsError::kTooLarge) {
       desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
     } else {
-      desktop.ShowException("Cannot open file " + ShownPath(path));
+      desktop.ShowException(WithReason("Cannot open file " + ShownPath(path), read));
     }
     return false;
   }

@@ -23,8 +23,13 @@ void TerminalDesktop::Information(const std::string& text) {
 void TerminalDesktop::Error(const std::string& text) {
   Say("error: " + text);
 }
+// A second line (the reason) is indented under the first.
 void TerminalDesktop::ShowException(const std::string& text) {
-  Say("error: " + text);
+  std::string said = "error: " + text;
+  for (auto at = said.find('\n'); at != std::string::npos; at = said.find('\n', at + 3)) {
+    said.insert(at + 1, "  ");
+  }
+  Say(said);
 }
 
 bool TerminalDesktop::Confirm(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/fs_status.h"
 #include "platform/host_path.h"
 #include "util/ini_file.h"
 
@@ -36,15 +37,17 @@ Settings LoadSettings(FileSystem& fs, const std::string& mainDir) {
 bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
                   const Settings& settings) {
   const std::string path = mainDir + kSettingsFileName;
-  const auto fail = [&] {
-    desktop.ShowException("Unable to write to " + ShownPath(path));
+  const auto fail = [&](const FsStatus& status) {
+    desktop.ShowException(WithReason("Unable to write to " + ShownPath(path), status));
     return false;
   };
   // The keys are merged into the file as it is; a file that is there but cannot be read is left
   // alone rather than replaced by one that lost its other lines.
   std::string contents;
-  if (fs.FileExists(path) && !fs.ReadWholeFile(path, contents, kMaxSettingsBytes)) {
-    return fail();
+  if (fs.FileExists(path)) {
+    if (const FsStatus read = fs.ReadWholeFile(path, contents, kMaxSettingsBytes); !read) {
+      return fail(read);
+    }
   }
   IniFile ini(contents);
   ini.WriteString(kFilesSection, "FileNameHTML", settings.pagePath);
@@ -52,8 +55,8 @@ bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
   ini.WriteBool(kFilesSection, "ActionNowDragAndDrop", settings.actOnDrop);
   ini.WriteInteger(kFilesSection, "CharSetHTML", settings.charsetIndex);
   ini.WriteString(kDirSection, "MainDir", mainDir);
-  if (!fs.WriteWholeFile(path, ini.Text())) {
-    return fail();
+  if (const FsStatus written = fs.WriteWholeFile(path, ini.Text()); !written) {
+    return fail(written);
   }
   return true;
 }

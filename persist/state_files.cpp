@@ -6,6 +6,7 @@
 
 #include "analysis/default_extensions.h"
 #include "persist/settings.h"
+#include "platform/fs_status.h"
 #include "platform/host_path.h"
 #include "util/text.h"
 
@@ -30,11 +31,14 @@ bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, TextLi
     return true;
   }
   std::string contents;
-  const bool read = static_cast<bool>(fs.ReadWholeFile(path, contents, kMaxStateFileBytes));
+  FsStatus read = fs.ReadWholeFile(path, contents, kMaxStateFileBytes);
   const std::string_view text = std::string_view(contents).substr(0, contents.find('\0'));
   // A file of more lines than a view holds is refused like one that cannot be read.
-  if (!read || TextLines::CountLines(text) > kMaxTextLines) {
-    desktop.ShowException("Cannot open file " + ShownPath(path));
+  if (read && TextLines::CountLines(text) > kMaxTextLines) {
+    read = {FsError::kTooLarge, 0};
+  }
+  if (!read) {
+    desktop.ShowException(WithReason("Cannot open file " + ShownPath(path), read));
     return false;
   }
   lines = TextLines::FromText(text);
@@ -69,11 +73,11 @@ std::string ListText(const std::vector<std::string>& lines) {
 
 bool WriteStateFile(FileSystem& fs, Desktop& desktop, const std::string& path,
                     const std::string& text) {
-  if (fs.WriteWholeFile(path, text)) {
-    return true;
+  const FsStatus written = fs.WriteWholeFile(path, text);
+  if (!written) {
+    desktop.ShowException(WithReason("Cannot create file " + ShownPath(path), written));
   }
-  desktop.ShowException("Cannot create file " + ShownPath(path));
-  return false;
+  return static_cast<bool>(written);
 }
 
 }  // namespace

@@ -100,4 +100,12 @@ std::string FsStatusText(const FsStatus& status) {
   return status.systemError != 0 ? SystemText(status.systemError) : "failed";
 }
 
+std::string WithReason(std::string message, const FsStatus& status) {
+  if (!status) {
+    message += "\nReason: ";
+    message += FsStatusText(status);
+  }
+  return message;
+}
+
 }  // namespace tarvolin

@@ -18,4 +18,8 @@ std::string_view FsStatusWord(const FsStatus& status);
 // Plain ASCII, so it is a valid Windows-1251 string as well.
 std::string FsStatusText(const FsStatus& status);
 
+// A message of the window followed by the status's reason on a second line, "Reason: ...";
+// the message alone when the status carries no reason.
+std::string WithReason(std::string message, const FsStatus& status);
+
 }  // namespace tarvolin

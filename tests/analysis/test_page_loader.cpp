@@ -132,7 +132,8 @@ TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
     std::string message;
   };
   const Case cases[] = {
-      {&FakeFileSystem::unreadable, "exception Cannot open file C:/Site/index.htm"},
+      {&FakeFileSystem::unreadable,
+       "exception Cannot open file C:/Site/index.htm\nReason: permission denied"},
       {&FakeFileSystem::tooLarge,
        "exception File C:/Site/index.htm is too large to be shown as a page"},
   };

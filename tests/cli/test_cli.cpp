@@ -184,7 +184,7 @@ TEST_F(CliTest, TheOwnDirectoryIsRefusedWithAReason) {
 TEST_F(CliTest, AnUnreadablePageExitsWithOne) {
   const Result r = Run({"scan", "/proc/self/mem"});  // a file even root cannot read from its start
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "error: Cannot open file /proc/self/mem\n");
+  EXPECT_EQ(r.err, "error: Cannot open file /proc/self/mem\n  Reason: input/output error\n");
 }
 
 // Into the page's own folder through a link or another letter case: the bytes of every file are

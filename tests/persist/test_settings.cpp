@@ -250,11 +250,13 @@ TEST(SaveSettings, AFailureIsShownAndTheOldFileStays) {
   struct Case {
     const char* what;
     std::set<std::string> FakeFileSystem::*failing;
+    const char* reason;
   };
   const Case cases[] = {
-      {"cannot be written", &FakeFileSystem::unwritable},
-      {"cannot be read, so its other lines would be lost", &FakeFileSystem::unreadable},
-      {"too large to read", &FakeFileSystem::tooLarge},
+      {"cannot be written", &FakeFileSystem::unwritable, "permission denied"},
+      {"cannot be read, so its other lines would be lost", &FakeFileSystem::unreadable,
+       "permission denied"},
+      {"too large to read", &FakeFileSystem::tooLarge, "file too large"},
   };
   for (const auto& c : cases) {
     FakeFileSystem fs = FileSystemWith(old);
@@ -262,7 +264,9 @@ TEST(SaveSettings, AFailureIsShownAndTheOldFileStays) {
     ScriptedDesktop desktop;
     EXPECT_FALSE(SaveSettings(fs, desktop, kMainDir, {"new.htm", false, false, 0})) << c.what;
     EXPECT_EQ(desktop.log,
-              std::vector<std::string>{"exception Unable to write to /opt/tarvolin/Tarvolin.ini"})
+              std::vector<std::string>{
+                  "exception Unable to write to /opt/tarvolin/Tarvolin.ini\nReason: " +
+                  std::string(c.reason)})
         << c.what;
     EXPECT_EQ(fs.Contents(kIniPath), old) << c.what;
   }

@@ -191,8 +191,8 @@ class TestRestart : public QObject {
       form->close();
       QVERIFY(!form->isVisible());
     }
-    QCOMPARE(desktop_->log.back(),
-             "exception Cannot create file " + ShownPath(mainDir_) + "~HTML.~~~");
+    QCOMPARE(desktop_->log.back(), "exception Cannot create file " + ShownPath(mainDir_) +
+                                       "~HTML.~~~\nReason: read-only file");
     auto after = StateFiles();
     QCOMPARE(after.at("~LFiles2.~~~"), std::string());  // written: the cleared list
     for (const char* kept : {"~HTML.~~~", "~EXT.~~~", "~REF.~~~", "~REF1.~~~"}) {
@@ -210,8 +210,8 @@ class TestRestart : public QObject {
       desktop_->log.clear();
       form->close();
     }
-    QCOMPARE(desktop_->log.back(),
-             "exception Unable to write to " + ShownPath(mainDir_) + "Tarvolin.ini");
+    QCOMPARE(desktop_->log.back(), "exception Unable to write to " + ShownPath(mainDir_) +
+                                       "Tarvolin.ini\nReason: read-only file");
     QVERIFY(StateFiles() == third);
   }
 };
