@@ -53,7 +53,7 @@ class CliTest : public ::testing::Test {
   Result Run(const std::vector<std::string>& args) const {
     std::string command = Quoted(TARVOLIN_CLI);
     for (const auto& arg : args) {
-      command += " " + Quoted(arg);
+      command.append(" ").append(Quoted(arg));
     }
     const fs::path outFile = root / "stdout", errFile = root / "stderr";
     command += " </dev/null >" + Quoted(outFile.string()) + " 2>" + Quoted(errFile.string());
