@@ -84,7 +84,10 @@ std::string SizeText(std::int64_t bytes) {
       bytes < 0 ? 0 - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
   std::string fraction = std::to_string(magnitude % 1000);
   fraction.insert(0, 3 - fraction.size(), '0');
-  return (bytes < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
+  return std::string(bytes < 0 ? "-" : "")
+      .append(std::to_string(magnitude / 1000))
+      .append(".")
+      .append(fraction);
 }
 
 bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, LinePiece piece,

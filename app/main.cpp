@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_desktop.h"
+#include "tarvolin_version.h"
 #include "ui/main_window.h"
 #include "util/path_parts.h"
 
@@ -31,6 +33,11 @@ std::optional<std::string> ProgramDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the application exists, so that it needs no display.
+  if (argc > 1 && std::string_view(argv[1]) == "--version") {
+    std::cout << "tarvolin " << tarvolin::kVersion << '\n';
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf16(tarvolin::kApplicationTitle));
 

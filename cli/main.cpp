@@ -16,6 +16,7 @@
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
+#include "tarvolin_version.h"
 
 namespace tarvolin::cli {
 namespace {
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options->command == Command::kHelp) {
     std::cout << kUsage;
+    return kExitOk;
+  }
+  if (parsed.options->command == Command::kVersion) {
+    std::cout << "tarvolin-cli " << tarvolin::kVersion << '\n';
     return kExitOk;
   }
   try {

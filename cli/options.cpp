@@ -10,6 +10,7 @@ const char* const kUsage = R"(Usage:
   tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--yes] [--ext FILE] [--json]
   tarvolin-cli delete PAGE [--files-only | --page-only] [--yes] [--ext FILE] [--json]
   tarvolin-cli --help
+  tarvolin-cli --version
 
 Analyses an HTML page on the local disk as the Tarvolin window does: it lists the page's links and
 every file the page names by one of the known extensions (found anywhere in the text, not by
@@ -53,6 +54,10 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       return {Options{}, ""};
+    } else if (arg == "--version") {
+      Options version;
+      version.command = Command::kVersion;
+      return {version, ""};
     } else if (arg == "--ext") {
       if (i + 1 == args.size()) {
         return {std::nullopt, "--ext needs a file name"};

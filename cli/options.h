@@ -9,7 +9,7 @@
 
 namespace tarvolin::cli {
 
-enum class Command { kScan, kCopy, kMove, kDelete, kHelp };
+enum class Command { kScan, kCopy, kMove, kDelete, kHelp, kVersion };
 
 struct Options {
   Command command = Command::kHelp;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything from scratch and runs every test: the whole program, then the core and the
-# CLI without Qt under the address and undefined-behaviour sanitizers.
+# CLI without Qt built by Clang, then under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
-for preset in default asan; do
+for preset in default clang asan; do
   rm -rf "build/$preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "tarvolin_version.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tarvolin {
@@ -20,6 +22,12 @@ QLabel* NoteLabel(const QString& name, const QString& text, QWidget* parent) {
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   return label;
+}
+
+// "Version  1.02  от  15.12.1998", from the project's version and release date.
+QString VersionText() {
+  return u"Version  "_s + QLatin1StringView(kVersion) + u"  от  "_s +
+         QLatin1StringView(kReleaseDate);
 }
 
 }  // namespace
@@ -80,7 +88,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   nameFont.setBold(true);
   nameFont.setPointSizeF(nameFont.pointSizeF() * 1.5);
   productName->setFont(nameFont);
-  auto* version = new QLabel(u"Version  1.02  от  15.12.1998"_s, panel);
+  auto* version = new QLabel(VersionText(), panel);
   version->setObjectName(u"Version"_s);
   auto* copyright = new QLabel(u"© Tarvolin developers"_s, panel);
   copyright->setObjectName(u"Copyright"_s);

@@ -81,7 +81,7 @@ std::string EncodeValue(std::string_view value) {
       (kBlanks.find(value.front()) != std::string_view::npos ||
        kBlanks.find(value.back()) != std::string_view::npos || EnclosedInQuotes(value));
   if (changedByRead) {
-    return "\"" + std::string(value) + "\"";
+    return std::string("\"").append(value).append("\"");
   }
   return std::string(value);
 }
@@ -185,7 +185,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     InsertLine(*last + 1, std::move(keyLine));
     return;
   }
-  InsertLine(lines_.size(), "[" + std::string(section) + "]");
+  InsertLine(lines_.size(), std::string("[").append(section).append("]"));
   InsertLine(lines_.size(), std::move(keyLine));
 }
 

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "tarvolin_version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,7 +55,7 @@ class CliTest : public ::testing::Test {
   Result Run(const std::vector<std::string>& args) const {
     std::string command = Quoted(TARVOLIN_CLI);
     for (const auto& arg : args) {
-      command += " " + Quoted(arg);
+      command.append(" ").append(Quoted(arg));
     }
     const fs::path outFile = root / "stdout", errFile = root / "stderr";
     command += " </dev/null >" + Quoted(outFile.string()) + " 2>" + Quoted(errFile.string());
@@ -127,8 +129,20 @@ TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
 TEST_F(CliTest, HelpExplainsEveryCommand) {
   const Result r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* word : {"scan", "copy", "move", "delete", "--json", "--yes", "--keep-case"}) {
+  for (const char* word :
+       {"scan", "copy", "move", "delete", "--json", "--yes", "--keep-case", "--version"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
+  }
+}
+
+TEST_F(CliTest, VersionPrintsTheProjectVersion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"scan", site + "/index.htm", "--version"}}) {
+    SCOPED_TRACE(args.front());
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("tarvolin-cli ") + tarvolin::kVersion + "\n");
+    EXPECT_TRUE(r.err.empty()) << r.err;
   }
 }
 
