@@ -5,7 +5,10 @@
 namespace tarvolin {
 namespace {
 
-std::string WebPathsAdvice() {
+std::string WebPathsAdvice(HintReader reader) {
+  if (reader == HintReader::kCommandLine) {
+    return " — запустите с --web-paths"_w;
+  }
   return " — включите её на вкладке «Настройки» и обновите страницу (Ctrl+R)"_w;
 }
 
@@ -28,17 +31,17 @@ std::string Capitalised(std::string text) {
 
 }  // namespace
 
-std::string StatusHint(const PageNotes& notes) {
+std::string StatusHint(const PageNotes& notes, HintReader reader) {
   const bool moreFiles = notes.filesForWebPaths > 0;
   if (notes.utf8Unread && moreFiles) {
-    return "Страница в UTF-8, и "_w + MoreFiles(notes.filesForWebPaths) + WebPathsAdvice();
+    return "Страница в UTF-8, и "_w + MoreFiles(notes.filesForWebPaths) + WebPathsAdvice(reader);
   }
   if (notes.utf8Unread) {
     return "Страница в UTF-8: её текст и имена прочтёт настройка «Пути как в браузере»"_w +
-           WebPathsAdvice();
+           WebPathsAdvice(reader);
   }
   if (moreFiles) {
-    return Capitalised(MoreFiles(notes.filesForWebPaths)) + WebPathsAdvice();
+    return Capitalised(MoreFiles(notes.filesForWebPaths)) + WebPathsAdvice(reader);
   }
   if (notes.readAsUtf8 && notes.unheldNames > 0) {
     return "Страница прочитана как UTF-8; "_w + UnheldNames(notes.unheldNames);
