@@ -166,34 +166,37 @@ bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, 
   return answer.exists;
 }
 
-bool UnheldColumns::Any(std::size_t line, std::size_t begin, std::size_t end) const {
-  const auto first = std::lower_bound(marks_.begin(), marks_.end(), std::pair{line, begin});
-  return first != marks_.end() && first->first == line && first->second < end;
+std::span<const UnheldColumns::Mark> UnheldColumns::OnLine(std::size_t line) const {
+  const auto first = std::lower_bound(marks_.begin(), marks_.end(), Mark{line, 0});
+  const auto last = std::lower_bound(first, marks_.end(), Mark{line + 1, 0});
+  return {first, last};
 }
 
 namespace {
 
 // Calls take with each local file that a name of the line holding ext names. Each name is read
-// once: the search goes on behind it.
+// once: the search goes on behind it, and the spans and marks are walked from left to right.
 template <typename Take>
 void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece line,
-                    const LineNames& names, const UnheldColumns* unheld, std::size_t lineNo,
+                    const LineNames& names, const UnheldColumns& unheld, std::size_t lineNo,
                     Take&& take) {
   std::string written;
+  const std::span<const UnheldColumns::Mark> marks = unheld.OnLine(lineNo);
+  std::size_t nextMark = 0;
+  std::size_t nextSpan = 0;
   for (std::size_t at = line.upper.find(ext); at != std::string_view::npos;) {
-    const auto span = names.Around(at, ext.size());
+    const auto span = names.Around(at, ext.size(), nextSpan);
     if (!span) {
       at = line.upper.find(ext, at + 1);
       continue;
     }
     written.assign(line.text.substr(span->begin, span->end - span->begin));
     // A '?' that stands for a character of the page is part of the name, not its query.
-    if (unheld != nullptr && unheld->Any(lineNo, span->begin, span->end)) {
-      for (std::size_t k = span->begin; k < span->end; ++k) {
-        if (written[k - span->begin] == '?' && unheld->Any(lineNo, k, k + 1)) {
-          written[k - span->begin] = kUnheldMark;
-        }
-      }
+    while (nextMark < marks.size() && marks[nextMark].second < span->begin) {
+      ++nextMark;
+    }
+    for (; nextMark < marks.size() && marks[nextMark].second < span->end; ++nextMark) {
+      written[marks[nextMark].second - span->begin] = kUnheldMark;
     }
     ResolvedName resolved = ResolveReference(written, pageDir);
     if (resolved.kind != Reference::kNotLocal &&
@@ -208,7 +211,7 @@ void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece 
 
 void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo) {
-  ForEachWebFile(state.PageDir, ext, line, names, &unheld, static_cast<std::size_t>(lineNo),
+  ForEachWebFile(state.PageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
                  [&](ResolvedName&& resolved) {
                    if (files.Full() || !files.Admit(resolved.path, kInfoBytes,
                                                     resolved.kind == Reference::kRelative)) {
@@ -228,8 +231,9 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
 }
 
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
-                        const LineNames& names, std::unordered_set<std::string>& keys) {
-  ForEachWebFile(pageDir, ext, line, names, nullptr, 0,
+                        const LineNames& names, const UnheldColumns& unheld, int lineNo,
+                        std::unordered_set<std::string>& keys) {
+  ForEachWebFile(pageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
                  [&](ResolvedName&& resolved) { keys.insert(ComparisonKey(resolved.path)); });
 }
 

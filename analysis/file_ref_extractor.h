@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -86,13 +87,16 @@ bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, 
 // shown as '?'.
 class UnheldColumns {
  public:
+  using Mark = std::pair<std::size_t, std::size_t>;  // line, column
+
   // Marks are added line by line, from left to right.
   void Add(std::size_t line, std::size_t column) { marks_.emplace_back(line, column); }
-  bool Any(std::size_t line, std::size_t begin, std::size_t end) const;
+  // The marks of one line, from left to right.
+  std::span<const Mark> OnLine(std::size_t line) const;
   bool Empty() const { return marks_.empty(); }
 
  private:
-  std::vector<std::pair<std::size_t, std::size_t>> marks_;
+  std::vector<Mark> marks_;
 };
 
 // The file step with web paths: every name of the line (own case and upper case, whole) that
@@ -105,7 +109,8 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
 // The comparison keys of the files that ExtractWebFileRefs would list for ext on the line,
 // without asking the file system.
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
-                        const LineNames& names, std::unordered_set<std::string>& keys);
+                        const LineNames& names, const UnheldColumns& unheld, int lineNo,
+                        std::unordered_set<std::string>& keys);
 
 // The size text of a file-list info entry: bytes / 1000 with three decimals.
 std::string SizeText(std::int64_t bytes);

@@ -227,11 +227,23 @@ class LinePass {
     }
   }
 
+  // As web paths would read the line: a UTF-8 page converted first.
   void CollectWebKeys(const std::string& line) {
-    UpCaseInto(probeUpper_, line);
-    const LineNames names(line, probeUpper_);
+    std::string_view text = line;
+    UnheldColumns unheld;
+    if (state_.notes.utf8Unread) {
+      std::vector<std::size_t> columns;
+      probeText_ = Utf8ToCp1251Replacing(line, &columns);
+      for (const std::size_t column : columns) {
+        unheld.Add(0, column);
+      }
+      text = probeText_;
+    }
+    UpCaseInto(probeUpper_, text);
+    const LineNames names(text, probeUpper_);
     for (std::size_t i = 0; i < searches_.Count(); ++i) {
-      CollectWebFileKeys(state_.PageDir, searches_[i], {line, probeUpper_}, names, webKeys_);
+      CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names, unheld, 0,
+                         webKeys_);
     }
   }
 
@@ -240,6 +252,7 @@ class LinePass {
   ExtensionSearches searches_;
   const UnheldColumns& unheld_;
   std::string upper_;
+  std::string probeText_;
   std::string probeUpper_;
   std::unordered_set<std::string> webKeys_;
 };

@@ -9,7 +9,7 @@ std::string WebPathsAdvice(HintReader reader) {
   if (reader == HintReader::kCommandLine) {
     return " — запустите с --web-paths"_w;
   }
-  return " — включите её на вкладке «Настройки» и обновите страницу (Ctrl+R)"_w;
+  return " — включите её в «Настройках» и нажмите Ctrl+R"_w;
 }
 
 std::string MoreFiles(std::size_t count) {

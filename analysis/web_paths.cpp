@@ -213,12 +213,30 @@ LineNames::LineNames(std::string_view line, std::string_view upper) {
 }
 
 std::optional<NameSpan> LineNames::Around(std::size_t pos, std::size_t count) const {
-  auto after = std::upper_bound(spans_.begin(), spans_.end(), pos,
-                                [](std::size_t p, const NameSpan& span) { return p < span.begin; });
-  if (after == spans_.begin()) {
+  std::size_t from = 0;
+  return Around(pos, count, from);
+}
+
+std::optional<NameSpan> LineNames::Around(std::size_t pos, std::size_t count,
+                                          std::size_t& from) const {
+  const std::size_t n = spans_.size();
+  if (from >= n || spans_[from].begin > pos) {
     return std::nullopt;
   }
-  const NameSpan& span = *std::prev(after);
+  // The last span from here on that begins at or before pos: gallop, then halve.
+  std::size_t low = from;  // begins at or before pos
+  std::size_t step = 1;
+  while (low + step < n && spans_[low + step].begin <= pos) {
+    low += step;
+    step *= 2;
+  }
+  std::size_t high = std::min(low + step, n);  // begins after pos, or the end
+  while (high - low > 1) {
+    const std::size_t mid = low + (high - low) / 2;
+    (spans_[mid].begin <= pos ? low : high) = mid;
+  }
+  from = low;
+  const NameSpan& span = spans_[low];
   if (pos + count > span.end) {
     return std::nullopt;
   }

@@ -38,6 +38,9 @@ class LineNames {
 
   // The span that holds the count bytes at pos, or nothing when they stand outside every name.
   std::optional<NameSpan> Around(std::size_t pos, std::size_t count) const;
+  // The same for a walk from left to right: the search starts at span index from, which it moves
+  // on, and gallops forward, so that a walk over the whole line costs time linear in its spans.
+  std::optional<NameSpan> Around(std::size_t pos, std::size_t count, std::size_t& from) const;
   const std::vector<NameSpan>& Spans() const { return spans_; }
 
  private:

@@ -68,6 +68,22 @@ TEST(LineNames, AroundFindsTheNameHoldingAnOccurrence) {
   EXPECT_FALSE(names.Around(line.find("a.png"), 6).has_value());  // runs past the name
 }
 
+// A walk from left to right with the galloping search finds what the plain one finds.
+TEST(LineNames, AWalkFindsWhatEachSearchFinds) {
+  std::string line;
+  for (int i = 0; i < 300; ++i) {
+    line += i % 7 == 0 ? "<img srcset=\"a.png 1x, b.png 2x\"> " : i % 3 == 0 ? "'q r' " : "x.png ";
+  }
+  const LineNames names(line, UpCased(line));
+  ASSERT_GT(names.Spans().size(), 300u);
+  for (const std::size_t stride : {1u, 2u, 5u, 40u}) {
+    std::size_t from = 0;
+    for (std::size_t pos = 0; pos < line.size(); pos += stride) {
+      EXPECT_EQ(names.Around(pos, 1, from), names.Around(pos, 1)) << pos;
+    }
+  }
+}
+
 TEST(SrcsetCandidates, UrlsWithoutDescriptors) {
   struct Case {
     std::string value;
