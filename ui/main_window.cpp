@@ -37,6 +37,7 @@
 #include "platform/host_path.h"
 #include "platform/qt_desktop.h"
 #include "ui/about_box.h"
+#include "ui/elided_label.h"
 #include "ui/list_models.h"
 #include "ui/memo_view.h"
 #include "ui/radio_group.h"
@@ -337,11 +338,9 @@ void TForm1::BuildBottomBar(QWidget* central) {
   label2_ = new QLabel(u"Правая кнопка мыши - дополнительное меню"_s, panel2_);
   label2_->setObjectName(u"Label2"_s);
   label2_->hide();
-  label4_ = new QLabel(panel2_);
+  label4_ = new ElidedLabel(panel2_);
   label4_->setObjectName(u"Label4"_s);
   label4_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // A long hint is cut at the bar's edge instead of widening the window; its tip shows it whole.
-  label4_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* bottomLayout = new QHBoxLayout(panel2_);
   bottomLayout->setContentsMargins(6, 0, 6, 0);
   bottomLayout->addWidget(label2_);
@@ -437,9 +436,7 @@ void TForm1::ShowState() {
   checkBox2_->setChecked(state_.actOnDrop);
   checkBox3_->setChecked(state_.webPaths);
   checkBox4_->setChecked(state_.keepFolders);
-  const QString hint = ToQString(StatusHint(state_.notes));
-  label4_->setText(hint);
-  label4_->setToolTip(hint);
+  label4_->SetHint(ToQString(StatusHint(state_.notes)));
   tn1_->setCurrentIndex(static_cast<int>(tab_));
   showing_ = false;
 }

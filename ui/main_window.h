@@ -28,6 +28,7 @@ class QTabWidget;
 
 namespace tarvolin {
 
+class ElidedLabel;
 class MemoView;
 class StateListModel;
 class TAboutBox;
@@ -165,7 +166,7 @@ class TForm1 : public QMainWindow {
   QCheckBox* checkBox4_ = nullptr;
   QFrame* panel2_ = nullptr;
   QLabel* label2_ = nullptr;
-  QLabel* label4_ = nullptr;
+  ElidedLabel* label4_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
 };
