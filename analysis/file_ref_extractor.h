@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
+#include "analysis/web_paths.h"
 #include "analysis/window_state.h"
 #include "platform/file_system.h"
 
@@ -32,15 +36,27 @@ class PageFiles {
 
   // Takes a path into the list: false when the list holds the file already (compared with spaces
   // cut and in upper case; the first entry of a file stays, with its info entry) or is full.
-  bool Admit(const std::string& path, std::size_t infoBytes);
+  // relative tells that this reference names the file relative to the page; a file is
+  // remembered as named relatively when any of its references does so.
+  bool Admit(const std::string& path, std::size_t infoBytes, bool relative = false);
   bool Full() const { return full_; }
+  // Whether the list holds the file of this comparison key.
+  bool HoldsKey(const std::string& key) const { return listed_.count(key) != 0; }
+
+  // The comparison keys of the listed files that some reference names relatively.
+  std::unordered_set<std::string> RelativeKeys() const;
+
+  // Listed names that held a character Windows-1251 lacks.
+  void CountUnheldName() { ++unheldNames_; }
+  std::size_t UnheldNames() const { return unheldNames_; }
 
  private:
   FileSystem& fs_;
   std::size_t capacityBytes_;
   std::unordered_map<std::string, Answer> answers_;
-  std::unordered_set<std::string> listed_;
+  std::unordered_map<std::string, bool> listed_;  // key -> named relatively
   std::size_t listedBytes_ = 0;
+  std::size_t unheldNames_ = 0;
   bool full_ = false;
 };
 
@@ -61,9 +77,40 @@ struct LinePiece {
 // added to the file list with its size and line in the file info list,
 // unless it is a web, mail or network name or the list has the file already. rest receives the
 // piece behind the extension and more whether ext occurs again there. True when an entry was
-// added for an existing file.
+// added for an existing file. webLike, when given, is set when the name holds what web paths
+// read in another way (a slash, quote, %, &, #, parenthesis, =, comma, semicolon, white space,
+// or a "." segment).
 bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, LinePiece piece,
-                    int lineNo, LinePiece& rest, bool& more);
+                    int lineNo, LinePiece& rest, bool& more, bool* webLike = nullptr);
+
+// The columns of a page text where a UTF-8 page held a character that Windows-1251 lacks, each
+// shown as '?'.
+class UnheldColumns {
+ public:
+  using Mark = std::pair<std::size_t, std::size_t>;  // line, column
+
+  // Marks are added line by line, from left to right.
+  void Add(std::size_t line, std::size_t column) { marks_.emplace_back(line, column); }
+  // The marks of one line, from left to right.
+  std::span<const Mark> OnLine(std::size_t line) const;
+  bool Empty() const { return marks_.empty(); }
+
+ private:
+  std::vector<Mark> marks_;
+};
+
+// The file step with web paths: every name of the line (own case and upper case, whole) that
+// holds ext is resolved as a browser would (web_paths.h), and each local file is listed once
+// with its size and line. A name that held a character Windows-1251 lacks, or that holds a
+// wildcard, is listed as missing without asking the file system.
+void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
+                        const LineNames& names, const UnheldColumns& unheld, int lineNo);
+
+// The comparison keys of the files that ExtractWebFileRefs would list for ext on the line,
+// without asking the file system.
+void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
+                        const LineNames& names, const UnheldColumns& unheld, int lineNo,
+                        std::unordered_set<std::string>& keys);
 
 // The size text of a file-list info entry: bytes / 1000 with three decimals.
 std::string SizeText(std::int64_t bytes);

@@ -1,12 +1,15 @@
 #include "analysis/page_loader.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/file_ref_extractor.h"
 #include "analysis/link_lister.h"
+#include "analysis/web_paths.h"
 #include "platform/code_page.h"
 #include "platform/fs_status.h"
 #include "platform/host_path.h"
@@ -25,10 +28,19 @@ void UpCaseInto(std::string& buffer, std::string_view text) {
   UpCaseText(buffer);
 }
 
-// The charset the page declares: the last declaration wins, and a line naming both code pages
-// counts as KOI8-R.
-Charset FindCharset(const TextLines& text) {
-  Charset charset = Charset::kNone;
+enum class Declared { kNone, kWindows, kKoi8r, kUtf8 };
+
+// What the charset declarations of a page say: the choice as the charset choice takes it
+// (Windows or KOI8-R), and the last declaration when UTF-8 counts too.
+struct Declarations {
+  Charset choice = Charset::kNone;
+  Declared last = Declared::kNone;
+};
+
+// The last declaration wins; a line naming both code pages counts as KOI8-R, one naming UTF-8
+// as well as UTF-8.
+Declarations FindCharset(const TextLines& text) {
+  Declarations found;
   std::string upper;
   for (const auto& line : text.lines) {
     UpCaseInto(upper, CutSpaces(ReadLine(line)));
@@ -38,13 +50,40 @@ Charset FindCharset(const TextLines& text) {
     }
     const std::string_view declared = std::string_view(upper).substr(at + 7);
     if (declared.find("WINDOWS") != std::string_view::npos) {
-      charset = Charset::kWindows;
+      found.choice = Charset::kWindows;
+      found.last = Declared::kWindows;
     }
     if (declared.find("KOI8-R") != std::string_view::npos) {
-      charset = Charset::kKoi8r;
+      found.choice = Charset::kKoi8r;
+      found.last = Declared::kKoi8r;
+    }
+    if (declared.find("UTF-8") != std::string_view::npos ||
+        declared.find("UTF8") != std::string_view::npos) {
+      found.last = Declared::kUtf8;
     }
   }
-  return charset;
+  return found;
+}
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// A page is UTF-8 when it starts with the byte-order mark, when its last declaration says so,
+// or when it declares nothing and is valid UTF-8 with at least one character beyond ASCII.
+bool IsUtf8Page(std::string_view contents, Declared last) {
+  return contents.starts_with(kUtf8ByteOrderMark) || last == Declared::kUtf8 ||
+         (last == Declared::kNone && IsMultibyteUtf8(contents));
+}
+
+// Turns the lines of a UTF-8 page into Windows-1251, noting where a character had to become '?'.
+void ReadAsUtf8(TextLines& text, UnheldColumns& unheld) {
+  std::vector<std::size_t> columns;
+  for (std::size_t j = 0; j < text.lines.size(); ++j) {
+    columns.clear();
+    text.lines[j] = Utf8ToCp1251Replacing(text.lines[j], &columns);
+    for (const std::size_t column : columns) {
+      unheld.Add(j, column);
+    }
+  }
 }
 
 // The searches of the extension list, in its order: each non-blank line upper-cased, with a
@@ -102,12 +141,12 @@ class ExtensionSearches {
 };
 
 void ExtractFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
-                     int lineNo) {
+                     int lineNo, bool& webLike) {
   LinePiece piece = line;
   while (!files.Full()) {
     LinePiece rest;
     bool more = false;
-    ExtractFileRef(state, files, ext, piece, lineNo, rest, more);
+    ExtractFileRef(state, files, ext, piece, lineNo, rest, more, &webLike);
     piece = rest.CutSpaces();
     if (piece.Empty() || !more) {
       return;
@@ -115,32 +154,109 @@ void ExtractFileRefs(WindowState& state, PageFiles& files, std::string_view ext,
   }
 }
 
-// The line pass: links, then the files of every extension. When the file list can take no more
-// entries the pass stops, and the line it stopped at is returned.
-std::optional<std::size_t> AnalyseLines(WindowState& state, FileSystem& fs) {
-  PageFiles files(fs);
-  ExtensionSearches searches(state.extensions);
-  std::string upper;
-  for (std::size_t j = 0; j < state.pageText.lines.size(); ++j) {
-    const int lineNo = static_cast<int>(j);
-    const std::string_view own = CutSpaces(ReadLine(state.pageText.lines[j]));
-    UpCaseInto(upper, own);
-    ExtractHref(state, "HREF", upper, lineNo);
-    if (searches.Empty()) {
-      continue;
-    }
-    searches.Scan(upper, lineNo);
-    for (std::size_t i = 0; i < searches.Count(); ++i) {
-      if (searches.OccursOnLine(i, lineNo)) {
-        ExtractFileRefs(state, files, searches[i], {own, upper}, lineNo);
+// The line pass: links, then the files of every extension. With web paths off, the lines whose
+// names web paths could read otherwise are read that way too, without asking the file system,
+// to tell how many files web paths would add.
+class LinePass {
+ public:
+  LinePass(WindowState& state, FileSystem& fs, const UnheldColumns& unheld)
+      : state_(state), files_(fs), searches_(state.extensions), unheld_(unheld) {}
+
+  // When the file list can take no more entries the pass stops, and the line it stopped at is
+  // returned.
+  std::optional<std::size_t> Run() {
+    std::optional<std::size_t> stoppedAt;
+    for (std::size_t j = 0; j < state_.pageText.lines.size() && !stoppedAt; ++j) {
+      if (state_.webPaths) {
+        AnalyseWebLine(j);
+      } else {
+        AnalyseLine(j);
+      }
+      if (files_.Full()) {
+        stoppedAt = j;
       }
     }
-    if (files.Full()) {
-      return j;
+    state_.relativeFiles = files_.RelativeKeys();
+    state_.notes.unheldNames = files_.UnheldNames();
+    state_.notes.filesForWebPaths = static_cast<std::size_t>(std::count_if(
+        webKeys_.begin(), webKeys_.end(), [&](const auto& key) { return !files_.HoldsKey(key); }));
+    return stoppedAt;
+  }
+
+ private:
+  // As the program reads a line: its first 4096 characters, spaces cut.
+  void AnalyseLine(std::size_t j) {
+    const int lineNo = static_cast<int>(j);
+    const std::string& line = state_.pageText.lines[j];
+    const std::string_view own = CutSpaces(ReadLine(line));
+    UpCaseInto(upper_, own);
+    ExtractHref(state_, "HREF", upper_, lineNo);
+    if (searches_.Empty()) {
+      return;
+    }
+    searches_.Scan(upper_, lineNo);
+    bool webLike = false;
+    for (std::size_t i = 0; i < searches_.Count(); ++i) {
+      if (searches_.OccursOnLine(i, lineNo)) {
+        ExtractFileRefs(state_, files_, searches_[i], {own, upper_}, lineNo, webLike);
+      }
+    }
+    if (webLike || line.size() > kLineReadLimit) {
+      CollectWebKeys(line);
     }
   }
-  return std::nullopt;
-}
+
+  // With web paths the file step reads the whole line: a page saved by a browser may hold all
+  // of its markup on a few long lines.
+  void AnalyseWebLine(std::size_t j) {
+    const int lineNo = static_cast<int>(j);
+    const std::string& line = state_.pageText.lines[j];
+    UpCaseInto(upper_, line);
+    ExtractHref(state_, "HREF", CutSpaces(ReadLine(upper_)), lineNo);
+    if (searches_.Empty()) {
+      return;
+    }
+    searches_.Scan(upper_, lineNo);
+    std::optional<LineNames> names;
+    for (std::size_t i = 0; i < searches_.Count() && !files_.Full(); ++i) {
+      if (searches_.OccursOnLine(i, lineNo)) {
+        if (!names) {
+          names.emplace(line, upper_);
+        }
+        ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, *names, unheld_, lineNo);
+      }
+    }
+  }
+
+  // As web paths would read the line: a UTF-8 page converted first.
+  void CollectWebKeys(const std::string& line) {
+    std::string_view text = line;
+    UnheldColumns unheld;
+    if (state_.notes.utf8Unread) {
+      std::vector<std::size_t> columns;
+      probeText_ = Utf8ToCp1251Replacing(line, &columns);
+      for (const std::size_t column : columns) {
+        unheld.Add(0, column);
+      }
+      text = probeText_;
+    }
+    UpCaseInto(probeUpper_, text);
+    const LineNames names(text, probeUpper_);
+    for (std::size_t i = 0; i < searches_.Count(); ++i) {
+      CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names, unheld, 0,
+                         webKeys_);
+    }
+  }
+
+  WindowState& state_;
+  PageFiles files_;
+  ExtensionSearches searches_;
+  const UnheldColumns& unheld_;
+  std::string upper_;
+  std::string probeText_;
+  std::string probeUpper_;
+  std::unordered_set<std::string> webKeys_;
+};
 
 std::string TextUpToNul(std::string&& contents) {
   const auto nul = contents.find('\0');
@@ -159,10 +275,7 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
   state.PageDir = DirectoryWithBackslash(path);
   state.charset = Charset::kNone;
   state.pagePath = path;
-  state.fileInfo.clear();
-  state.fileList.clear();
-  state.links.Clear();
-  state.pageLinks.Clear();
+  state.ClearResults();
 
   std::string contents;
   if (const FsStatus read = fs.ReadWholeFile(path, contents, kMaxPageBytes); !read) {
@@ -174,6 +287,10 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
     return false;
   }
   contents = TextUpToNul(std::move(contents));
+  if (state.webPaths && contents.starts_with(kUtf8ByteOrderMark)) {
+    contents.erase(0, kUtf8ByteOrderMark.size());
+    state.notes.readAsUtf8 = true;
+  }
   if (TextLines::CountLines(contents) > kMaxTextLines) {
     desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
     return false;
@@ -185,13 +302,27 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
 
   WaitCursor wait(desktop);
   state.RecodeEnabled = false;
-  const Charset charset = FindCharset(state.pageText);
-  state.charset = charset;
-  if (charset == Charset::kKoi8r) {
-    RecodePageText(state, RecodeDirection::kKoiToWin);
+  const Declarations declared = FindCharset(state.pageText);
+  UnheldColumns unheld;
+  if (!state.webPaths) {
+    state.charset = declared.choice;
+    if (declared.choice == Charset::kKoi8r) {
+      RecodePageText(state, RecodeDirection::kKoiToWin);
+    }
+    state.notes.utf8Unread = IsUtf8Page(contents, declared.last);
+  } else if (state.notes.readAsUtf8 || IsUtf8Page(contents, declared.last)) {
+    // Held in Windows-1251 as a KOI8-R page is; the choice has no item for UTF-8.
+    state.charset = Charset::kNone;
+    state.notes.readAsUtf8 = true;
+    ReadAsUtf8(state.pageText, unheld);
+  } else {
+    state.charset = declared.choice;
+    if (state.charset == Charset::kKoi8r) {
+      RecodePageText(state, RecodeDirection::kKoiToWin);
+    }
   }
   // Duplicates never enter the file list: the first entry of every file stays, with its info.
-  const auto stoppedAt = AnalyseLines(state, fs);
+  const auto stoppedAt = LinePass(state, fs, unheld).Run();
   wait.Release();
   if (stoppedAt) {
     desktop.ShowException("The file list cannot take more entries: " + ShownPath(path) +

@@ -85,6 +85,8 @@ void WindowState::ClearResults() {
   fileList.clear();
   links.Clear();
   pageLinks.Clear();
+  relativeFiles.reset();
+  notes = {};
 }
 
 }  // namespace tarvolin

@@ -2,8 +2,11 @@
 // the analysis and the actions read.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tarvolin {
@@ -47,6 +50,16 @@ int CharsetIndex(Charset charset);
 // The action choice; the numbers are the order of its items.
 enum class Action { kCopy = 0, kMove = 1, kDelete = 2 };
 
+// What the last page load found worth telling beside its lists, in the status bar.
+struct PageNotes {
+  std::size_t filesForWebPaths = 0;  // web paths off: files that web paths would list besides
+  bool utf8Unread = false;           // web paths off: the page is UTF-8 and was read as bytes
+  bool readAsUtf8 = false;           // web paths on: the page was read as UTF-8
+  std::size_t unheldNames = 0;       // web paths on: listed names with characters 1251 lacks
+
+  bool operator==(const PageNotes&) const = default;
+};
+
 // The state of the page being worked on, as the window shows it and the analysis and the actions
 // fill and use it.
 struct WindowState {
@@ -63,8 +76,15 @@ struct WindowState {
   Action action = Action::kCopy;      // action choice
   bool lowerCaseNames = true;         // destination names in lower case
   bool actOnDrop = true;              // immediate action on drop; stored, never acted on
+  bool webPaths = false;              // names read as a browser resolves them, UTF-8 pages read
+  bool keepFolders = false;           // copies keep the places of the page and its files
+  // The listed files that the page names by a relative reference, by ComparisonKey; nothing
+  // when that is not known (the lists came from their files).
+  std::optional<std::unordered_set<std::string>> relativeFiles;
+  PageNotes notes;  // of the last page load
 
-  // Empties what a page load or the clear command starts from: file list and info, links.
+  // Empties what a page load or the clear command starts from: file list and info, links, and
+  // what was known of them.
   void ClearResults();
 };
 

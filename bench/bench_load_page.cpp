@@ -15,7 +15,7 @@ namespace {
 
 // index.htm names each of its files many times; spellings.htm names them in 100,000 ways, so
 // its file list keeps 100,000 entries.
-void LoadPageBenchmark(benchmark::State& run, const char* pageName) {
+void LoadPageBenchmark(benchmark::State& run, const char* pageName, bool webPaths = false) {
   const auto site = std::filesystem::temp_directory_path() / "tarvolin-bench-site";
   GenerateSite(site);
   const auto page = site / pageName;
@@ -25,6 +25,7 @@ void LoadPageBenchmark(benchmark::State& run, const char* pageName) {
   std::size_t entries = 0;
   for (auto _ : run) {
     WindowState state;
+    state.webPaths = webPaths;
     state.extensions.lines = DefaultExtensions();
     LoadPage(state, programPage, fs, desktop);
     entries = state.fileList.size();
@@ -35,6 +36,13 @@ void LoadPageBenchmark(benchmark::State& run, const char* pageName) {
                         static_cast<std::int64_t>(std::filesystem::file_size(page)));
 }
 BENCHMARK_CAPTURE(LoadPageBenchmark, index, "index.htm")->Unit(benchmark::kMillisecond)->MinTime(5);
+// The same pages with web paths on, and the same 53 extensions.
+BENCHMARK_CAPTURE(LoadPageBenchmark, index_web, "index.htm", true)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5);
+BENCHMARK_CAPTURE(LoadPageBenchmark, spellings_web, "spellings.htm", true)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5);
 BENCHMARK_CAPTURE(LoadPageBenchmark, spellings, "spellings.htm")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(5);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Times tarvolin-cli scan against grep over the same 53 extensions on the generated benchmark page,
-# side by side in one run. (bench_copy compares copying the site's files with cp.)
-# Usage: bench/compare.sh BUILD_DIR (a build with bench/ in it, e.g. build/default)
+# and tarvolin-cli scan with web paths on against off, side by side in one run. (bench_copy
+# compares copying the site's files with cp.)
+# Usage: bench/compare.sh BUILD_DIR (a build with bench/ in it, e.g. build/default) [RUNS]
 set -euo pipefail
 
-build=${1:?usage: bench/compare.sh BUILD_DIR}
+build=${1:?usage: bench/compare.sh BUILD_DIR [RUNS]}
+runs=${2:-5}
 cli=$build/cli/tarvolin-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,23 +19,35 @@ AIF AIN ANI ARC ARJ AVI AU BAT BMP CAM CGI CLP COM CSS CUR DIB DOC EMF EPS EXE G
 EOF_EXTS
 sed -i 's/^/./' "$work/exts"
 
-# Best of three wall-clock seconds of a command.
-best() {
-  local best_time=
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null 2>&1
-    end=$(date +%s.%N)
-    best_time=$(echo "$start $end $best_time" |
-      awk '{t = $2 - $1; if ($3 == "" || t < $3) print t; else print $3}')
-  done
-  echo "$best_time"
+grep_count() { grep -o -i -F -f "$work/exts" "$page" | wc -l; }
+scan_off() { "$cli" scan "$page"; }
+scan_web() { "$cli" scan "$page" --web-paths; }                 # the 53 and 16 more extensions
+scan_web53() { "$cli" scan "$page" --web-paths --ext "$work/exts"; }  # the same 53 as off
+
+# Wall-clock seconds of one run of a command.
+seconds() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" > /dev/null 2>&1
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
 }
 
-grep_count() { grep -o -i -F -f "$work/exts" "$page" | wc -l; }
-scan_time=$(best "$cli" scan "$page")
-grep_time=$(best grep_count)
-echo "page: $(du -h "$page" | cut -f1), $(wc -l < "$page") lines, $(grep_count) extension hits"
-awk -v s="$scan_time" -v g="$grep_time" \
+# The commands take turns, so that a busy machine slows each of them alike; the best run of each
+# counts.
+commands=(scan_off scan_web scan_web53 grep_count)
+declare -A best
+for ((run = 0; run < runs; run++)); do
+  for command in "${commands[@]}"; do
+    t=$(seconds "$command")
+    if [[ -z ${best[$command]:-} ]] || awk -v t="$t" -v b="${best[$command]}" 'BEGIN { exit !(t < b) }'; then
+      best[$command]=$t
+    fi
+  done
+done
+
+echo "page: $(du -h "$page" | cut -f1), $(wc -l < "$page") lines, $(grep_count) extension hits; best of $runs"
+awk -v s="${best[scan_off]}" -v g="${best[grep_count]}" \
   'BEGIN { printf "scan  %.3f s   grep %.3f s   ratio %.1f\n", s, g, s / g }'
+awk -v off="${best[scan_off]}" -v web="${best[scan_web]}" -v web53="${best[scan_web53]}" \
+  'BEGIN { printf "scan --web-paths %.3f s (69 extensions)   %.3f s (the 53)   off %.3f s   ratio %.2f (%.2f)\n", web, web53, off, web / off, web53 / off }'

@@ -10,6 +10,7 @@
 #include "actions/action_runner.h"
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
+#include "analysis/status_hint.h"
 #include "cli/options.h"
 #include "cli/report.h"
 #include "cli/terminal_desktop.h"
@@ -44,9 +45,12 @@ std::string ProgramPath(const std::string& hostPath) {
   return *path;
 }
 
-TextLines Extensions(FileSystem& fs, const std::string& extensionFile) {
+TextLines Extensions(FileSystem& fs, const std::string& extensionFile, bool webPaths) {
   if (extensionFile.empty()) {
     TextLines defaults{DefaultExtensions(), true};
+    if (webPaths) {
+      AddMissingWebExtensions(defaults);
+    }
     return defaults;
   }
   std::string contents;
@@ -120,10 +124,15 @@ int Run(const Options& options) {
 
   TerminalDesktop desktop(destination, options.yes);
   WindowState state;
-  state.extensions = Extensions(fs, options.extensionFile);
+  state.extensions = Extensions(fs, options.extensionFile, options.webPaths);
   state.lowerCaseNames = !options.keepCase;
+  state.webPaths = options.webPaths;
+  state.keepFolders = options.keepFolders;
   if (!LoadPage(state, page, fs, desktop)) {
     return kExitFailed;
+  }
+  if (const std::string hint = StatusHint(state.notes, HintReader::kCommandLine); !hint.empty()) {
+    std::cerr << Cp1251ToUtf8(hint) << '\n';
   }
   int status = kExitOk;
   if (options.command != Command::kScan) {

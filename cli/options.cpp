@@ -5,10 +5,12 @@
 namespace tarvolin::cli {
 
 const char* const kUsage = R"(Usage:
-  tarvolin-cli scan PAGE [--ext FILE] [--json] [--text]
-  tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--ext FILE] [--json]
-  tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--yes] [--ext FILE] [--json]
-  tarvolin-cli delete PAGE [--files-only | --page-only] [--yes] [--ext FILE] [--json]
+  tarvolin-cli scan PAGE [--web-paths] [--ext FILE] [--json] [--text]
+  tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
+                    [--web-paths] [--ext FILE] [--json]
+  tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
+                    [--yes] [--web-paths] [--ext FILE] [--json]
+  tarvolin-cli delete PAGE [--files-only | --page-only] [--yes] [--web-paths] [--ext FILE] [--json]
   tarvolin-cli --help
   tarvolin-cli --version
 
@@ -16,6 +18,7 @@ Analyses an HTML page on the local disk as the Tarvolin window does: it lists th
 every file the page names by one of the known extensions (found anywhere in the text, not by
 parsing HTML), with its size in kilobytes and the number of the line that names it ("? " marks a
 file that does not exist). Pages declaring the KOI8-R charset are converted to Windows-1251.
+A hint about the page (a UTF-8 page read without --web-paths, say) is printed on standard error.
 
 scan      prints the analysis: page, page directory, charset choice (-1 none, 0 Windows,
           1 KOI8-r), the file list with each entry's info entry, the links and the links to HTML
@@ -26,10 +29,18 @@ delete    deletes the page and its files.
           Every entry that was handled is marked with "*" in the printed list.
 
 Options:
-  --ext FILE      extensions to look for, one per line (default: the 53 built-in ones)
+  --web-paths     read names as a browser resolves them: "/" and "\" as folders, quotes,
+                  srcset, url(), %XX and &amp; decoded, ?query and #fragment dropped, "." and
+                  ".." resolved, web addresses left out; read UTF-8 pages as UTF-8
+  --ext FILE      extensions to look for, one per line (default: the 53 built-in ones, and with
+                  --web-paths 16 more: JS MJS SVG WEBP AVIF WOFF WOFF2 TTF OTF EOT MP4 WEBM OGG
+                  PDF JSON XML)
   --files-only    act on the listed files only, not on the page
   --page-only     act on the page only, not on its files
   --keep-case     keep the letter case of destination names (default: lower case)
+  --keep-folders  the page and the files it names relatively keep their places below their
+                  common folder, so that the copy finds its files; folders are created as needed,
+                  and a move removes the folders it emptied
   --yes           answer the confirmations of move and delete with OK; needed when standard
                   input is not a terminal
   --json          print one JSON object: page, pageDir, charset, files [{path, info}], links,
@@ -75,6 +86,10 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
       options.keepCase = true;
     } else if (arg == "--yes") {
       options.yes = true;
+    } else if (arg == "--web-paths") {
+      options.webPaths = true;
+    } else if (arg == "--keep-folders") {
+      options.keepFolders = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return {std::nullopt, "unknown option " + arg};
     } else {
@@ -107,8 +122,12 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
   if (!acts && (filesOnly || pageOnly || options.keepCase || options.yes)) {
     return {std::nullopt, "scan takes no action options"};
   }
-  if (options.command == Command::kDelete && options.keepCase) {
-    return {std::nullopt, "delete takes no --keep-case"};
+  if (!acts && options.keepFolders) {
+    return {std::nullopt, "scan takes no action options"};
+  }
+  if (options.command == Command::kDelete && (options.keepCase || options.keepFolders)) {
+    return {std::nullopt, std::string("delete takes no ") +
+                              (options.keepCase ? "--keep-case" : "--keep-folders")};
   }
   options.scope = filesOnly  ? Scope::kFilesOnly
                   : pageOnly ? Scope::kPageOnly

@@ -18,6 +18,8 @@ struct Options {
   std::string extensionFile;
   Scope scope = Scope::kPageAndFiles;
   bool keepCase = false;
+  bool keepFolders = false;
+  bool webPaths = false;
   bool yes = false;
   bool json = false;
   bool text = false;

@@ -16,6 +16,17 @@ constexpr char kDirSection[] = "DIR";
 // Far beyond any settings file the program writes; a bigger one is not ours to read or rewrite.
 constexpr std::uint64_t kMaxSettingsBytes = std::uint64_t{64} << 20;
 
+// The settings that came after the first four: off unless the file says otherwise. A file that
+// never had them is written back without them, as the program wrote it before.
+constexpr char kWebPathsKey[] = "WebPaths";
+constexpr char kKeepFoldersKey[] = "KeepFolders";
+
+void WriteLaterBool(IniFile& ini, const char* key, bool value) {
+  if (value || ini.Value(kFilesSection, key)) {
+    ini.WriteBool(kFilesSection, key, value);
+  }
+}
+
 }  // namespace
 
 Settings LoadSettings(FileSystem& fs, const std::string& mainDir) {
@@ -31,6 +42,8 @@ Settings LoadSettings(FileSystem& fs, const std::string& mainDir) {
       ini.ReadBool(kFilesSection, "FileNameIsLittle", settings.lowerCaseNames);
   settings.actOnDrop = ini.ReadBool(kFilesSection, "ActionNowDragAndDrop", settings.actOnDrop);
   settings.charsetIndex = ini.ReadInteger(kFilesSection, "CharSetHTML", settings.charsetIndex);
+  settings.webPaths = ini.ReadBool(kFilesSection, kWebPathsKey, settings.webPaths);
+  settings.keepFolders = ini.ReadBool(kFilesSection, kKeepFoldersKey, settings.keepFolders);
   return settings;
 }
 
@@ -54,6 +67,8 @@ bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
   ini.WriteBool(kFilesSection, "FileNameIsLittle", settings.lowerCaseNames);
   ini.WriteBool(kFilesSection, "ActionNowDragAndDrop", settings.actOnDrop);
   ini.WriteInteger(kFilesSection, "CharSetHTML", settings.charsetIndex);
+  WriteLaterBool(ini, kWebPathsKey, settings.webPaths);
+  WriteLaterBool(ini, kKeepFoldersKey, settings.keepFolders);
   ini.WriteString(kDirSection, "MainDir", mainDir);
   if (const FsStatus written = fs.WriteWholeFile(path, ini.Text()); !written) {
     return fail(written);

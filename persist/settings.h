@@ -1,4 +1,4 @@
-// The four settings kept in "Tarvolin.ini" in the program's directory.
+// The settings kept in "Tarvolin.ini" in the program's directory.
 #pragma once
 
 #include <string>
@@ -14,14 +14,17 @@ struct Settings {
   bool lowerCaseNames = true;  // FileNameIsLittle: lower-case destination names
   bool actOnDrop = true;       // ActionNowDragAndDrop: immediate action on drop
   int charsetIndex = -1;       // CharSetHTML: the stored number, any integer
+  bool webPaths = false;       // WebPaths: names read as a browser resolves them
+  bool keepFolders = false;    // KeepFolders: copies keep the page's folders
 };
 
 // Reads section FILES of mainDir + "Tarvolin.ini"; whatever is missing or unreadable takes its
 // default.
 Settings LoadSettings(FileSystem& fs, const std::string& mainDir);
 
-// Writes the four keys to section FILES and mainDir to section DIR, keeping every other line of
-// the file. On failure shows "Unable to write to <file>" and returns false; the old file stays.
+// Writes the four keys to section FILES, WebPaths and KeepFolders when on or already in the file,
+// and mainDir to section DIR, keeping every other line of the file. On failure shows "Unable to
+// write to <file>" and returns false; the old file stays.
 bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
                   const Settings& settings);
 

@@ -89,6 +89,8 @@ bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
   state.actOnDrop = settings.actOnDrop;
   state.charset = CharsetFromIndex(settings.charsetIndex);
   state.pagePath = settings.pagePath;
+  state.webPaths = settings.webPaths;
+  state.keepFolders = settings.keepFolders;
   state.RecodeEnabled = true;
 
   state.ClearResults();
@@ -113,6 +115,8 @@ bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
   settings.actOnDrop = state.actOnDrop;
   settings.charsetIndex = CharsetIndex(state.charset);
   settings.pagePath = state.pagePath;
+  settings.webPaths = state.webPaths;
+  settings.keepFolders = state.keepFolders;
   if (!SaveSettings(fs, desktop, mainDir, settings)) {
     return false;
   }

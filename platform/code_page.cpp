@@ -36,4 +36,86 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of text, four-byte ones included, or 0.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) {
+    return 1;
+  }
+  if (const auto decoded = DecodeUtf8(text)) {
+    return decoded->length;
+  }
+  // DecodeUtf8 leaves out four-byte sequences: U+10000..U+10FFFF, none of them in the code page.
+  if (lead < 0xF0 || lead > 0xF4 || text.size() < 4) {
+    return 0;
+  }
+  for (std::size_t k = 1; k < 4; ++k) {
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  const auto second = static_cast<unsigned char>(text[1]);
+  if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
+    return 0;  // overlong, or beyond U+10FFFF
+  }
+  return 4;
+}
+
+// The length of the run of ASCII bytes at the start of text.
+std::size_t AsciiRun(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) {
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string Utf8ToCp1251Replacing(std::string_view utf8, std::vector<std::size_t>* unheld) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const std::size_t ascii = AsciiRun(utf8);
+    out.append(utf8.substr(0, ascii));
+    utf8.remove_prefix(ascii);
+    if (utf8.empty()) {
+      break;
+    }
+    const std::size_t length = Utf8SequenceLength(utf8);
+    const auto decoded = length == 2 || length == 3 ? DecodeUtf8(utf8) : std::nullopt;
+    const auto byte = decoded ? UnicodeToCp1251(decoded->codePoint) : std::nullopt;
+    if (byte) {
+      out += static_cast<char>(*byte);
+    } else {
+      if (unheld != nullptr) {
+        unheld->push_back(out.size());
+      }
+      out += '?';
+    }
+    utf8.remove_prefix(length == 0 ? 1 : length);
+  }
+  return out;
+}
+
+bool IsMultibyteUtf8(std::string_view text) {
+  bool multibyte = false;
+  while (!text.empty()) {
+    const std::size_t ascii = AsciiRun(text);
+    text.remove_prefix(ascii);
+    if (text.empty()) {
+      break;
+    }
+    const std::size_t length = Utf8SequenceLength(text);
+    if (length == 0) {
+      return false;
+    }
+    multibyte = true;
+    text.remove_prefix(length);
+  }
+  return multibyte;
+}
+
 }  // namespace tarvolin

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvolin {
 
@@ -108,6 +109,15 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // Windows-1251 bytes of UTF-8 text; nothing when the text is not valid UTF-8 or holds a
 // character the code page lacks.
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8);
+
+// Windows-1251 bytes of UTF-8 text that may hold what the code page lacks: every character
+// outside it and every byte that is not part of valid UTF-8 becomes one '?'. The positions of
+// those '?' in the result are appended to unheld when it is given.
+std::string Utf8ToCp1251Replacing(std::string_view utf8, std::vector<std::size_t>* unheld);
+
+// Whether text is valid UTF-8 (four-byte characters included) and holds at least one character
+// of more than one byte.
+bool IsMultibyteUtf8(std::string_view text);
 
 namespace detail {
 

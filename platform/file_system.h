@@ -65,6 +65,13 @@ class FileSystem {
   // Whether the path names a directory.
   virtual bool DirectoryExists(const std::string& path) = 0;
 
+  // Creates one folder inside an existing one; kExists when the name is taken, by a folder or a
+  // file.
+  virtual FsStatus CreateDirectory(const std::string& path) = 0;
+
+  // Removes a folder that holds nothing; a folder with anything in it, or a file, stays.
+  virtual FsStatus RemoveEmptyDirectory(const std::string& path) = 0;
+
   // A key that every spelling of one existing file shares (letter case, links, ".."); empty when
   // the path names no file.
   virtual std::string FileId(const std::string& path) = 0;

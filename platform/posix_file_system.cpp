@@ -341,6 +341,54 @@ struct PosixFileSystem::Impl {
     return {};
   }
 
+  FsStatus MakeDirectory(const std::string& path) {
+    const auto resolved = names.Resolve(path);
+    if (!resolved) {
+      return kNoHostPath;
+    }
+    struct stat st {};
+    if (::lstat(resolved->host.c_str(), &st) == 0) {
+      return {FsError::kExists, EEXIST};
+    }
+    const std::string dir = posix::DirectoryOf(resolved->host);
+    struct stat dirBefore {};
+    if (const FsStatus found = DirectoryBefore(*resolved, dir, dirBefore); !found) {
+      return found;
+    }
+    // 0777 less the umask, as a folder made by any other program.
+    if (::mkdir(resolved->host.c_str(), 0777) != 0) {
+      return posix::LastSystemFailure();
+    }
+    names.NoteChange(dir, dirBefore, posix::NameOf(resolved->host), true);
+    return {};
+  }
+
+  FsStatus RemoveDirectory(const std::string& path) {
+    const auto resolved = names.Resolve(path);
+    if (!resolved) {
+      return kNoHostPath;
+    }
+    // The entry itself: a symbolic link to a folder is not the folder.
+    struct stat st {};
+    if (::lstat(resolved->host.c_str(), &st) != 0) {
+      return posix::LastSystemFailure();
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      return {FsError::kNotAFile, ENOTDIR};
+    }
+    const std::string dir = posix::DirectoryOf(resolved->host);
+    struct stat dirBefore {};
+    if (const FsStatus found = DirectoryBefore(*resolved, dir, dirBefore); !found) {
+      return found;
+    }
+    // rmdir removes nothing but an empty folder, so another program's new file keeps it.
+    if (::rmdir(resolved->host.c_str()) != 0) {
+      return posix::LastSystemFailure();
+    }
+    names.NoteChange(dir, dirBefore, posix::NameOf(resolved->host), false);
+    return {};
+  }
+
   bool Exists(const std::string& path) {
     const auto host = HostPathFromProgram(path);
     if (!host) {
@@ -426,6 +474,14 @@ bool PosixFileSystem::DirectoryExists(const std::string& path) {
     struct stat st {};
     return resolved && posix::StatTarget(*resolved, st) && S_ISDIR(st.st_mode);
   });
+}
+
+FsStatus PosixFileSystem::CreateDirectory(const std::string& path) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->MakeDirectory(path); });
+}
+
+FsStatus PosixFileSystem::RemoveEmptyDirectory(const std::string& path) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->RemoveDirectory(path); });
 }
 
 std::string PosixFileSystem::FileId(const std::string& path) {

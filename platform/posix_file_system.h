@@ -27,6 +27,8 @@ class PosixFileSystem : public FileSystem {
   FsStatus DeleteFile(const std::string& path) override;
   FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
+  FsStatus CreateDirectory(const std::string& path) override;
+  FsStatus RemoveEmptyDirectory(const std::string& path) override;
   std::string FileId(const std::string& path) override;
 
   // The host path a program path names, each component found with letter case ignored as above;

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -28,12 +29,15 @@
 #include <utility>
 
 #include "actions/action_runner.h"
+#include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
+#include "analysis/status_hint.h"
 #include "persist/state_files.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/qt_desktop.h"
 #include "ui/about_box.h"
+#include "ui/elided_label.h"
 #include "ui/list_models.h"
 #include "ui/memo_view.h"
 #include "ui/radio_group.h"
@@ -301,9 +305,23 @@ void TForm1::BuildSettingsTab() {
   auto* dropLayout = new QVBoxLayout(groupBox6_);
   dropLayout->addWidget(label1_);
   dropLayout->addWidget(checkBox2_);
+  groupBox8_ = GroupBox(u"GroupBox8"_s, u"Страницы, сохранённые браузером :  "_s, panel5_);
+  checkBox3_ =
+      new QCheckBox(u"Пути как в браузере (папки через «/», %20, ?v=, UTF-8)"_s, groupBox8_);
+  checkBox3_->setObjectName(u"CheckBox3"_s);
+  button1_ = new QPushButton(u"Добавить расширения современных страниц (JS, SVG, WEBP, ...)"_s,
+                             groupBox8_);
+  button1_->setObjectName(u"Button1"_s);
+  checkBox4_ = new QCheckBox(u"Копия и перенос сохраняют папки страницы"_s, groupBox8_);
+  checkBox4_->setObjectName(u"CheckBox4"_s);
+  auto* webLayout = new QVBoxLayout(groupBox8_);
+  webLayout->addWidget(checkBox3_);
+  webLayout->addWidget(button1_, 0, Qt::AlignLeft);
+  webLayout->addWidget(checkBox4_);
   auto* optionsLayout = new QVBoxLayout(panel5_);
   optionsLayout->addWidget(checkBox1_);
   optionsLayout->addWidget(groupBox6_);
+  optionsLayout->addWidget(groupBox8_);
   optionsLayout->addStretch(1);
   auto* settingsLayout = new QHBoxLayout(settings);
   settingsLayout->setContentsMargins(0, 0, 0, 0);
@@ -312,16 +330,21 @@ void TForm1::BuildSettingsTab() {
   tn1_->addTab(settings, u"Настройки"_s);
 }
 
-// Bottom bar: the hint of the pop-up menu.
+// Bottom bar: the hint of the pop-up menu, and at its right what the last load found worth
+// telling.
 void TForm1::BuildBottomBar(QWidget* central) {
   panel2_ = Panel(u"Panel2"_s, central);
   panel2_->setFixedHeight(30);
   label2_ = new QLabel(u"Правая кнопка мыши - дополнительное меню"_s, panel2_);
   label2_->setObjectName(u"Label2"_s);
   label2_->hide();
+  label4_ = new ElidedLabel(panel2_);
+  label4_->setObjectName(u"Label4"_s);
+  label4_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* bottomLayout = new QHBoxLayout(panel2_);
   bottomLayout->setContentsMargins(6, 0, 6, 0);
   bottomLayout->addWidget(label2_);
+  bottomLayout->addWidget(label4_, 1);
   central->layout()->addWidget(panel2_);
 }
 
@@ -343,6 +366,17 @@ void TForm1::ConnectOptions() {
       state_.actOnDrop = on;
     }
   });
+  connect(checkBox3_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!showing_) {
+      state_.webPaths = on;
+    }
+  });
+  connect(checkBox4_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!showing_) {
+      state_.keepFolders = on;
+    }
+  });
+  connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
 void TForm1::BuildMenus() {
@@ -400,6 +434,9 @@ void TForm1::ShowState() {
   PaintActionChoice();
   checkBox1_->setChecked(state_.lowerCaseNames);
   checkBox2_->setChecked(state_.actOnDrop);
+  checkBox3_->setChecked(state_.webPaths);
+  checkBox4_->setChecked(state_.keepFolders);
+  label4_->SetHint(ToQString(StatusHint(state_.notes)));
   tn1_->setCurrentIndex(static_cast<int>(tab_));
   showing_ = false;
 }
@@ -412,6 +449,8 @@ void TForm1::TakeEdits() {
   }
   state_.lowerCaseNames = checkBox1_->isChecked();
   state_.actOnDrop = checkBox2_->isChecked();
+  state_.webPaths = checkBox3_->isChecked();
+  state_.keepFolders = checkBox4_->isChecked();
 }
 
 template <typename Body>
@@ -629,6 +668,11 @@ void TForm1::ChangeAction() {
       desktop_->Beep(Sound::kDefault);
     }
   });
+}
+
+// The extension list gets those of today's pages that it lacks, at its end.
+void TForm1::AddWebExtensions() {
+  Command([this] { AddMissingWebExtensions(state_.extensions); });
 }
 
 // Selecting a row from here does not call the other list's handler back.

@@ -23,10 +23,12 @@ class QListView;
 class QMenu;
 class QMimeData;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 
 namespace tarvolin {
 
+class ElidedLabel;
 class MemoView;
 class StateListModel;
 class TAboutBox;
@@ -71,6 +73,7 @@ class TForm1 : public QMainWindow {
   void LoadDroppedPage(const QList<QUrl>& urls);
   void ChangeCharset();
   void ChangeAction();
+  void AddWebExtensions();
 
   // The handlers of the form's menus, controls and messages.
   void HTML1Click() { OpenPage(); }                // F4 "Открыть HTML-страницу"
@@ -89,6 +92,7 @@ class TForm1 : public QMainWindow {
   void ListBox2Click() { SyncSelection(listBox2_, listBox1_); }  // a click in the file list
   void ListBox2Enter();                                          // the file list gains the focus
   void ListBox2Exit();                                           // the file list loses the focus
+  void Button1Click() { AddWebExtensions(); }  // "Добавить расширения современных страниц"
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -156,8 +160,13 @@ class TForm1 : public QMainWindow {
   QGroupBox* groupBox6_ = nullptr;
   QLabel* label1_ = nullptr;
   QCheckBox* checkBox2_ = nullptr;
+  QGroupBox* groupBox8_ = nullptr;
+  QCheckBox* checkBox3_ = nullptr;
+  QPushButton* button1_ = nullptr;
+  QCheckBox* checkBox4_ = nullptr;
   QFrame* panel2_ = nullptr;
   QLabel* label2_ = nullptr;
+  ElidedLabel* label4_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -249,6 +250,114 @@ TEST_F(CliTest, EmptyFileListIsExplained) {
   const Result r = Run({"copy", site + "/plain.htm", out, "--files-only"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("names no files"), std::string::npos) << r.err;
+}
+
+// A page as a browser saves it ("Page.html" with "Page_files/", UTF-8 with a byte-order mark,
+// srcset, url() in <style> and style="", %20, ?v=, #x, "../" and a Cyrillic file name).
+class SavedPageTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    fs::copy(fs::path(TARVOLIN_FIXTURES) / "saved_site", root / "saved",
+             fs::copy_options::recursive);
+    saved = (root / "saved").string();
+    page = saved + "/site/Page.html";
+  }
+
+  // The file list of a text scan: path and info of each entry.
+  static std::vector<std::pair<std::string, std::string>> Files(const std::string& scan) {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::istringstream lines(scan.substr(scan.find("files (")));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+      const auto gap = line.find("    ");
+      files.emplace_back(line.substr(2, gap - 2), line.substr(gap + 4));
+    }
+    return files;
+  }
+
+  const std::vector<std::string> kFiles = {"site/Page_files/site.css",
+                                           "site/Page_files/bg.png",
+                                           "site/Page_files/app.js",
+                                           "site/Page_files/tile.png",
+                                           "site/Page_files/small.png",
+                                           "site/Page_files/big@2x.png",
+                                           "site/Page_files/my photo.png",
+                                           "site/Page_files/кот.png",
+                                           "site/Page_files/logo.svg",
+                                           "shared/banner.png",
+                                           "site/about.html"};
+
+  // Every file of the page listed once, as existing, in the folder given.
+  void ExpectEveryFileIn(const std::string& folder, const std::string& scan) const {
+    const auto files = Files(scan);
+    ASSERT_EQ(files.size(), kFiles.size()) << scan;
+    for (std::size_t i = 0; i < kFiles.size(); ++i) {
+      EXPECT_EQ(files[i].first, folder + "/" + kFiles[i]) << scan;
+      EXPECT_NE(files[i].second.rfind("? ", 0), 0u) << files[i].first;
+    }
+  }
+
+  std::string saved, page;
+};
+
+TEST_F(SavedPageTest, WebPathsListEveryFileOfTheSavedPage) {
+  const Result r = Run({"scan", page, "--web-paths"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ExpectEveryFileIn(saved, r.out);
+  EXPECT_EQ(r.err, "Загрузка страницы завершилась\nСтраница прочитана как UTF-8\n");
+  EXPECT_NE(r.out.find("lines: 18"), std::string::npos) << r.out;
+
+  // Without them the program reads the page as it always did, and says what it misses.
+  const Result off = Run({"scan", page});
+  EXPECT_EQ(off.status, 0);
+  EXPECT_EQ(Files(off.out).size(), 1u) << off.out;
+  EXPECT_NE(off.err.find("UTF-8"), std::string::npos) << off.err;
+  EXPECT_NE(off.err.find("--web-paths"), std::string::npos) << off.err;
+  EXPECT_EQ(std::count(off.err.begin(), off.err.end(), '\n'), 2) << off.err;
+}
+
+// The copy, scanned again, finds every file inside the destination, with the same bytes.
+TEST_F(SavedPageTest, ACopyWithKeepFoldersFindsItsFiles) {
+  const Result r = Run({"copy", page, out, "--web-paths", "--keep-folders"});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  const Result again = Run({"scan", out + "/site/Page.html", "--web-paths"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  ExpectEveryFileIn(out, again.out);
+  for (const auto& file : kFiles) {
+    EXPECT_EQ(ReadFile(out + "/" + file), ReadFile(saved + "/" + file)) << file;
+  }
+  EXPECT_EQ(ReadFile(out + "/site/Page.html"), ReadFile(page));
+}
+
+TEST_F(SavedPageTest, AMoveWithKeepFoldersLeavesNoEmptyFolderBehind) {
+  std::ofstream(saved + "/notes.txt") << "not the page's";
+  const Result r = Run({"move", page, out, "--web-paths", "--keep-folders", "--yes"});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_FALSE(fs::exists(saved + "/site"));  // Page_files and the page's folder: emptied
+  EXPECT_FALSE(fs::exists(saved + "/shared"));
+  EXPECT_TRUE(fs::exists(saved + "/notes.txt"));
+  const Result again = Run({"scan", out + "/site/Page.html", "--web-paths"});
+  ExpectEveryFileIn(out, again.out);
+}
+
+TEST_F(SavedPageTest, TheNewOptionsBelongToTheirCommands) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"scan", page, "--keep-folders"},
+      {"delete", page, "--keep-folders", "--yes"},
+  };
+  for (const auto& args : refused) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 2) << args[0] << " " << args[2];
+    EXPECT_TRUE(fs::exists(page));
+  }
+  const Result help = Run({"--help"});
+  EXPECT_NE(help.out.find("--web-paths"), std::string::npos);
+  EXPECT_NE(help.out.find("--keep-folders"), std::string::npos);
+  const Result deleted = Run({"delete", page, "--page-only", "--web-paths", "--yes"});
+  EXPECT_EQ(deleted.status, 0) << deleted.err;
+  EXPECT_FALSE(fs::exists(page));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/fakes/fake_file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -227,6 +228,42 @@ FsStatus FakeFileSystem::WriteWholeFile(const std::string& path, const std::stri
 
 bool FakeFileSystem::DirectoryExists(const std::string& path) {
   return dirs_.count(Key(path)) != 0;
+}
+
+FsStatus FakeFileSystem::CreateDirectory(const std::string& path) {
+  calls.push_back("mkdir " + path);
+  const std::string key = Key(path);
+  if (files_.count(key) != 0 || dirs_.count(key) != 0) {
+    return {FsError::kExists, EEXIST};
+  }
+  if (const FsStatus allowed = CanCreateIn(path); !allowed) {
+    return allowed;
+  }
+  dirs_.insert(key);
+  return {};
+}
+
+FsStatus FakeFileSystem::RemoveEmptyDirectory(const std::string& path) {
+  calls.push_back("rmdir " + path);
+  const std::string key = Key(path);
+  if (dirs_.count(key) == 0) {
+    return files_.count(key) != 0 ? kNotAFile : kMissing;
+  }
+  const auto inside = [&](const std::string& entry) { return ParentKey(entry) == key; };
+  if (std::any_of(dirs_.begin(), dirs_.end(), inside) ||
+      std::any_of(files_.begin(), files_.end(),
+                  [&](const auto& file) { return inside(file.first); })) {
+    return {FsError::kOther, ENOTEMPTY};
+  }
+  if (Fails(readOnlyDirs, ParentKey(key))) {
+    return kDenied;
+  }
+  dirs_.erase(key);
+  return {};
+}
+
+std::vector<std::string> FakeFileSystem::AllDirectories() const {
+  return {dirs_.begin(), dirs_.end()};
 }
 
 std::string FakeFileSystem::FileId(const std::string& path) {

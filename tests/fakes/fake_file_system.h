@@ -30,7 +30,8 @@ class FakeFileSystem : public FileSystem {
   bool Has(const std::string& path) const;
   const File& Get(const std::string& path) const;  // the file must exist
   std::string Contents(const std::string& path) const { return Get(path).contents; }
-  std::vector<std::string> AllFiles() const;  // names as created, sorted by key
+  std::vector<std::string> AllFiles() const;        // names as created, sorted by key
+  std::vector<std::string> AllDirectories() const;  // keys, sorted
 
   // Failures on demand, by path (letter case ignored), and the reasons they report.
   std::set<std::string> unreadable;    // cannot be opened: kNoPermission
@@ -39,7 +40,8 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> unwritable;    // copy onto it or writing it fails: kNoPermission
   std::set<std::string> readOnlyDirs;  // nothing can be created or replaced inside: kNoPermission
   std::int64_t failAfterBytes = -1;    // a copy or write of more bytes fails half way: kNoSpace
-  std::vector<std::string> calls;      // "copy a -> b", "delete a", "write a", "read a"
+  std::vector<std::string> calls;      // "copy a -> b", "delete a", "write a", "read a",
+                                       // "mkdir a", "rmdir a"
   int lookups = 0;                     // FileExists calls
 
   bool FileExists(const std::string& path) override;
@@ -51,6 +53,8 @@ class FakeFileSystem : public FileSystem {
   FsStatus DeleteFile(const std::string& path) override;
   FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
+  FsStatus CreateDirectory(const std::string& path) override;
+  FsStatus RemoveEmptyDirectory(const std::string& path) override;
   std::string FileId(const std::string& path) override;
 
  private:

@@ -272,5 +272,58 @@ TEST(SaveSettings, AFailureIsShownAndTheOldFileStays) {
   }
 }
 
+TEST(LoadSettings, WebPathsAndKeepFoldersAreOffUnlessTheFileTurnsThemOn) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> ini;
+    bool webPaths;
+    bool keepFolders;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, false, false},
+      {"a file of the four keys", "[FILES]\r\nFileNameIsLittle=0\r\nCharSetHTML=1\r\n", false,
+       false},
+      {"both on", "[FILES]\r\nWebPaths=1\r\nKeepFolders=1\r\n", true, true},
+      {"read as integers", "[files]\r\nwebpaths=0x1\r\nKEEPFOLDERS=yes\r\n", true, false},
+      {"both off", "[FILES]\r\nWebPaths=0\r\nKeepFolders=0\r\n", false, false},
+      {"in another section", "[DIR]\r\nWebPaths=1\r\n", false, false},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem fs = FileSystemWith(c.ini);
+    const Settings read = LoadSettings(fs, kMainDir);
+    EXPECT_EQ(read.webPaths, c.webPaths) << c.what;
+    EXPECT_EQ(read.keepFolders, c.keepFolders) << c.what;
+  }
+}
+
+// Off, the keys are written only into a file that has them already: a file of an older run is
+// rewritten as that run wrote it.
+TEST(SaveSettings, WritesWebPathsAndKeepFoldersOnceTheyWereOn) {
+  FakeFileSystem fs = FileSystemWith(std::nullopt);
+  ScriptedDesktop desktop;
+  Settings settings{"a.htm", true, true, -1};
+  ASSERT_TRUE(SaveSettings(fs, desktop, kMainDir, settings));
+  const std::string off = fs.Contents(kIniPath);
+  EXPECT_EQ(off.find("WebPaths"), std::string::npos);
+  EXPECT_EQ(off.find("KeepFolders"), std::string::npos);
+
+  settings.webPaths = true;
+  ASSERT_TRUE(SaveSettings(fs, desktop, kMainDir, settings));
+  EXPECT_EQ(IniFile(fs.Contents(kIniPath)).Value("FILES", "WebPaths"), "1");
+  EXPECT_EQ(IniFile(fs.Contents(kIniPath)).Value("FILES", "KeepFolders"), std::nullopt);
+  EXPECT_TRUE(LoadSettings(fs, kMainDir).webPaths);
+
+  settings.webPaths = false;
+  settings.keepFolders = true;
+  ASSERT_TRUE(SaveSettings(fs, desktop, kMainDir, settings));
+  const IniFile both(fs.Contents(kIniPath));
+  EXPECT_EQ(both.Value("FILES", "WebPaths"), "0");
+  EXPECT_EQ(both.Value("FILES", "KeepFolders"), "1");
+  const Settings read = LoadSettings(fs, kMainDir);
+  EXPECT_FALSE(read.webPaths);
+  EXPECT_TRUE(read.keepFolders);
+  EXPECT_TRUE(desktop.log.empty());
+}
+
 }  // namespace
 }  // namespace tarvolin

@@ -223,6 +223,43 @@ TEST(StateFiles, CloseAndStartAgainGivesEverythingBack) {
   EXPECT_TRUE(started.RecodeEnabled);
 }
 
+TEST(StateFiles, WebPathsAndKeepFoldersSurviveARestart) {
+  for (const bool on : {true, false}) {
+    FakeFileSystem fs = ProgramDir();
+    fs.AddFile(In(kIni), "[FILES]\r\nWebPaths=1\r\nKeepFolders=1\r\n");
+    ScriptedDesktop desktop;
+    WindowState closed;
+    ASSERT_TRUE(RestoreWindowState(closed, fs, desktop, kMainDir));
+    EXPECT_TRUE(closed.webPaths);
+    EXPECT_TRUE(closed.keepFolders);
+    closed.webPaths = on;
+    closed.keepFolders = !on;
+    ASSERT_TRUE(SaveWindowState(closed, fs, desktop, kMainDir));
+    WindowState started;
+    ASSERT_TRUE(RestoreWindowState(started, fs, desktop, kMainDir));
+    EXPECT_EQ(started.webPaths, on);
+    EXPECT_EQ(started.keepFolders, !on);
+  }
+}
+
+// A settings file of a run before the two settings existed: they are off, and the file is
+// written back as such a run wrote it.
+TEST(StateFiles, AnOlderSettingsFileWorksUnchanged) {
+  const std::string ini =
+      "[FILES]\r\nFileNameHTML=C:\\a.htm\r\nFileNameIsLittle=0\r\nActionNowDragAndDrop=1\r\n"
+      "CharSetHTML=0\r\n[DIR]\r\nMainDir=\\opt\\tarvolin\\\r\n";
+  FakeFileSystem fs = ProgramDir();
+  fs.AddFile(In(kIni), ini);
+  ScriptedDesktop desktop;
+  WindowState state;
+  ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir));
+  EXPECT_FALSE(state.webPaths);
+  EXPECT_FALSE(state.keepFolders);
+  EXPECT_FALSE(state.lowerCaseNames);
+  ASSERT_TRUE(SaveWindowState(state, fs, desktop, kMainDir));
+  EXPECT_EQ(fs.Contents(In(kIni)), ini);
+}
+
 TEST(SaveWindowState, WritesEveryFileInItsForm) {
   WindowState state;
   state.fileInfo = {"1 KB 0", "2 KB 5"};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/host_path.h"
 
 namespace tarvolin {
@@ -35,6 +37,38 @@ TEST(CodePage, RefusesWhatTheCodePageLacks) {
   for (const char* text : refused) {
     EXPECT_FALSE(Utf8ToCp1251(text).has_value()) << text;
   }
+}
+
+TEST(CodePage, ReplacesWhatTheCodePageLacksAndTellsWhere) {
+  struct Case {
+    std::string utf8;
+    std::string held;
+    std::vector<std::size_t> unheld;
+  };
+  const Case cases[] = {
+      {"ёлка.gif", "\xB8\xEB\xEA\xE0.gif", {}},
+      {"a日b", "a?b", {1}},
+      {"\xF0\x9F\x98\x80!", "?!", {0}},            // one four-byte character
+      {"\xC3", "?", {0}},                          // cut sequence
+      {"\xC0\x80x", "??x", {0, 1}},                // overlong NUL: two bad bytes
+      {"\xF4\x90\x80\x80", "????", {0, 1, 2, 3}},  // beyond U+10FFFF
+      {"ä?", "??", {0}},                           // a real question mark is not marked
+      {"", "", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::size_t> unheld;
+    EXPECT_EQ(Utf8ToCp1251Replacing(c.utf8, &unheld), c.held) << c.utf8;
+    EXPECT_EQ(unheld, c.unheld) << c.utf8;
+  }
+}
+
+TEST(CodePage, TellsValidUtf8WithCharactersBeyondAscii) {
+  EXPECT_TRUE(IsMultibyteUtf8("Привет"));
+  EXPECT_TRUE(IsMultibyteUtf8("a \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(IsMultibyteUtf8("plain ASCII"));
+  EXPECT_FALSE(IsMultibyteUtf8(""));
+  EXPECT_FALSE(IsMultibyteUtf8("Привет \xE0 мир"));
+  EXPECT_FALSE(IsMultibyteUtf8("\xC0\x80"));
 }
 
 TEST(HostPath, MapsSlashesAndRefusesWhatCannotBeAProgramPath) {

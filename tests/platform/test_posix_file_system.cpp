@@ -467,6 +467,48 @@ TEST_F(PosixFileSystemTest, DeleteRemovesOnlyFilesThatAreNotReadOnly) {
 
 // --- Writing whole files ------------------------------------------------------------------------
 
+TEST_F(PosixFileSystemTest, CreatesFoldersOneAtATimeAndFindsThemAtOnce) {
+  MakeDir("Site");
+  EXPECT_FALSE(files_.DirectoryExists(Program("Site\\Page_files")));
+  EXPECT_FALSE(files_.FileExists(Program("site\\page_files\\a.png")));  // listed, cached
+  EXPECT_TRUE(files_.CreateDirectory(Program("site\\Page_files")));
+  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files"));  // the folder found, the name given
+  EXPECT_TRUE(files_.WriteWholeFile(Program("SITE\\page_files\\a.png"), "png"));
+  EXPECT_EQ(Contents("Site/Page_files/a.png"), "png");
+  EXPECT_TRUE(files_.CreateDirectory(Program("Site\\Кот"_w)));
+  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files", "Кот"));
+
+  const std::pair<std::string, FsError> refused[] = {
+      {"site\\PAGE_FILES", FsError::kExists},         // a folder of that name, any case
+      {"Site\\Page_files\\a.png", FsError::kExists},  // a file of that name
+      {"Site\\missing\\sub", FsError::kNotFound},     // no parent
+      {"Site\\Page_files\\a.png\\sub", FsError::kNotFound},
+  };
+  for (const auto& [rel, error] : refused) {
+    EXPECT_EQ(files_.CreateDirectory(Program(rel)).error, error) << rel;
+  }
+  EXPECT_EQ(files_.CreateDirectory("C:\\x").error, FsError::kNotFound);
+}
+
+TEST_F(PosixFileSystemTest, RemovesOnlyEmptyFolders) {
+  Put("Site/Page_files/a.png", "png");
+  MakeDir("Site/empty");
+  fs::create_directory_symlink(Host("Site/empty"), Host("Site/link"));
+  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\Page_files")));
+  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\Page_files\\a.png")));
+  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\link")));  // a link, not the folder
+  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\gone")));
+  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files", "empty", "link"));
+
+  EXPECT_TRUE(files_.DeleteFile(Program("Site\\page_files\\a.png")));
+  EXPECT_TRUE(files_.RemoveEmptyDirectory(Program("SITE\\PAGE_FILES")));
+  EXPECT_TRUE(files_.RemoveEmptyDirectory(Program("Site\\Empty")));
+  EXPECT_THAT(Entries("Site"), ElementsAre("link"));
+  EXPECT_FALSE(files_.DirectoryExists(Program("Site\\Page_files")));
+  EXPECT_TRUE(files_.CreateDirectory(Program("Site\\Page_files")));  // and back again
+  EXPECT_TRUE(files_.DirectoryExists(Program("Site\\Page_files")));
+}
+
 TEST_F(PosixFileSystemTest, WriteWholeFileReplacesTheFileAsAWhole) {
   Put("settings.ini", "old settings that are longer", 0600);
   ASSERT_TRUE(files_.WriteWholeFile(Program("Settings.INI"), "new"));

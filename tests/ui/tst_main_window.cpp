@@ -655,6 +655,69 @@ class TestMainWindow : public QObject {
     QVERIFY(memo->toPlainText().contains(u"Заголовок страницы"_s));
   }
 
+  // A page saved by a browser: without web paths the bar says what they would find; with them
+  // the page is read as UTF-8 and its files are listed. Label2 keeps to the file list's focus.
+  void webPathsReadASavedPageAndTheBarTellsOfThem() {
+    const std::string saved = "\\site\\saved.html";
+    fs_->AddFile(
+        saved, "<meta charset=\"utf-8\">\n<h1>Кот</h1>\n<img src=\"Page_files/кот%201.png?v=2\">");
+    fs_->AddFile("\\site\\Page_files\\кот 1.png"_w, "png");
+    TForm1& form = Open();
+    auto* bar = Child<QLabel>("Label4");
+    QVERIFY(bar->text().isEmpty());
+    desktop_->openAnswers.push_back(saved);
+    QTest::keyClick(&form, Qt::Key_F4);
+    QVERIFY(Rows(Child<QListView>("ListBox2")).isEmpty());
+    QVERIFY2(bar->text().contains(u"UTF-8"_s) && bar->text().contains(u"файлов: 1"_s),
+             qPrintable(bar->text()));
+    QVERIFY(!bar->text().contains(u'\n'));
+    QVERIFY(Child<QLabel>("Label2")->isHidden());
+
+    form.ShowTab(Tab::kSettings);
+    QTest::mouseClick(Child<QCheckBox>("CheckBox3"), Qt::LeftButton);
+    QVERIFY(form.State().webPaths);
+    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/Page_files/кот 1.png"_s});
+    QCOMPARE(form.State().fileInfo, std::vector<std::string>{"0.003   -> [2]"});
+    QVERIFY(Child<QPlainTextEdit>("Memo1")->toPlainText().contains(u"<h1>Кот</h1>"_s));
+    QCOMPARE(bar->text(), u"Страница прочитана как UTF-8"_s);
+
+    Child<QListView>("ListBox2")->setFocus();
+    QVERIFY(!Child<QLabel>("Label2")->isHidden());
+    QVERIFY(!bar->isHidden());
+    Trigger("N11");  // clearing the page clears the bar
+    QVERIFY(bar->text().isEmpty());
+  }
+
+  void button1AddsTheExtensionsOfTodaysPages() {
+    TForm1& form = Open();
+    auto* extensions = Child<QPlainTextEdit>("Memo4");
+    extensions->selectAll();
+    QTest::keyClicks(extensions, u"gif"_s);
+    QTest::keyClick(extensions, Qt::Key_Return);
+    QTest::keyClicks(extensions, u".Svg"_s);
+    QTest::mouseClick(Child<QPushButton>("Button1"), Qt::LeftButton);
+    const std::vector<std::string> expected = {"gif",  ".Svg",  "JS",  "MJS",  "WEBP", "AVIF",
+                                               "WOFF", "WOFF2", "TTF", "OTF",  "EOT",  "MP4",
+                                               "WEBM", "OGG",   "PDF", "JSON", "XML"};
+    QCOMPARE(form.State().extensions.lines, expected);
+    QCOMPARE(extensions->toPlainText().split(u'\n').size(), 18);  // ends in a line break
+    QTest::mouseClick(Child<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(form.State().extensions.lines, expected);
+  }
+
+  void keepFoldersCheckBoxIsTheStatesSetting() {
+    TForm1& form = Open();
+    auto* keep = Child<QCheckBox>("CheckBox4");
+    QVERIFY(!keep->isChecked());
+    form.ShowTab(Tab::kSettings);
+    QTest::mouseClick(keep, Qt::LeftButton);
+    QVERIFY(form.State().keepFolders);
+    form.State().keepFolders = false;
+    form.ShowState();
+    QVERIFY(!keep->isChecked());
+  }
+
   void manyEntriesShowAtOnce() {
     TForm1& form = Open();
     for (int i = 0; i < 100'000; ++i) {

@@ -133,6 +133,24 @@ class TestRestart : public QObject {
     QVERIFY(StateFiles() == firstClose);
   }
 
+  void webPathsAndKeepFoldersComeBackAfterARestart() {
+    {
+      auto form = Start();
+      QVERIFY(!form->State().webPaths);
+      QVERIFY(!form->State().keepFolders);
+      form->findChild<QCheckBox*>(u"CheckBox3"_s)->click();
+      form->findChild<QCheckBox*>(u"CheckBox4"_s)->click();
+      form->close();
+    }
+    QVERIFY(Read("Tarvolin.ini").find("WebPaths=1\r\nKeepFolders=1\r\n") != std::string::npos);
+    auto form = Start();
+    QVERIFY(form->State().webPaths);
+    QVERIFY(form->State().keepFolders);
+    QVERIFY(form->findChild<QCheckBox*>(u"CheckBox3"_s)->isChecked());
+    QVERIFY(form->findChild<QCheckBox*>(u"CheckBox4"_s)->isChecked());
+    form->close();
+  }
+
   void hostileStateFilesStartTheWindow() {
     std::string big;
     const std::string line(98, 'x');

@@ -1,6 +1,7 @@
 // Renders the main window offscreen after it loaded a page and saves one picture per tab:
-//   tarvolin-screenshots [page [folder]]
-// By default the sample page of the source tree and docs/screenshots/.
+//   tarvolin-screenshots [--web-paths] [--keep-folders] [page [folder]]
+// By default the sample page of the source tree and docs/screenshots/; the options tick those
+// settings before the page is loaded, and --web-paths adds the extensions of today's pages too.
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
   QApplication::setFont(QFont(u"DejaVu Sans"_s, 9));
 
-  const QStringList args = QCoreApplication::arguments();
+  QStringList args = QCoreApplication::arguments();
+  const bool webPaths = args.removeAll(u"--web-paths"_s) > 0;
+  const bool keepFolders = args.removeAll(u"--keep-folders"_s) > 0;
   const QString source = QString::fromUtf8(TARVOLIN_SOURCE_DIR);
   const QString pageArg = args.value(1, source + u"/samples/site/index.htm"_s);
   const QString folder = args.value(2, source + u"/docs/screenshots"_s);
@@ -62,6 +65,12 @@ int main(int argc, char** argv) {
   form.resize(900, 600);
   form.show();
   form.activateWindow();
+  form.State().webPaths = webPaths;
+  form.State().keepFolders = keepFolders;
+  form.ShowState();
+  if (webPaths) {
+    form.Button1Click();
+  }
   QCoreApplication::processEvents();
   form.HTML1Click();
 
