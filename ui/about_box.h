@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <QPixmap>
 
 namespace tarvolin {
@@ -17,6 +18,12 @@ class TAboutBox : public QDialog {
 
   // The 32 x 32 picture of the box: a page whose files are copied.
   static QPixmap ProgramPicture();
+
+  // The line below the notes that names the folder of the settings and the lists.
+  void ShowSettingsFolder(const QString& folder);
+
+ private:
+  QLabel* settingsFolder_ = nullptr;
 };
 
 }  // namespace tarvolin
