@@ -16,6 +16,7 @@
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
+#include "platform/settings_folder.h"
 #include "tarvolin_version.h"
 
 namespace tarvolin::cli {
@@ -69,13 +70,15 @@ bool AllHandled(const WindowState& state, Scope scope, ActionOutcome outcome) {
   return (outcome == ActionOutcome::kDone || nothingInScope) && all;
 }
 
-void ExplainEarlyEnd(ActionOutcome outcome) {
+void ExplainEarlyEnd(ActionOutcome outcome, bool quiet) {
   switch (outcome) {
     case ActionOutcome::kRefused:
       std::cerr << "not confirmed: nothing was done\n";
       break;
     case ActionOutcome::kEmptyList:
-      std::cerr << "the page names no files: nothing was done\n";
+      if (!quiet) {
+        std::cerr << "the page names no files: nothing was done\n";
+      }
       break;
     case ActionOutcome::kOwnDirectory:
       std::cerr << "the destination is the page's own directory: nothing was done\n";
@@ -118,26 +121,41 @@ int Run(const Options& options) {
     throw UsageError{"standard input is not a terminal: confirm with --yes"};
   }
 
-  TerminalDesktop desktop(destination, options.yes);
+  TerminalDesktop desktop(destination, options.yes, options.quiet);
   WindowState state;
   state.extensions = Extensions(fs, options.extensionFile);
   state.lowerCaseNames = !options.keepCase;
   if (!LoadPage(state, page, fs, desktop)) {
     return kExitFailed;
   }
+  const std::vector<FileFacts> facts =
+      options.json ? MeasureFiles(state, fs) : std::vector<FileFacts>();
   int status = kExitOk;
   if (options.command != Command::kScan) {
     state.action = ActionOf(options.command);
     const ActionOutcome outcome = RunAction(state, options.scope, fs, desktop);
-    ExplainEarlyEnd(outcome);
+    ExplainEarlyEnd(outcome, options.quiet);
     status = AllHandled(state, options.scope, outcome) ? kExitOk : kExitFailed;
   }
   if (options.json) {
-    PrintJson(std::cout, state, options.text);
-  } else {
+    PrintJson(std::cout, state, facts, options.text);
+  } else if (!options.quiet) {
     PrintText(std::cout, state, options.text);
   }
   return status;
+}
+
+// Where the window program beside this one keeps its settings, for --help.
+std::string SettingsFolderHelp() {
+  const auto programDir = ExecutableFolder();
+  const auto folder = programDir ? SettingsFolderFor(*programDir) : std::nullopt;
+  return "\nFiles:\n"
+         "  The window program tarvolin keeps its settings (Tarvolin.ini) and its lists (~*.~~~)\n"
+         "  in its own folder when that is writable and not an installed program's, otherwise in\n"
+         "  $XDG_CONFIG_HOME/tarvolin/ (by default ~/.config/tarvolin/). For a tarvolin in the\n"
+         "  folder of this program that is:\n    " +
+         (folder ? *folder : std::string("(no folder: neither is writable nor is HOME set)")) +
+         "\n";
 }
 
 }  // namespace
@@ -151,7 +169,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (parsed.options->command == Command::kHelp) {
-    std::cout << kUsage;
+    std::cout << kUsage << SettingsFolderHelp();
     return kExitOk;
   }
   if (parsed.options->command == Command::kVersion) {
