@@ -63,11 +63,12 @@ set(CPACK_PACKAGE_CONTACT "${TARVOLIN_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "copy, move or delete a local web page with its files")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tarvolin opens one HTML page on the local disk and lists its links and every file the page
-names by one of a list of extensions (pictures, sounds, style sheets, archives, other
-pages), each with its size and the line that names it. The page can then be copied, moved
-or deleted together with those files in one step. The window is in Russian; tarvolin-cli
-does the same from the command line and prints text or JSON.")
+    "Tarvolin opens one HTML page on the local disk and lists its links and every
+file the page names by one of a list of extensions (pictures, sounds, style
+sheets, archives, other pages), each with its size and the line that names it.
+The page can then be copied, moved or deleted together with those files in one
+step. The window is in Russian; tarvolin-cli does the same from the command
+line and prints text or JSON.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
