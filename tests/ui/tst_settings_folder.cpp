@@ -122,9 +122,10 @@ class TestSettingsFolder : public QObject {
     desktop_.log.clear();
     form->close();
     QVERIFY(!form->isVisible());
-    QCOMPARE(desktop_.log.back(), "exception Unable to write to " +
-                                      ShownPath(ProgramPathFromHost(folder).value()) +
-                                      "Tarvolin.ini");
+    const std::string report = "exception Unable to write to " +
+                               ShownPath(ProgramPathFromHost(folder).value()) +
+                               "Tarvolin.ini\nReason: ";
+    QVERIFY2(desktop_.log.back().starts_with(report), desktop_.log.back().c_str());
   }
 };
 
