@@ -154,7 +154,8 @@ std::string SettingsFolderHelp() {
          "  in its own folder when that is writable and not an installed program's, otherwise in\n"
          "  $XDG_CONFIG_HOME/tarvolin/ (by default ~/.config/tarvolin/). For a tarvolin in the\n"
          "  folder of this program that is:\n    " +
-         (folder ? *folder : std::string("(no folder: neither is writable nor is HOME set)")) +
+         (folder ? *folder
+                 : std::string("(none: this folder is not writable and HOME is not set)")) +
          "\n";
 }
 

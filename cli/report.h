@@ -15,7 +15,7 @@ namespace tarvolin::cli {
 // analysis, before an action can move or delete the file.
 struct FileFacts {
   bool exists = false;                // the info entry has no "? " mark
-  std::optional<std::int64_t> bytes;  // the size the info entry shows in kilobytes
+  std::optional<std::int64_t> bytes;  // in bytes the size the info entry shows in kilobytes
 };
 
 // The facts of every entry of the file list, in its order. The sizes are measured again: the

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QLabel>
 #include <QPixmap>
+
+class QLabel;
 
 namespace tarvolin {
 
