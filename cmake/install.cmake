@@ -23,6 +23,11 @@ function(tarvolin_gzip source target)
                      DEPENDS ${source} VERBATIM)
   set(compressed ${compressed} ${target} PARENT_SCOPE)
 endfunction()
+# The AppStream release and the changelog carry the build's one version.
+string(REGEX REPLACE "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$" "\\3-\\2-\\1" TARVOLIN_RELEASE_ISO_DATE
+                     "${TARVOLIN_RELEASE_DATE}")
+configure_file(${packaging}/${TARVOLIN_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/packaging/${TARVOLIN_APP_ID}.metainfo.xml @ONLY)
 configure_file(${packaging}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
 tarvolin_gzip(${PROJECT_BINARY_DIR}/packaging/changelog
               ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
@@ -44,7 +49,7 @@ if(TARVOLIN_WINDOW)
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${packaging}/${TARVOLIN_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${packaging}/${TARVOLIN_APP_ID}.metainfo.xml
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/${TARVOLIN_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
   install(FILES ${packaging}/icons/${TARVOLIN_APP_ID}.svg DESTINATION ${icons}/scalable/apps)

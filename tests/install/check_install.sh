@@ -44,7 +44,13 @@ for option in $(grep -o -- '--[a-z-]*' <<<"$help" | sort -u); do
 done
 gzip -t "$usr"/share/man/man1/*.gz "$usr/share/doc/tarvolin/changelog.gz"
 
+version=$("$usr/bin/tarvolin-cli" --version)
+version=${version#tarvolin-cli }
+
 if [ "$window" = window ]; then
+  [ "$("$usr/bin/tarvolin" --version)" = "tarvolin $version" ] || fail "tarvolin --version"
+  grep -qF "<release version=\"$version\"" "$usr/share/metainfo/$id.metainfo.xml" ||
+    fail "the AppStream data do not name version $version"
   # Installed with its menu entry, the program keeps its settings in the user's configuration
   # even though this folder is writable; --help says so.
   help=$(XDG_CONFIG_HOME=$root/config "$usr/bin/tarvolin-cli" --help)

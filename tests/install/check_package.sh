@@ -37,6 +37,8 @@ grep -qxF "Status: install ok installed" <<<"$status" || fail "not installed: $s
 for program in tarvolin tarvolin-cli; do
   [[ $(file "$root/usr/bin/$program") == *", stripped"* ]] || fail "$program is not stripped"
 done
+[ "$("$root/usr/bin/tarvolin" --version)" = "tarvolin $version" ] ||
+  fail "the packaged tarvolin does not run"
 scan=$("$root/usr/bin/tarvolin-cli" scan "$fixtures/cli_site/index.htm" --json --quiet)
 grep -qF '"bytes": 5' <<<"$scan" || fail "the packaged tarvolin-cli does not scan a page: $scan"
 help=$(XDG_CONFIG_HOME=$work/config "$root/usr/bin/tarvolin-cli" --help)
