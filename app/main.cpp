@@ -1,8 +1,11 @@
 // The window program: the main window over the host's file system and desktop.
 #include <QApplication>
-#include <QByteArray>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
 
 #include <iostream>
 #include <optional>
@@ -12,22 +15,30 @@
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_desktop.h"
+#include "platform/settings_folder.h"
 #include "tarvolin_version.h"
 #include "ui/main_window.h"
-#include "util/path_parts.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The directory of the running program as a program path ending in a backslash; nothing when
-// the program lies where no program path can name it.
-std::optional<std::string> ProgramDirectory() {
-  const auto program = tarvolin::ProgramPathFromQString(QCoreApplication::applicationFilePath());
-  if (!program) {
-    return std::nullopt;
+// The folder of the settings and the state files, host form ending in '/': the program's own
+// when it may write there, otherwise the user's configuration folder.
+QString SettingsFolder() {
+  const QString programDir = QCoreApplication::applicationDirPath() + u'/';
+  const auto folder = tarvolin::SettingsFolderFor(programDir.toStdString());
+  return folder ? QString::fromStdString(*folder) : programDir;
+}
+
+// A page named on the command line (the menu entry's "open with") is taken as a dropped one.
+void LoadPageOfCommandLine(tarvolin::TForm1& form) {
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() < 2) {
+    return;
   }
-  return std::string(tarvolin::DirectoryPart(*program));
+  const QUrl page = QUrl::fromLocalFile(QFileInfo(args.at(1)).absoluteFilePath());
+  QTimer::singleShot(0, &form, [&form, page] { form.LoadDroppedPage({page}); });
 }
 
 }  // namespace
@@ -41,10 +52,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf16(tarvolin::kApplicationTitle));
 
-  const auto mainDir = ProgramDirectory();
+  const QString folder = SettingsFolder();
+  const auto mainDir = tarvolin::ProgramPathFromQString(folder);
   if (!mainDir || mainDir->empty()) {
-    QMessageBox::critical(nullptr, u"Error"_s,
-                          tarvolin::UnusableNameText(QCoreApplication::applicationDirPath()));
+    QMessageBox::critical(nullptr, u"Error"_s, tarvolin::UnusableNameText(folder));
     return 1;
   }
 
@@ -53,6 +64,8 @@ int main(int argc, char** argv) {
                               [&fs](const std::string& path) { return fs.HostPathOf(path); });
   // The window restores its state as it is created and creates the About box, hidden.
   tarvolin::TForm1 form1(fs, desktop, *mainDir);
+  form1.SetMainDirMaker([host = folder.toStdString()] { return tarvolin::CreateFolder(host); });
   form1.showMaximized();
+  LoadPageOfCommandLine(form1);
   return QApplication::exec();
 }

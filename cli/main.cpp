@@ -17,6 +17,7 @@
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
+#include "platform/settings_folder.h"
 #include "tarvolin_version.h"
 
 namespace tarvolin::cli {
@@ -73,13 +74,15 @@ bool AllHandled(const WindowState& state, Scope scope, ActionOutcome outcome) {
   return (outcome == ActionOutcome::kDone || nothingInScope) && all;
 }
 
-void ExplainEarlyEnd(ActionOutcome outcome) {
+void ExplainEarlyEnd(ActionOutcome outcome, bool quiet) {
   switch (outcome) {
     case ActionOutcome::kRefused:
       std::cerr << "not confirmed: nothing was done\n";
       break;
     case ActionOutcome::kEmptyList:
-      std::cerr << "the page names no files: nothing was done\n";
+      if (!quiet) {
+        std::cerr << "the page names no files: nothing was done\n";
+      }
       break;
     case ActionOutcome::kOwnDirectory:
       std::cerr << "the destination is the page's own directory: nothing was done\n";
@@ -122,7 +125,7 @@ int Run(const Options& options) {
     throw UsageError{"standard input is not a terminal: confirm with --yes"};
   }
 
-  TerminalDesktop desktop(destination, options.yes);
+  TerminalDesktop desktop(destination, options.yes, options.quiet);
   WindowState state;
   state.extensions = Extensions(fs, options.extensionFile, options.webPaths);
   state.lowerCaseNames = !options.keepCase;
@@ -131,22 +134,39 @@ int Run(const Options& options) {
   if (!LoadPage(state, page, fs, desktop)) {
     return kExitFailed;
   }
-  if (const std::string hint = StatusHint(state.notes, HintReader::kCommandLine); !hint.empty()) {
+  if (const std::string hint = StatusHint(state.notes, HintReader::kCommandLine);
+      !hint.empty() && !options.quiet) {
     std::cerr << Cp1251ToUtf8(hint) << '\n';
   }
+  const std::vector<FileFacts> facts =
+      options.json ? MeasureFiles(state, fs) : std::vector<FileFacts>();
   int status = kExitOk;
   if (options.command != Command::kScan) {
     state.action = ActionOf(options.command);
     const ActionOutcome outcome = RunAction(state, options.scope, fs, desktop);
-    ExplainEarlyEnd(outcome);
+    ExplainEarlyEnd(outcome, options.quiet);
     status = AllHandled(state, options.scope, outcome) ? kExitOk : kExitFailed;
   }
   if (options.json) {
-    PrintJson(std::cout, state, options.text);
-  } else {
+    PrintJson(std::cout, state, facts, options.text);
+  } else if (!options.quiet) {
     PrintText(std::cout, state, options.text);
   }
   return status;
+}
+
+// Where the window program beside this one keeps its settings, for --help.
+std::string SettingsFolderHelp() {
+  const auto programDir = ExecutableFolder();
+  const auto folder = programDir ? SettingsFolderFor(*programDir) : std::nullopt;
+  return "\nFiles:\n"
+         "  The window program tarvolin keeps its settings (Tarvolin.ini) and its lists (~*.~~~)\n"
+         "  in its own folder when that is writable and not an installed program's, otherwise in\n"
+         "  $XDG_CONFIG_HOME/tarvolin/ (by default ~/.config/tarvolin/). For a tarvolin in the\n"
+         "  folder of this program that is:\n    " +
+         (folder ? *folder
+                 : std::string("(none: this folder is not writable and HOME is not set)")) +
+         "\n";
 }
 
 }  // namespace
@@ -160,7 +180,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (parsed.options->command == Command::kHelp) {
-    std::cout << kUsage;
+    std::cout << kUsage << SettingsFolderHelp();
     return kExitOk;
   }
   if (parsed.options->command == Command::kVersion) {

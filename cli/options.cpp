@@ -5,12 +5,13 @@
 namespace tarvolin::cli {
 
 const char* const kUsage = R"(Usage:
-  tarvolin-cli scan PAGE [--web-paths] [--ext FILE] [--json] [--text]
+  tarvolin-cli scan PAGE [--web-paths] [--ext FILE] [--json] [--text] [--quiet]
   tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--web-paths] [--ext FILE] [--json]
+                    [--web-paths] [--ext FILE] [--json] [--quiet]
   tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--yes] [--web-paths] [--ext FILE] [--json]
+                    [--yes] [--web-paths] [--ext FILE] [--json] [--quiet]
   tarvolin-cli delete PAGE [--files-only | --page-only] [--yes] [--web-paths] [--ext FILE] [--json]
+                    [--quiet]
   tarvolin-cli --help
   tarvolin-cli --version
 
@@ -43,9 +44,15 @@ Options:
                   and a move removes the folders it emptied
   --yes           answer the confirmations of move and delete with OK; needed when standard
                   input is not a terminal
-  --json          print one JSON object: page, pageDir, charset, files [{path, info}], links,
-                  pageLinks, lineCount (and text with --text)
+  --json          print one JSON object: page, pageDir, charset, files, links, pageLinks,
+                  linkItems, lineCount (and text with --text). Each entry of files is
+                  {path, info, exists, bytes, line, handled}: path and info as the list shows
+                  them, exists false for a file marked "? ", bytes its size (null when
+                  missing), line the 0-based line that names it, handled true for a "*" entry.
+                  Each entry of linkItems is {url, line} for the entry of links beside it.
   --text          print the page text too
+  --quiet         print nothing but errors: no messages and no plain-text report (the JSON
+                  of --json is still printed)
 
 Exit status: 0 success (for copy, move and delete: every entry in scope was handled); 1 the page
 could not be read, or some entries were not handled; 2 a usage error, a missing page, or a
@@ -78,6 +85,8 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
       options.json = true;
     } else if (arg == "--text") {
       options.text = true;
+    } else if (arg == "--quiet") {
+      options.quiet = true;
     } else if (arg == "--files-only") {
       filesOnly = true;
     } else if (arg == "--page-only") {

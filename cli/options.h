@@ -23,6 +23,7 @@ struct Options {
   bool yes = false;
   bool json = false;
   bool text = false;
+  bool quiet = false;  // nothing but errors on standard error, no plain-text report
 };
 
 // The options, or the one-line reason why the arguments are not usable.

@@ -15,10 +15,14 @@ void Say(const std::string& text) {
 }  // namespace
 
 void TerminalDesktop::ShowMessage(const std::string& text) {
-  Say(text);
+  if (!quiet_) {
+    Say(text);
+  }
 }
 void TerminalDesktop::Information(const std::string& text) {
-  Say(text);
+  if (!quiet_) {
+    Say(text);
+  }
 }
 void TerminalDesktop::Error(const std::string& text) {
   Say("error: " + text);

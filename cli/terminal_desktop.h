@@ -10,9 +10,10 @@ namespace tarvolin::cli {
 
 class TerminalDesktop : public Desktop {
  public:
-  // destinationDir: program path of the directory the save dialog "chooses".
-  TerminalDesktop(std::string destinationDir, bool assumeYes)
-      : destinationDir_(std::move(destinationDir)), assumeYes_(assumeYes) {}
+  // destinationDir: program path of the directory the save dialog "chooses". quiet keeps the
+  // messages and the information to itself; errors and questions still go out.
+  TerminalDesktop(std::string destinationDir, bool assumeYes, bool quiet = false)
+      : destinationDir_(std::move(destinationDir)), assumeYes_(assumeYes), quiet_(quiet) {}
 
   void Beep(Sound /*sound*/) override {}
   void SetWaitCursor(bool /*on*/) override {}
@@ -28,6 +29,7 @@ class TerminalDesktop : public Desktop {
  private:
   std::string destinationDir_;
   bool assumeYes_;
+  bool quiet_;
 };
 
 }  // namespace tarvolin::cli

@@ -3,7 +3,9 @@
 set -euo pipefail
 
 packages=(cmake g++ clang make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev fonts-dejavu-core nlohmann-json3-dev
+          # installing and packaging: checks of the installed files, the Debian package
+          desktop-file-utils appstream dpkg-dev file lintian)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -117,8 +117,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
                             u"\"входящие\" в эти другие странички не учитываются."_s,
                             panel),
                   5, 0, 1, 2);
+  settingsFolder_ = NoteLabel(u"SettingsFolder"_s, QString(), panel);
+  settingsFolder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(settingsFolder_, 6, 0, 1, 2);
   grid->setColumnStretch(1, 1);
-  grid->setRowStretch(6, 1);
+  grid->setRowStretch(7, 1);
 
   auto* ok = new QPushButton(u"OK"_s, this);
   ok->setObjectName(u"OKButton"_s);
@@ -132,6 +135,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   layout->addWidget(ok, 0, Qt::AlignHCenter);
   // Not resizable: the box is as large as its contents need.
   layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TAboutBox::ShowSettingsFolder(const QString& folder) {
+  settingsFolder_->setText(u"Настройки и списки программы хранятся в папке  "_s + folder);
 }
 
 int TAboutBox::ShowModal() {

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPixmap>
 
+class QLabel;
+
 namespace tarvolin {
 
 class TAboutBox : public QDialog {
@@ -17,6 +19,12 @@ class TAboutBox : public QDialog {
 
   // The 32 x 32 picture of the box: a page whose files are copied.
   static QPixmap ProgramPicture();
+
+  // The line below the notes that names the folder of the settings and the lists.
+  void ShowSettingsFolder(const QString& folder);
+
+ private:
+  QLabel* settingsFolder_ = nullptr;
 };
 
 }  // namespace tarvolin

@@ -174,6 +174,7 @@ TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* p
   BuildMenus();
   FormCreate();
   aboutBox_ = new TAboutBox(this);
+  aboutBox_->ShowSettingsFolder(ToQString(ShownPath(mainDir_)));
 }
 
 TForm1::~TForm1() = default;
@@ -490,6 +491,9 @@ void TForm1::FormCreate() {
 
 void TForm1::FormCloseQuery() {
   TakeEdits();
+  if (makeMainDir_) {
+    makeMainDir_();
+  }
   // A failed save has been reported by now; the window closes all the same, so that the
   // program can always be quit.
   SaveWindowState(state_, fs_, *desktop_, mainDir_);

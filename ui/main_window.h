@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,11 @@ class TForm1 : public QMainWindow {
   void ShowState();
 
   TAboutBox* AboutBox() const { return aboutBox_; }
+
+  // Runs before every save: makes mainDir when it does not exist yet, as a settings folder in
+  // the user's configuration does not before the first close. A folder it could not make fails
+  // the save, which reports it.
+  void SetMainDirMaker(std::function<bool()> make) { makeMainDir_ = std::move(make); }
   QListView* FileListView() const { return listBox2_; }
 
   Tab CurrentTab() const { return tab_; }
@@ -127,6 +133,7 @@ class TForm1 : public QMainWindow {
   FileSystem& fs_;
   std::unique_ptr<Desktop> desktop_;
   std::string mainDir_;
+  std::function<bool()> makeMainDir_;
   WindowState state_;
   Tab tab_ = Tab::kFiles;
   std::size_t memo4Shown_ = 0;

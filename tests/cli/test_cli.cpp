@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "platform/code_page.h"
 #include "tarvolin_version.h"
 
 namespace {
@@ -21,6 +23,7 @@ struct Result {
   int status = -1;
   std::string out;
   std::string err;
+  nlohmann::json json;  // the output of a run with --json, read back
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -52,7 +55,8 @@ class CliTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
 
-  // Standard input is /dev/null, as in CI.
+  // Standard input is /dev/null, as in CI. Whatever a run with --json prints must be one line
+  // of valid JSON.
   Result Run(const std::vector<std::string>& args) const {
     std::string command = Quoted(TARVOLIN_CLI);
     for (const auto& arg : args) {
@@ -61,7 +65,16 @@ class CliTest : public ::testing::Test {
     const fs::path outFile = root / "stdout", errFile = root / "stderr";
     command += " </dev/null >" + Quoted(outFile.string()) + " 2>" + Quoted(errFile.string());
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outFile), ReadFile(errFile)};
+    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outFile), ReadFile(errFile), {}};
+    if (std::find(args.begin(), args.end(), "--json") != args.end() && !r.out.empty()) {
+      EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+      try {
+        r.json = nlohmann::json::parse(r.out);
+      } catch (const nlohmann::json::parse_error& error) {
+        ADD_FAILURE() << "not JSON: " << error.what() << "\n" << r.out;
+      }
+    }
+    return r;
   }
 
   fs::path root;
@@ -73,17 +86,99 @@ TEST_F(CliTest, ScanPrintsTheAnalysisAsJson) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "Загрузка страницы завершилась\n");
   const std::string s = site;
-  EXPECT_EQ(r.out, "{\"page\": \"" + s + "/index.htm\", \"pageDir\": \"" + s +
-                       "/\", \"charset\": -1, \"files\": [" + "{\"path\": \"" + s +
-                       "/a.gif\", \"info\": \"0.005   -> [1]\"}, " + "{\"path\": \"" + s +
-                       "/Pics/B.gif\", \"info\": \"0.008   -> [1]\"}, " + "{\"path\": \"" + s +
-                       "/next.html\", \"info\": \"0.017   -> [2]\"}, " + "{\"path\": \"" + s +
-                       "/gone.gif\", \"info\": \"? 0.000   -> [3]\"}], " +
-                       "\"links\": [\"NEXT.HTML -> строка=2\"], " +
-                       "\"pageLinks\": [\"NEXT.HTML -> строка=2\"], \"lineCount\": 5, " +
-                       "\"text\": [\"<html><body>\", \"<img src=\\\"a.gif\\\"><img " +
-                       "src=\\\"Pics\\\\B.gif\\\">\", \"<a href=\\\"next.html\\\">next</a>\", " +
-                       "\"<img src=\\\"gone.gif\\\">\", \"</body></html>\"]}\n");
+  // The whole line, so that every key keeps its place and its form.
+  const auto file = [&s](const std::string& name, const std::string& info, const char* facts) {
+    return "{\"path\": \"" + s + name + "\", \"info\": \"" + info + "\", " + facts + "}";
+  };
+  EXPECT_EQ(r.out,
+            "{\"page\": \"" + s + "/index.htm\", \"pageDir\": \"" + s +
+                "/\", \"charset\": -1, \"files\": [" +
+                file("/a.gif", "0.005   -> [1]",
+                     "\"exists\": true, \"bytes\": 5, \"line\": 1, \"handled\": false") +
+                ", " +
+                file("/Pics/B.gif", "0.008   -> [1]",
+                     "\"exists\": true, \"bytes\": 8, \"line\": 1, \"handled\": false") +
+                ", " +
+                file("/next.html", "0.017   -> [2]",
+                     "\"exists\": true, \"bytes\": 17, \"line\": 2, \"handled\": false") +
+                ", " +
+                file("/gone.gif", "? 0.000   -> [3]",
+                     "\"exists\": false, \"bytes\": null, \"line\": 3, \"handled\": false") +
+                "], " + "\"links\": [\"NEXT.HTML -> строка=2\"], " +
+                "\"pageLinks\": [\"NEXT.HTML -> строка=2\"], " +
+                "\"linkItems\": [{\"url\": \"NEXT.HTML\", \"line\": 2}], \"lineCount\": 5, " +
+                "\"text\": [\"<html><body>\", \"<img src=\\\"a.gif\\\"><img " +
+                "src=\\\"Pics\\\\B.gif\\\">\", \"<a href=\\\"next.html\\\">next</a>\", " +
+                "\"<img src=\\\"gone.gif\\\">\", \"</body></html>\"]}\n");
+}
+
+// What a script reads of each file, before and after the actions; the sizes are those measured
+// before a move took the sources away.
+TEST_F(CliTest, JsonTellsEachFileAndLink) {
+  std::ofstream(site + "/big.gif", std::ios::binary) << std::string(123456, 'x');
+  std::ofstream(site + "/json.htm", std::ios::binary)
+      << "<html>\r\n<img src=\"a.gif\"> <img src=\"Pics\\B.gif\">\r\n"
+         "<a href=\"next.html\">next</a> <a href=\"#top\">top</a>\r\n\r\n"
+         "<img src=\"big.gif\"><img src=\"gone.gif\">\r\n<a href=\"mailto:me@here\">me</a>\r\n";
+  struct Entry {
+    std::string name;
+    bool exists;
+    nlohmann::json bytes;
+    int line;
+  };
+  const std::vector<Entry> expected = {
+      {"/a.gif", true, 5, 1},        {"/Pics/B.gif", true, 8, 1},      {"/next.html", true, 17, 2},
+      {"/big.gif", true, 123456, 4}, {"/gone.gif", false, nullptr, 4},
+  };
+  const std::vector<std::vector<std::string>> runs = {
+      {"scan", site + "/json.htm", "--json"},
+      {"copy", site + "/json.htm", out, "--json", "--files-only"},
+      {"move", site + "/json.htm", out, "--json", "--files-only", "--yes"},
+  };
+  for (const auto& args : runs) {
+    const bool acts = args[0] != "scan";
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, acts ? 1 : 0) << args[0] << r.err;
+    const auto& files = r.json.at("files");
+    ASSERT_EQ(files.size(), expected.size()) << args[0];
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const Entry& e = expected[i];
+      const bool handled = acts && e.exists;
+      EXPECT_EQ(files[i].at("path"), (handled ? "*" : "") + site + e.name) << args[0];
+      EXPECT_EQ(files[i].at("exists"), e.exists) << args[0] << e.name;
+      EXPECT_EQ(files[i].at("bytes"), e.bytes) << args[0] << e.name;
+      EXPECT_EQ(files[i].at("line"), e.line) << args[0] << e.name;
+      EXPECT_EQ(files[i].at("handled"), handled) << args[0] << e.name;
+    }
+    // Every entry of links has its item: the url and the line it shows.
+    EXPECT_EQ(r.json.at("links"),
+              nlohmann::json({"NEXT.HTML -> строка=2", "MAILTO:ME@HERE -> строка=5"}));
+    EXPECT_EQ(r.json.at("pageLinks"), nlohmann::json({"NEXT.HTML -> строка=2"}));
+    EXPECT_EQ(r.json.at("linkItems"), nlohmann::json::parse(R"([{"url": "NEXT.HTML", "line": 2},
+                                                   {"url": "MAILTO:ME@HERE", "line": 5}])"));
+  }
+  EXPECT_FALSE(fs::exists(site + "/big.gif"));  // moved
+}
+
+// Every byte a page may hold comes back through the JSON as the character it stands for.
+TEST_F(CliTest, JsonCarriesEveryByteOfThePageText) {
+  std::string line;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != '\r' && byte != '\n') {
+      line += static_cast<char>(byte);
+    }
+  }
+  std::ofstream(site + "/bytes.htm", std::ios::binary) << line << "\r\n\"\\\\\"\r\n";
+  const Result r = Run({"scan", site + "/bytes.htm", "--json", "--text"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto& text = r.json.at("text");
+  ASSERT_EQ(text.size(), 2u);
+  // The code page's own table decodes the bytes; the escaping must keep every one.
+  EXPECT_EQ(text[0], tarvolin::Cp1251ToUtf8(line));
+  EXPECT_NE(text[0].get<std::string>().find(
+                "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя"),
+            std::string::npos);
+  EXPECT_EQ(text[1], "\"\\\\\"");
 }
 
 TEST_F(CliTest, ScanWithAnExtensionFile) {
@@ -130,10 +225,52 @@ TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
 TEST_F(CliTest, HelpExplainsEveryCommand) {
   const Result r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* word :
-       {"scan", "copy", "move", "delete", "--json", "--yes", "--keep-case", "--version"}) {
+  for (const char* word : {"scan", "copy", "move", "delete", "--json", "--yes", "--keep-case",
+                           "--version", "--quiet"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
+  // Beside a build's CLI a tarvolin would keep its settings in its own, writable folder.
+  const std::string folder = fs::path(TARVOLIN_CLI).parent_path().string() + "/";
+  EXPECT_NE(r.out.find("that is:\n    " + folder + "\n"), std::string::npos) << r.out;
+}
+
+// --quiet leaves errors alone and nothing else: the report, the messages and the explanations of
+// a run that had nothing to do go.
+TEST_F(CliTest, QuietKeepsOnlyTheErrors) {
+  std::ofstream(site + "/plain.htm", std::ios::binary) << "no references here";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // what standard error holds, the empty string for nothing
+  };
+  const std::vector<Case> cases = {
+      {{"scan", site + "/index.htm", "--quiet"}, 0, ""},
+      {{"copy", site + "/index.htm", out, "--quiet"}, 1, ""},
+      {{"move", site + "/index.htm", out, "--quiet", "--yes", "--files-only"}, 1, ""},
+      {{"copy", site + "/plain.htm", out, "--quiet", "--files-only"}, 0, ""},
+      {{"copy", site + "/index.htm", site, "--quiet"},
+       1,
+       "the destination is the page's own directory: nothing was done\n"},
+      {{"scan", "/proc/self/mem", "--quiet"},
+       1,
+       "error: Cannot open file /proc/self/mem\n  Reason: input/output error\n"},
+      {{"scan", site + "/missing.htm", "--quiet"},
+       2,
+       "tarvolin-cli: " + site + "/missing.htm: no such file (or not a regular file)\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.out, "") << c.args[0] << " " << c.args[1];
+  }
+  EXPECT_TRUE(fs::exists(out + "/a.gif"));
+  // The JSON is asked for and still comes.
+  const Result r =
+      Run({"delete", site + "/index.htm", "--page-only", "--yes", "--quiet", "--json"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.json.at("page"), "*" + site + "/index.htm");
 }
 
 TEST_F(CliTest, VersionPrintsTheProjectVersion) {
