@@ -87,7 +87,8 @@ KeptFolders PlanKeptFolders(const WindowState& state, FileSystem& fs,
 // guards keep the bytes of every source somewhere: a destination that this run wrote from another
 // source is not replaced (two entries with one file name), and neither is a destination that is
 // itself one of the sources (an entry that already lies in the chosen folder). Without them a
-// move would destroy the only copy of a file.
+// move would destroy the only copy of a file. A move deletes no source before every copy of the
+// run is on the disk: it copies them all, syncs the destination once, then deletes.
 class EntryHandler {
  public:
   EntryHandler(const WindowState& state, std::string chosenDir, FileSystem& fs,
@@ -102,27 +103,37 @@ class EntryHandler {
     if (action_ != Action::kDelete) {
       for (const std::string* entry : entries_) {
         sourceIds_.push_back(fs_.FileId(*entry));
-        liveSources_.insert(sourceIds_.back());
+        sources_.insert(sourceIds_.back());
       }
-      liveSources_.erase(std::string());
+      sources_.erase(std::string());
     }
   }
 
   void HandleAll() {
+    std::vector<std::size_t> copied;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (Succeeds(i)) {
-        entries_[i]->insert(0, 1, '*');
+      const bool done = action_ == Action::kDelete ? Deleted(*entries_[i]) : Copies(i);
+      if (done && action_ == Action::kMove) {
+        copied.push_back(i);
+      } else if (done) {
+        Mark(i);
+      }
+    }
+    if (!copied.empty() && fs_.MakeDurable(chosenDir_)) {
+      for (const std::size_t i : copied) {
+        if (Deleted(*entries_[i])) {
+          Mark(i);
+        }
       }
     }
     RemoveEmptiedFolders();
   }
 
  private:
-  bool Succeeds(std::size_t i) {
+  void Mark(std::size_t i) { entries_[i]->insert(0, 1, '*'); }
+
+  bool Copies(std::size_t i) {
     const std::string& source = *entries_[i];
-    if (action_ == Action::kDelete) {
-      return Deleted(source);
-    }
     // The file goes into the folder as it was chosen: on a host that tells letter case apart, the
     // re-cased folder could name another one.
     const Placement placement = kept_.keeps[i] ? KeptPlacement(chosenDir_, kept_.common, source)
@@ -130,7 +141,7 @@ class EntryHandler {
     const std::string& target = placement.target;
     const std::string& sourceId = sourceIds_[i];
     const std::string targetId = fs_.FileId(target);
-    if (!targetId.empty() && targetId != sourceId && liveSources_.count(targetId) != 0) {
+    if (!targetId.empty() && targetId != sourceId && sources_.count(targetId) != 0) {
       return false;
     }
     if (const auto written = written_.find(placement.key);
@@ -143,13 +154,6 @@ class EntryHandler {
       return false;
     }
     written_[placement.key] = sourceId;
-    if (action_ == Action::kCopy) {
-      return true;
-    }
-    if (!Deleted(source)) {
-      return false;
-    }
-    liveSources_.erase(sourceId);
     return true;
   }
 
@@ -221,10 +225,25 @@ class EntryHandler {
   std::vector<std::string*> entries_;
   KeptFolders kept_;
   std::vector<std::string> sourceIds_;                    // of each entry, empty for no file
-  std::unordered_set<std::string> liveSources_;           // the sources that still exist
+  std::unordered_set<std::string> sources_;               // the ids of the entries' files
   std::unordered_map<std::string, std::string> written_;  // destination key -> source id
   std::vector<std::string> emptiedFolders_;               // of the deleted sources, kept folders
 };
+
+// Whether dir is the directory of the loaded page. Where the file system knows the destination,
+// the two directories are compared by identity: a link onto the page's folder is the folder, and
+// on a host that tells letter case apart "Site" beside "site" is another one. Only where it does
+// not are the spellings compared, letter case ignored. Before any page is loaded there is none.
+bool IsPageDirectory(const WindowState& state, const std::string& dir, FileSystem& fs) {
+  if (state.PageDir.empty()) {
+    return false;
+  }
+  const std::string id = fs.DirectoryId(dir);
+  if (!id.empty()) {
+    return id == fs.DirectoryId(state.PageDir);
+  }
+  return UpCased(dir) == UpCased(state.PageDir);
+}
 
 }  // namespace
 
@@ -248,7 +267,7 @@ ActionOutcome RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop
   }
   const std::string chosenDir = DirectoryWithBackslash(destination);
   const std::string destDir = UpCased(chosenDir);
-  if (state.action != Action::kDelete && destDir == UpCased(state.PageDir)) {
+  if (state.action != Action::kDelete && IsPageDirectory(state, chosenDir, fs)) {
     return ActionOutcome::kOwnDirectory;
   }
 

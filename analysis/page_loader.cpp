@@ -268,8 +268,22 @@ std::string TextUpToNul(std::string&& contents) {
 
 }  // namespace
 
+FsStatus PageAccess(FileSystem& fs, const std::string& path) {
+  if (fs.FileExists(path)) {
+    return {};
+  }
+  // A read limited to no bytes reads nothing: it only tells why the path names no file.
+  std::string nothing;
+  const FsStatus read = fs.ReadWholeFile(path, nothing, 0);
+  const bool appearedMeanwhile = read || read.error == FsError::kTooLarge;
+  return appearedMeanwhile ? FsStatus{} : read;
+}
+
 bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop& desktop) {
-  if (!fs.FileExists(path)) {
+  if (const FsStatus access = PageAccess(fs, path); !access) {
+    if (access.error != FsError::kNotFound && access.error != FsError::kNotAFile) {
+      desktop.ShowException(WithReason("Cannot open file " + ShownPath(path), access));
+    }
     return false;
   }
   state.PageDir = DirectoryWithBackslash(path);

@@ -17,8 +17,14 @@ inline constexpr std::uint64_t kMaxPageBytes = std::uint64_t{1} << 30;
 inline constexpr std::size_t kLineReadLimit = 4096;
 
 // Fills the state from the page at path. False, with nothing changed, when no file is there;
-// false too when the file cannot be read (reported in an error box); true otherwise.
+// false too when the file cannot be read or cannot be reached (reported in an error box with the
+// reason: permission denied on the file or its folder, a loop of links...); true otherwise.
 bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop& desktop);
+
+// Success when path names a file; otherwise why not: kNotFound or kNotAFile when nothing that can
+// be a page is there, another reason (kNoPermission, ...) when something keeps it from being
+// reached.
+FsStatus PageAccess(FileSystem& fs, const std::string& path);
 
 enum class RecodeDirection { kKoiToWin, kWinToKoi };
 

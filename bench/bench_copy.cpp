@@ -1,11 +1,15 @@
 // Copying the 5,000 files of the generated site into an empty folder: RunAction's copy against
-// cp -p, which also keeps the modification times, side by side in one run.
+// cp -p, which also keeps the modification times, side by side in one run. Then moving them, with
+// the sync that puts the copies on the disk before the sources are deleted, and without it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "actions/action_runner.h"
 #include "analysis/default_extensions.h"
@@ -81,6 +85,79 @@ void BM_CpCopy(benchmark::State& run) {
   run.counters["files"] = static_cast<double>(args.size() - 3);
 }
 BENCHMARK(BM_CpCopy)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+const fs::path kMoved = fs::temp_directory_path() / "tarvolin-bench-move";
+
+// The real file system, except that nothing is synced: a move as it would be without the sync.
+class WithoutSyncs : public FileSystem {
+ public:
+  bool FileExists(const std::string& path) override { return fs_.FileExists(path); }
+  FsStatus ReadWholeFile(const std::string& path, std::string& contents,
+                         std::uint64_t maxBytes) override {
+    return fs_.ReadWholeFile(path, contents, maxBytes);
+  }
+  std::int64_t FileSize(const std::string& path) override { return fs_.FileSize(path); }
+  std::vector<std::string> FindFiles(const std::string& mask) override {
+    return fs_.FindFiles(mask);
+  }
+  FsStatus CopyFile(const std::string& source, const std::string& destination) override {
+    return fs_.CopyFile(source, destination);
+  }
+  FsStatus DeleteFile(const std::string& path) override { return fs_.DeleteFile(path); }
+  FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override {
+    return fs_.WriteWholeFile(path, contents);
+  }
+  bool DirectoryExists(const std::string& path) override { return fs_.DirectoryExists(path); }
+  std::string FileId(const std::string& path) override { return fs_.FileId(path); }
+  std::string DirectoryId(const std::string& path) override { return fs_.DirectoryId(path); }
+  FsStatus CreateDirectory(const std::string& path) override { return fs_.CreateDirectory(path); }
+  FsStatus RemoveEmptyDirectory(const std::string& path) override {
+    return fs_.RemoveEmptyDirectory(path);
+  }
+  FsStatus MakeDurable(const std::string& /*dir*/) override { return {}; }
+
+ private:
+  PosixFileSystem fs_;
+};
+
+// A fresh copy of the site to move away, and an empty destination, both on the disk already.
+void FreshSiteToMove() {
+  fs::remove_all(kMoved);
+  fs::copy(kSite, kMoved, fs::copy_options::recursive);
+  EmptyOut();
+}
+
+// Moves the page's files; Arg 1 with the sync before the deletes, 0 without it.
+void BM_RunActionMove(benchmark::State& run) {
+  const bool syncs = run.range(0) != 0;
+  GenerateSite(kSite);
+  FreshSiteToMove();
+  const std::string page = ProgramPathFromHost((kMoved / "index.htm").string()).value();
+  PosixFileSystem files;
+  QuietDesktop desktop;
+  WindowState loaded;
+  loaded.extensions.lines = DefaultExtensions();
+  LoadPage(loaded, page, files, desktop);
+  loaded.action = Action::kMove;
+  desktop.saveAnswer = ProgramPathFromHost((kOut / "index.htm").string()).value();
+  for (auto _ : run) {
+    run.PauseTiming();
+    FreshSiteToMove();
+    WindowState state = loaded;
+    PosixFileSystem synced;
+    WithoutSyncs unsynced;
+    FileSystem& fresh = syncs ? static_cast<FileSystem&>(synced) : unsynced;
+    run.ResumeTiming();
+    RunAction(state, Scope::kFilesOnly, fresh, desktop);
+  }
+  run.counters["files"] = static_cast<double>(loaded.fileList.size());
+}
+BENCHMARK(BM_RunActionMove)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tarvolin::bench

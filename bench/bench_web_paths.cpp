@@ -41,6 +41,8 @@ class OnePageFileSystem : public FileSystem {
   FsStatus CreateDirectory(const std::string& /*path*/) override { return kRefused; }
   FsStatus RemoveEmptyDirectory(const std::string& /*path*/) override { return kRefused; }
   std::string FileId(const std::string& /*path*/) override { return {}; }
+  std::string DirectoryId(const std::string& /*path*/) override { return {}; }
+  FsStatus MakeDurable(const std::string& /*dir*/) override { return kRefused; }
 
  private:
   static constexpr FsStatus kRefused{FsError::kNoPermission, 0};

@@ -15,6 +15,7 @@
 #include "cli/report.h"
 #include "cli/terminal_desktop.h"
 #include "platform/code_page.h"
+#include "platform/fs_status.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
 #include "platform/settings_folder.h"
@@ -27,9 +28,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// Thrown for the one-line errors that end the program with exit status 2.
+// Thrown for the one-line errors that end the program, with exit status 2 unless told otherwise.
 struct UsageError {
   std::string message;
+  int status = kExitUsage;
 };
 
 std::string ProgramPath(const std::string& hostPath) {
@@ -110,8 +112,11 @@ int Run(const Options& options) {
   if (fs.DirectoryExists(page)) {
     throw UsageError{options.page + ": is a directory, not a page"};
   }
-  if (!fs.FileExists(page)) {
-    throw UsageError{options.page + ": no such file (or not a regular file)"};
+  if (const FsStatus access = PageAccess(fs, page); !access) {
+    if (access.error == FsError::kNotFound || access.error == FsError::kNotAFile) {
+      throw UsageError{options.page + ": no such file (or not a regular file)"};
+    }
+    throw UsageError{options.page + ": cannot be read: " + FsStatusText(access), kExitFailed};
   }
   std::string destination;
   if (!options.destination.empty()) {
@@ -191,7 +196,7 @@ int main(int argc, char** argv) {
     return Run(*parsed.options);
   } catch (const UsageError& error) {
     std::cerr << "tarvolin-cli: " << error.message << '\n';
-    return kExitUsage;
+    return error.status;
   } catch (const std::bad_alloc&) {
     std::cerr << "tarvolin-cli: out of memory\n";
     return kExitFailed;

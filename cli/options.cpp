@@ -54,9 +54,12 @@ Options:
   --quiet         print nothing but errors: no messages and no plain-text report (the JSON
                   of --json is still printed)
 
+In the plain output, control characters in names and lines are shown escaped (\n, \t, \r,
+\xNN), so that every entry stays on its own line.
+
 Exit status: 0 success (for copy, move and delete: every entry in scope was handled); 1 the page
-could not be read, or some entries were not handled; 2 a usage error, a missing page, or a
-DEST_DIR that is not a directory.
+could not be read (permission denied on it or its folder, ...), or some entries were not handled;
+2 a usage error, a missing page, or a DEST_DIR that is not a directory.
 )";
 
 Parsed ParseArguments(const std::vector<std::string>& args) {

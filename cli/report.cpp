@@ -76,8 +76,33 @@ LinkItem SplitLink(std::string_view entry) {
   return {entry.substr(0, at), NumberBetween(entry, at + kLineLabel.size(), "")};
 }
 
+// A program text as one line of the plain output, in UTF-8: control characters (and 0x98, which
+// stands for a control character of Unicode) are escaped, so that a name holding a line break
+// cannot pass for two entries, nor one holding an escape sequence drive the terminal.
+std::string Line(std::string_view programText) {
+  std::string escaped;
+  escaped.reserve(programText.size());
+  for (const char c : programText) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F && byte != 0x98) {
+      escaped += c;
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      escaped += hex;
+    }
+  }
+  return Cp1251ToUtf8(escaped);
+}
+
 std::string Shown(const std::string& path) {
-  return Cp1251ToUtf8(ShownPath(path));
+  return Line(ShownPath(path));
 }
 
 std::string JsonString(const std::string& programText) {
@@ -159,7 +184,7 @@ void PrintLinkItem(std::ostream& out, const std::string& link) {
 void PrintSection(std::ostream& out, const char* title, const std::vector<std::string>& entries) {
   out << title << " (" << entries.size() << "):\n";
   for (const auto& entry : entries) {
-    out << "  " << Cp1251ToUtf8(entry) << '\n';
+    out << "  " << Line(entry) << '\n';
   }
 }
 
@@ -183,7 +208,7 @@ void PrintText(std::ostream& out, const WindowState& state, bool withText) {
       << "files (" << state.fileList.size() << "):\n";
   for (std::size_t i = 0; i < state.fileList.size(); ++i) {
     const std::string info = i < state.fileInfo.size() ? state.fileInfo[i] : "";
-    out << "  " << Shown(state.fileList[i]) << "    " << Cp1251ToUtf8(info) << '\n';
+    out << "  " << Shown(state.fileList[i]) << "    " << Line(info) << '\n';
   }
   PrintSection(out, "links", state.links.lines);
   PrintSection(out, "page links", state.pageLinks.lines);

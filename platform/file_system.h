@@ -75,6 +75,15 @@ class FileSystem {
   // A key that every spelling of one existing file shares (letter case, links, ".."); empty when
   // the path names no file.
   virtual std::string FileId(const std::string& path) = 0;
+
+  // The same for a directory: every spelling of one existing directory shares it, two
+  // directories never do (Site and site are two where letter case tells names apart); empty when
+  // the path names no directory.
+  virtual std::string DirectoryId(const std::string& path) = 0;
+
+  // Puts what was written so far to the file system that holds the directory on the disk, so
+  // that it survives a crash or a power loss. A move calls it before it deletes its sources.
+  virtual FsStatus MakeDurable(const std::string& dir) = 0;
 };
 
 }  // namespace tarvolin

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -37,7 +38,14 @@ class Fd {
 // Writes all of data, going on after interrupted and partial writes.
 FsStatus WriteAll(int fd, const char* data, std::size_t size);
 
-// A unique hidden file in a directory, removed again unless it was renamed into place.
+// Whether a name is one this program gives its temporary files: ".~tarvolin-" and 16 hex digits.
+bool IsTempFileName(std::string_view name);
+
+// The file a whole file is written to before it takes its place in a directory. Where the system
+// offers unnamed files (O_TMPFILE) it has no name until it is complete, so that a copy or save
+// that fails, or is killed half way, leaves nothing behind. Elsewhere it is a hidden file named
+// as IsTempFileName says, removed again on every way out of the object. Either way it stays
+// locked (flock) while it lives, which tells SweepStaleTempFiles that it is not stale.
 class TempFile {
  public:
   TempFile() = default;
@@ -47,24 +55,28 @@ class TempFile {
 
   FsStatus Create(const std::string& dir, mode_t mode);
 
-  // An unnamed file in dir, which gets a name only once it is complete (LinkAs): a copy that
-  // fails, or is killed half way, leaves nothing behind, and no rename is needed. False where the
-  // system offers no such files; Create then does the work.
-  bool CreateUnnamed(const std::string& dir, mode_t mode);
-
   int fd() const { return fd_.get(); }
+  bool Unnamed() const { return unnamed_; }
 
-  // Closes the file; a write error that the system reports only now fails it.
-  FsStatus Close();
-
-  FsStatus RenameTo(const std::string& target);
-
-  // Gives the unnamed file its name; fails when the name exists (it appeared meanwhile).
-  FsStatus LinkAs(const std::string& target);
+  // Puts the complete file in place as target and closes it. A new file (replace false) gets the
+  // name only when it is still free; otherwise the file is renamed over target. A write error
+  // that the system reports only at the close fails it, and target stays as it was.
+  FsStatus PlaceAs(const std::string& target, bool replace);
 
  private:
+  FsStatus CreateNamed(mode_t mode);
+  bool CreateUnnamed(mode_t mode);
+  FsStatus LinkUnnamed(const std::string& target);
+  FsStatus Close();
+
   Fd fd_;
-  std::string path_;
+  std::string dir_;
+  std::string path_;  // the name while it has one; removed by the destructor
+  bool unnamed_ = false;
 };
+
+// Removes the temporary files of this program in dir that no live TempFile holds: what a process
+// that was killed while writing left behind. Returns how many it removed.
+int SweepStaleTempFiles(const std::string& dir);
 
 }  // namespace tarvolin::posix

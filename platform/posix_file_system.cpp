@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <set>
 #include <utility>
 
 #include "platform/host_path.h"
@@ -88,11 +89,17 @@ FsStatus DirectoryBefore(const Resolved& path, const std::string& dir, struct st
   return S_ISDIR(st.st_mode) ? FsStatus{} : posix::SystemFailure(ENOTDIR);
 }
 
+// The device and inode of a stat as a key.
+std::string IdOf(const struct stat& st) {
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
 }  // namespace
 
 struct PosixFileSystem::Impl {
   posix::NameResolver names;
   std::vector<char> buffer;
+  std::set<posix::DirId> swept;  // the directories already freed of stale temporary files
 
   // Every entry point runs its body through here: an exception (memory, std::bad_alloc) becomes
   // the fallback result, and the caches, which it may have left half updated, are dropped.
@@ -154,6 +161,27 @@ struct PosixFileSystem::Impl {
     }
   }
 
+  // Resolves a path that is about to be written. The first time a directory is written, the
+  // temporary files that killed writers left in it go; when some did, the caches forget what
+  // they knew of it and the path is resolved again.
+  std::optional<Resolved> ResolveForWriting(const std::string& path) {
+    auto resolved = names.Resolve(path);
+    if (!resolved) {
+      return resolved;
+    }
+    const std::string dir = posix::DirectoryOf(resolved->host);
+    struct stat st {};
+    if (::stat(posix::DirArg(dir), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        !swept.insert({st.st_dev, st.st_ino}).second) {
+      return resolved;
+    }
+    if (posix::SweepStaleTempFiles(dir) > 0) {
+      names.DropCaches();
+      resolved = names.Resolve(path);
+    }
+    return resolved;
+  }
+
   FsStatus Read(const std::string& path, std::string& contents, std::uint64_t maxBytes) {
     const auto resolved = names.Resolve(path);
     if (!resolved) {
@@ -201,7 +229,7 @@ struct PosixFileSystem::Impl {
 
   FsStatus Copy(const std::string& source, const std::string& destination) {
     const auto from = names.Resolve(source);
-    const auto to = names.Resolve(destination);
+    const auto to = ResolveForWriting(destination);
     if (!from || !to) {
       return kNoHostPath;
     }
@@ -230,16 +258,11 @@ struct PosixFileSystem::Impl {
   }
 
   // Writes the copy of the open source in a temporary file of dir and puts it in place as target.
-  // A new file is written unnamed and linked into place; a file that is replaced gets a named
-  // temporary file renamed over it, since a link cannot replace.
   FsStatus WriteCopy(int in, const struct stat& sourceStat, const std::string& dir,
                      const std::string& target, bool replacing) {
     posix::TempFile temp;
-    const bool unnamed = !replacing && temp.CreateUnnamed(dir, 0600);
-    if (!unnamed) {
-      if (const FsStatus created = temp.Create(dir, 0600); !created) {
-        return created;
-      }
+    if (const FsStatus created = temp.Create(dir, 0600); !created) {
+      return created;
     }
     if (const FsStatus copied = CopyData(in, temp.fd(), sourceStat.st_size); !copied) {
       return copied;
@@ -249,13 +272,18 @@ struct PosixFileSystem::Impl {
     if (::fchmod(temp.fd(), sourceStat.st_mode & 0777) != 0 || ::futimens(temp.fd(), times) != 0) {
       return posix::LastSystemFailure();
     }
-    if (unnamed) {
-      return temp.LinkAs(target);
-    }
-    if (const FsStatus closed = temp.Close(); !closed) {
-      return closed;
-    }
-    return temp.RenameTo(target);
+    StartWriteBack(temp.fd());
+    return temp.PlaceAs(target, replacing);
+  }
+
+  // Starts writing the file to the disk without waiting for it, so that the sync before a move
+  // deletes its sources finds little left to do.
+  static void StartWriteBack(int fd) {
+#if defined(__linux__)
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+#endif
   }
 
   FsStatus Delete(const std::string& path) {
@@ -286,7 +314,7 @@ struct PosixFileSystem::Impl {
   }
 
   FsStatus Write(const std::string& path, const std::string& contents) {
-    const auto resolved = names.Resolve(path);
+    const auto resolved = ResolveForWriting(path);
     if (!resolved) {
       return kNoHostPath;
     }
@@ -308,7 +336,8 @@ struct PosixFileSystem::Impl {
     return {};
   }
 
-  // Writes contents to a temporary file of dir, on the disk, and renames it over target.
+  // Writes contents to a temporary file of dir, puts it on the disk, then in place as target, and
+  // puts the directory on the disk too: after a crash the file is wholly old or wholly new.
   static FsStatus WriteReplacement(const std::string& dir, const std::string& target,
                                    const std::string& contents, bool replacing,
                                    const struct stat& old) {
@@ -328,16 +357,46 @@ struct PosixFileSystem::Impl {
     if (::fsync(temp.fd()) != 0) {
       return posix::LastSystemFailure();
     }
-    if (const FsStatus closed = temp.Close(); !closed) {
-      return closed;
+    if (const FsStatus placed = temp.PlaceAs(target, replacing); !placed) {
+      return placed;
     }
-    if (const FsStatus renamed = temp.RenameTo(target); !renamed) {
-      return renamed;
+    return SyncDirectory(dir);
+  }
+
+  // Puts a directory's entries on the disk. A directory that cannot be opened for it (no read
+  // permission), or a file system that cannot sync one, is left as it is; a failed write is not.
+  static FsStatus SyncDirectory(const std::string& dir) {
+    const Fd dirFd(::open(posix::DirArg(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd && ::fsync(dirFd.get()) != 0 && errno != EINVAL && errno != EROFS) {
+      return posix::LastSystemFailure();
     }
-    // The rename itself lasts only once the directory is on the disk too.
-    if (const Fd dirFd(::open(posix::DirArg(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd) {
-      (void)::fsync(dirFd.get());
+    return {};
+  }
+
+  FsStatus Sync(const std::string& dir) {
+    const auto resolved = names.Resolve(dir);
+    if (!resolved) {
+      return kNoHostPath;
     }
+    struct stat st {};
+    if (const FsStatus target = posix::StatTarget(*resolved, st); !target) {
+      return target;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      return posix::SystemFailure(ENOTDIR);
+    }
+    const Fd dirFd(::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFd) {
+      return posix::LastSystemFailure();
+    }
+#if defined(__linux__)
+    // One sync of the whole file system: far cheaper than one per file of a large move.
+    if (::syncfs(dirFd.get()) != 0) {
+      return posix::LastSystemFailure();
+    }
+#else
+    ::sync();
+#endif
     return {};
   }
 
@@ -491,8 +550,23 @@ std::string PosixFileSystem::FileId(const std::string& path) {
     if (!resolved || !posix::StatTarget(*resolved, st) || !S_ISREG(st.st_mode)) {
       return {};
     }
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    return IdOf(st);
   });
+}
+
+std::string PosixFileSystem::DirectoryId(const std::string& path) {
+  return impl_->Guarded(std::string(), [&]() -> std::string {
+    const auto resolved = impl_->names.Resolve(path);
+    struct stat st {};
+    if (!resolved || !posix::StatTarget(*resolved, st) || !S_ISDIR(st.st_mode)) {
+      return {};
+    }
+    return IdOf(st);
+  });
+}
+
+FsStatus PosixFileSystem::MakeDurable(const std::string& dir) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->Sync(dir); });
 }
 
 std::optional<std::string> PosixFileSystem::HostPathOf(const std::string& path) {

@@ -12,7 +12,8 @@ namespace tarvolin {
 // Program paths map onto host paths as Windows-1251 -> UTF-8 and backslash -> slash. A path
 // component that does not exist as written is found among its directory's entries with letter
 // case ignored (UpCaseText), the first match in byte order of host names winning. Only regular
-// files count as files; a FIFO or device is never opened.
+// files count as files; a FIFO or device is never opened. The first write into a directory
+// removes the temporary files that killed writers left there (SweepStaleTempFiles).
 class PosixFileSystem : public FileSystem {
  public:
   PosixFileSystem();
@@ -30,6 +31,8 @@ class PosixFileSystem : public FileSystem {
   FsStatus CreateDirectory(const std::string& path) override;
   FsStatus RemoveEmptyDirectory(const std::string& path) override;
   std::string FileId(const std::string& path) override;
+  std::string DirectoryId(const std::string& path) override;
+  FsStatus MakeDurable(const std::string& dir) override;
 
   // The host path a program path names, each component found with letter case ignored as above;
   // nothing when the program path names no host file.

@@ -2,8 +2,9 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 
-packages=(cmake g++ clang make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core nlohmann-json3-dev
+# libclang-rt-14-dev: the sanitizer and libFuzzer runtimes, which clang only recommends.
+packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-dev libgtest-dev
+          libgmock-dev libbenchmark-dev fonts-dejavu-core nlohmann-json3-dev
           # installing and packaging: checks of the installed files, the Debian package
           desktop-file-utils appstream dpkg-dev file lintian)
 missing=()

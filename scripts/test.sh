@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything from scratch and runs every test: the whole program, then the core and the
-# CLI without Qt built by Clang, then under the address and undefined-behaviour sanitizers.
+# CLI without Qt built by Clang, then under the address and undefined-behaviour sanitizers, then
+# each fuzz target for 20 seconds (two at a time), failing on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,3 +13,5 @@ for preset in default clang asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+rm -rf build/fuzz
+bash scripts/fuzz.sh --all 20

@@ -144,6 +144,39 @@ TEST_F(RunActionTest, MoveCopiesThenDeletes) {
   ExpectNothingLost();
 }
 
+// A move deletes no source before every copy of the run is made and the destination is on the
+// disk; when the destination cannot be synced, it deletes nothing and marks nothing.
+TEST_F(RunActionTest, MoveDeletesOnlyAfterItsCopiesAreOnTheDisk) {
+  const std::vector<std::string> copies = {"copy C:\\Site\\Logo.GIF -> D:\\Out\\logo.gif",
+                                           "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif",
+                                           "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm",
+                                           "sync D:\\Out\\"};
+  for (const bool syncFails : {false, true}) {
+    SCOPED_TRACE(syncFails ? "the sync fails" : "the sync succeeds");
+    fs = FakeFileSystem();
+    desktop = ScriptedDesktop();
+    state = WindowState();
+    originals.clear();
+    SetUp();
+    if (syncFails) {
+      fs.unsyncable.insert("D:\\Out");
+    }
+    desktop.confirmAnswers = {true};
+    EXPECT_EQ(Run(Action::kMove, Scope::kPageAndFiles), ActionOutcome::kDone);
+    std::vector<std::string> expected = copies;
+    if (!syncFails) {
+      expected.insert(expected.end(), {"delete C:\\Site\\Logo.GIF", "delete C:\\Site\\pics\\b.gif",
+                                       "delete C:\\Site\\Index.htm"});
+    }
+    EXPECT_EQ(fs.calls, expected);
+    EXPECT_EQ(state.pagePath.starts_with('*'), !syncFails);
+    EXPECT_EQ(state.fileList[0].starts_with('*'), !syncFails);
+    EXPECT_EQ(fs.Has("C:\\Site\\Logo.GIF"), syncFails);
+    EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
+    ExpectNothingLost();
+  }
+}
+
 TEST_F(RunActionTest, RepeatingMarksNothingNew) {
   Run(Action::kCopy, Scope::kPageAndFiles);
   const WindowState after = state;

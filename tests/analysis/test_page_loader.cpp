@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+
 #include "analysis/default_extensions.h"
 #include "platform/code_page.h"
 #include "tests/analysis/page_test.h"
@@ -119,6 +121,25 @@ TEST_F(LoadPageTest, NoFileAtThePathChangesNothing) {
   EXPECT_TRUE(state.PageDir.empty());
   EXPECT_THAT(state.pageText.lines, ElementsAre("keep"));
   EXPECT_TRUE(desktop.log.empty());
+}
+
+// A page that cannot be reached (its folder refuses access) is not a missing page: it is
+// reported with the reason, and the state stays as it was.
+TEST_F(LoadPageTest, APageInAFolderThatRefusesAccessIsReportedAndChangesNothing) {
+  fs.AddFile(kPage, "<img src=\"a.gif\">");
+  fs.lockedDirs.insert("C:\\Site");
+  state.pagePath = "keep";
+  state.pageText.lines = {"keep"};
+  EXPECT_FALSE(LoadPage(state, kPage, fs, desktop));
+  EXPECT_EQ(state.pagePath, "keep");
+  EXPECT_TRUE(state.PageDir.empty());
+  EXPECT_THAT(state.pageText.lines, ElementsAre("keep"));
+  EXPECT_THAT(
+      desktop.log,
+      ElementsAre("exception Cannot open file C:/Site/index.htm\nReason: permission denied"));
+  EXPECT_EQ(PageAccess(fs, kPage), (FsStatus{FsError::kNoPermission, EACCES}));
+  EXPECT_EQ(PageAccess(fs, "C:\\Site\\missing.htm").error, FsError::kNoPermission);
+  EXPECT_EQ(PageAccess(fs, "C:\\Other\\missing.htm").error, FsError::kNotFound);
 }
 
 TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {

@@ -1,6 +1,9 @@
 // Runs the built tarvolin-cli on copies of a fixture site.
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,34 @@ class CliTest : public ::testing::Test {
       }
     }
     return r;
+  }
+
+  // As Run, by a user whom the permission bits bind: as root, the program runs as "nobody".
+  Result RunUnprivileged(const std::vector<std::string>& args) const {
+    const fs::path outFile = root / "stdout", errFile = root / "stderr";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int outFd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(in, 0);
+      ::dup2(outFd, 1);
+      ::dup2(errFd, 2);
+      if (::geteuid() == 0 &&
+          (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(126);
+      }
+      std::vector<char*> argv = {const_cast<char*>(TARVOLIN_CLI)};
+      for (const auto& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+      }
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outFile), ReadFile(errFile), {}};
   }
 
   fs::path root;
@@ -331,6 +362,89 @@ TEST_F(CliTest, TheOwnDirectoryIsRefusedWithAReason) {
     EXPECT_NE(r.err.find("own directory"), std::string::npos) << into << r.err;
     EXPECT_EQ(r.out.find("*"), std::string::npos) << into;
   }
+}
+
+// A page that is there but cannot be reached or read is not called missing: the CLI says that it
+// cannot be read, and why, and exits with 1.
+TEST_F(CliTest, APageThatCannotBeReadSaysWhy) {
+  fs::create_directory(root / "locked");
+  std::ofstream(root / "locked/index.htm") << "<img src=\"a.gif\">";
+  fs::permissions(root / "locked", fs::perms::owner_all);
+  std::ofstream(site + "/secret.htm") << "<img src=\"a.gif\">";
+  fs::permissions(site + "/secret.htm", fs::perms::none);
+  fs::create_symlink("loop.htm", root / "loop.htm");
+  const std::string locked = (root / "locked/index.htm").string();
+  const std::string secret = site + "/secret.htm";
+  const std::string loop = (root / "loop.htm").string();
+  struct Case {
+    std::string page;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {locked, 1, "tarvolin-cli: " + locked + ": cannot be read: permission denied\n"},
+      {locked + "/../index.htm", 1,
+       "tarvolin-cli: " + locked + "/../index.htm: cannot be read: permission denied\n"},
+      {secret, 1, "error: Cannot open file " + secret + "\n  Reason: permission denied\n"},
+      {loop, 1, "tarvolin-cli: " + loop + ": cannot be read: too many levels of symbolic links\n"},
+      {site + "/missing.htm", 2,
+       "tarvolin-cli: " + site + "/missing.htm: no such file (or not a regular file)\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunUnprivileged({"scan", c.page});
+    EXPECT_EQ(r.status, c.status) << c.page << r.err;
+    EXPECT_EQ(r.err, c.err) << c.page;
+    EXPECT_TRUE(r.out.empty()) << c.page;
+  }
+  fs::permissions(root / "locked", fs::perms::owner_all | fs::perms::group_all);
+}
+
+// A line break or another control character in a name or a line cannot split the plain output:
+// every line is one of the report's own, and the characters are shown escaped.
+TEST_F(CliTest, ControlCharactersAreShownEscaped) {
+  const fs::path odd = root / "line\nbreak\x1b[2J";
+  fs::create_directory(odd);
+  std::ofstream(odd / "index.htm") << "<img src=\"a.gif\">\t<a href=\"t\x01.html\">\n";
+  std::ofstream(odd / "a.gif") << "GIF89";
+  const Result r = Run({"scan", (odd / "index.htm").string(), "--text"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string shown = root.string() + "/line\\nbreak\\x1B[2J";
+  std::istringstream lines(r.out);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) {
+    all.push_back(line);
+  }
+  EXPECT_EQ(all, (std::vector<std::string>{
+                     "page: " + shown + "/index.htm",
+                     "pageDir: " + shown + "/",
+                     "charset: -1 (none)",
+                     "files (2):",
+                     "  " + shown + "/a.gif    0.005   -> [0]",
+                     "  " + shown + "/t\\x01.html    ? 0.000   -> [0]",
+                     "links (1):",
+                     "  T\\x01.HTML -> строка=0",
+                     "page links (1):",
+                     "  T\\x01.HTML -> строка=0",
+                     "lines: 1",
+                     "text (1):",
+                     "  <img src=\"a.gif\">\\t<a href=\"t\\x01.html\">",
+                 }));
+  const Result json = Run({"scan", (odd / "index.htm").string(), "--json"});
+  EXPECT_NE(json.out.find("line\\nbreak\\u001b[2J/index.htm"), std::string::npos) << json.out;
+}
+
+// Where letter case tells folders apart, "Site" beside the page's "site" is another folder: the
+// copy goes there. A link onto the page's folder is that folder, and is refused.
+TEST_F(CliTest, TheOwnDirectoryIsToldByIdentity) {
+  fs::create_directory(root / "Site");
+  fs::create_directory_symlink(site, root / "alias");
+  Result r = Run({"copy", site + "/index.htm", (root / "Site").string()});
+  EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
+  EXPECT_EQ(r.err.find("own directory"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(root / "Site/a.gif"), "GIF89");
+  r = Run({"copy", site + "/index.htm", (root / "alias").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("own directory"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, AnUnreadablePageExitsWithOne) {

@@ -105,6 +105,10 @@ bool FakeFileSystem::Fails(const std::set<std::string>& paths, const std::string
   return false;
 }
 
+bool FakeFileSystem::Locked(const std::string& path) const {
+  return Fails(lockedDirs, ParentKey(Key(path)));
+}
+
 FsStatus FakeFileSystem::CanCreateIn(const std::string& path) const {
   const std::string dir = ParentKey(Key(path));
   if (dirs_.count(dir) == 0) {
@@ -136,6 +140,9 @@ FsStatus FakeFileSystem::CanWrite(const std::string& path, std::size_t size) con
 
 bool FakeFileSystem::FileExists(const std::string& path) {
   ++lookups;
+  if (Locked(path)) {
+    return false;
+  }
   if (path.find_first_of("*?") == std::string::npos) {
     return Has(path);
   }
@@ -145,6 +152,9 @@ bool FakeFileSystem::FileExists(const std::string& path) {
 FsStatus FakeFileSystem::ReadWholeFile(const std::string& path, std::string& contents,
                                        std::uint64_t /*maxBytes*/) {
   calls.push_back("read " + path);
+  if (Locked(path)) {
+    return kDenied;
+  }
   const File* file = Find(path);
   if (file == nullptr) {
     return DirectoryExists(path) ? kNotAFile : kMissing;
@@ -161,7 +171,7 @@ FsStatus FakeFileSystem::ReadWholeFile(const std::string& path, std::string& con
 
 std::int64_t FakeFileSystem::FileSize(const std::string& path) {
   const File* file = Find(path);
-  if (file == nullptr || Fails(unreadable, path)) {
+  if (file == nullptr || Fails(unreadable, path) || Locked(path)) {
     return -1;
   }
   return static_cast<std::int64_t>(file->contents.size());
@@ -268,6 +278,18 @@ std::vector<std::string> FakeFileSystem::AllDirectories() const {
 
 std::string FakeFileSystem::FileId(const std::string& path) {
   return Has(path) ? Key(path) : std::string();
+}
+
+std::string FakeFileSystem::DirectoryId(const std::string& path) {
+  return DirectoryExists(path) ? "dir " + Key(path) : std::string();
+}
+
+FsStatus FakeFileSystem::MakeDurable(const std::string& dir) {
+  calls.push_back("sync " + dir);
+  if (!DirectoryExists(dir)) {
+    return kMissing;
+  }
+  return Fails(unsyncable, dir) ? FsStatus{FsError::kOther, EIO} : FsStatus{};
 }
 
 }  // namespace tarvolin::testing

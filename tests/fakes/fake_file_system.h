@@ -39,9 +39,12 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> undeletable;   // delete fails: kNoPermission
   std::set<std::string> unwritable;    // copy onto it or writing it fails: kNoPermission
   std::set<std::string> readOnlyDirs;  // nothing can be created or replaced inside: kNoPermission
+  std::set<std::string> lockedDirs;    // what is inside cannot be reached: no file is there, and
+                                       // reading one is refused (kNoPermission)
+  std::set<std::string> unsyncable;    // MakeDurable fails for these directories: kOther (EIO)
   std::int64_t failAfterBytes = -1;    // a copy or write of more bytes fails half way: kNoSpace
   std::vector<std::string> calls;      // "copy a -> b", "delete a", "write a", "read a",
-                                       // "mkdir a", "rmdir a"
+                                       // "mkdir a", "rmdir a", "sync a"
   int lookups = 0;                     // FileExists calls
 
   bool FileExists(const std::string& path) override;
@@ -56,10 +59,13 @@ class FakeFileSystem : public FileSystem {
   FsStatus CreateDirectory(const std::string& path) override;
   FsStatus RemoveEmptyDirectory(const std::string& path) override;
   std::string FileId(const std::string& path) override;
+  std::string DirectoryId(const std::string& path) override;
+  FsStatus MakeDurable(const std::string& dir) override;
 
  private:
   static std::string Key(const std::string& path);
   bool Fails(const std::set<std::string>& paths, const std::string& path) const;
+  bool Locked(const std::string& path) const;
   FsStatus CanCreateIn(const std::string& path) const;
   FsStatus CanWrite(const std::string& path, std::size_t size) const;
   const File* Find(const std::string& path) const;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -694,6 +695,70 @@ TEST_F(PosixFileSystemTest, CopiesLargeFilesExactlyAlsoToAnotherFileSystem) {
   fs::remove_all(other, ignored);
   EXPECT_TRUE(copied);
   EXPECT_TRUE(contents.str() == data);
+}
+
+// --- Temporary files ----------------------------------------------------------------------------
+
+// What a killed writer left (a temporary file of ours that nobody holds) goes the first time the
+// folder is written; a temporary file that a live writer holds, other names, and entries that are
+// not regular files stay.
+TEST_F(PosixFileSystemTest, StaleTemporaryFilesGoWhenTheFolderIsWritten) {
+  const Watchdog watchdog;
+  Put("out/.~tarvolin-0123456789abcdef", "left by a killed copy");
+  Put("out/.~tarvolin-fedcba9876543210", "being written");
+  Put("out/.~tarvolin-0123456789ABCDEF", "not our pattern");
+  Put("out/.~tarvolin-0123", "not our pattern");
+  Put("out/notes.txt", "notes");
+  MakeDir("out/.~tarvolin-1111111111111111");
+  ASSERT_EQ(::mkfifo(Host("out/.~tarvolin-2222222222222222").c_str(), 0644), 0);
+  const int held = ::open(Host("out/.~tarvolin-fedcba9876543210").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  Put("src.txt", "source");
+  EXPECT_TRUE(files_.FileExists(Program("OUT\\.~TARVOLIN-0123456789ABCDEF")));
+
+  ASSERT_TRUE(files_.CopyFile(Program("src.txt"), Program("OUT\\copy.txt")));
+  EXPECT_THAT(Entries("out"),
+              ElementsAre(".~tarvolin-0123", ".~tarvolin-0123456789ABCDEF",
+                          ".~tarvolin-1111111111111111", ".~tarvolin-2222222222222222",
+                          ".~tarvolin-fedcba9876543210", "copy.txt", "notes.txt"));
+  // The listing that held the removed name was forgotten.
+  std::string contents;
+  ASSERT_TRUE(files_.ReadWholeFile(Program("OUT\\.~TARVOLIN-0123456789ABCDEF"), contents, 100));
+  EXPECT_EQ(contents, "not our pattern");
+
+  // Released, the other one goes with the next program's first write there.
+  ::close(held);
+  PosixFileSystem next;
+  ASSERT_TRUE(next.WriteWholeFile(Program("out\\settings.ini"), "x"));
+  EXPECT_THAT(
+      Entries("out"),
+      ElementsAre(".~tarvolin-0123", ".~tarvolin-0123456789ABCDEF", ".~tarvolin-1111111111111111",
+                  ".~tarvolin-2222222222222222", "copy.txt", "notes.txt", "settings.ini"));
+}
+
+// Directories are told apart by identity: every spelling of one shares its key, a sibling that
+// differs in letter case only is another one.
+TEST_F(PosixFileSystemTest, DirectoryIdentityAndSyncs) {
+  MakeDir("site/pics");
+  MakeDir("Site");
+  Put("site/a.txt", "a");
+  ASSERT_EQ(::symlink("site", Host("alias").c_str()), 0);
+  const std::string site = files_.DirectoryId(Program("site"));
+  ASSERT_FALSE(site.empty());
+  for (const char* same : {"site\\", "alias", "ALIAS\\", "site\\pics\\..", "Site\\..\\site"}) {
+    EXPECT_EQ(files_.DirectoryId(Program(same)), site) << same;
+  }
+  EXPECT_NE(files_.DirectoryId(Program("Site")), site);
+  EXPECT_NE(files_.DirectoryId(Program("Site")), "");
+  // A spelling that names neither as written names the first in byte order.
+  EXPECT_EQ(files_.DirectoryId(Program("SITE")), files_.DirectoryId(Program("Site")));
+  for (const char* none : {"site\\a.txt", "missing", "c:site"}) {
+    EXPECT_EQ(files_.DirectoryId(Program(none)), "") << none;
+  }
+  EXPECT_TRUE(files_.MakeDurable(Program("SITE\\")));
+  EXPECT_EQ(FsStatusWord(files_.MakeDurable(Program("missing"))), "missing"sv);
+  EXPECT_EQ(FsStatusWord(files_.MakeDurable(Program("site\\a.txt"))), "missing"sv);
 }
 
 // --- Reasons of failures -------------------------------------------------------------------------

@@ -265,7 +265,10 @@ class TestMainWindow : public QObject {
     QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kPageText));
     QVERIFY(desktop_->log.empty());
-    QVERIFY(fs_->calls.empty());
+    // Nothing is written or removed; at most the loader looks why the path names no file.
+    for (const std::string& call : fs_->calls) {
+      QVERIFY2(call.starts_with("read "), call.c_str());
+    }
     QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/other.gif"_s});
   }
 

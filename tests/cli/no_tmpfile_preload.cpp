@@ -1,0 +1,42 @@
+// Loaded into a program with LD_PRELOAD, makes every open of an unnamed file (O_TMPFILE) fail as on
+// a file system that offers none, so that the fault tests reach the named temporary files too.
+#include <dlfcn.h>
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdarg>
+
+namespace {
+
+using OpenFunction = int (*)(const char*, int, ...);
+
+int Open(const char* name, const char* path, int flags, mode_t mode) {
+  if ((flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, name));
+  return real(path, flags, mode);
+}
+
+mode_t ModeOf(int flags, va_list args) {
+  return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
+  return Open("open", path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
+  return Open("open64", path, flags, mode);
+}

@@ -1,0 +1,279 @@
+// Faults in the middle of writing: the CLI killed during a large copy or move, a state save
+// killed half way, a destination that fills up. Checksums show that every byte is somewhere
+// afterwards (each file wholly old or wholly new, no source lost), and no temporary file is left
+// once the folder is written again. Each case runs with unnamed temporary files and, with those
+// taken away, with named ones.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kLargeBytes = std::size_t{48} << 20;
+
+// The library's hash of the bytes: fast also in a debug build, and as good as a checksum here.
+std::uint64_t Checksum(const std::string& bytes) {
+  return std::hash<std::string_view>{}(bytes);
+}
+
+std::optional<std::uint64_t> ChecksumOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return Checksum(contents.str());
+}
+
+void Put(const fs::path& path, const std::string& contents) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string LargeContents(std::uint32_t seed) {
+  std::string data(kLargeBytes, '\0');
+  std::uint32_t x = seed;
+  for (char& c : data) {
+    x = x * 1664525u + 1013904223u;
+    c = static_cast<char>(x >> 24);
+  }
+  return data;
+}
+
+std::vector<std::string> TempFilesIn(const fs::path& dir) {
+  std::vector<std::string> temps;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().starts_with(".~tarvolin-")) {
+      temps.push_back(entry.path().filename().string());
+    }
+  }
+  return temps;
+}
+
+// Whether the process has a file of at least minBytes open inside dir: a temporary file that it
+// is writing, named or not.
+bool WritesInto(pid_t pid, const fs::path& dir, std::uintmax_t minBytes) {
+  const std::string prefix = dir.string() + "/";
+  std::error_code error;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const auto target = fs::read_symlink(fd.path(), error);
+    if (!error && target.string().starts_with(prefix)) {
+      const auto size = fs::file_size(fd.path(), error);
+      if (!error && size >= minBytes) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+enum class Fault { kNone, kKill, kFileSizeLimit };
+
+struct Outcome {
+  bool killed = false;
+  int exitStatus = -1;
+  std::string err;  // what it wrote to standard error
+};
+
+// Runs a program with its standard output discarded. With kKill it is killed as soon as it writes a
+// file of killAtBytes or more into dir; with kFileSizeLimit its files may not grow beyond 1 MiB
+// (and SIGXFSZ is ignored, so a write fails with EFBIG). namedTempFiles takes O_TMPFILE away from
+// it.
+Outcome RunWithFault(const std::vector<std::string>& args, Fault fault, const fs::path& dir,
+                     bool namedTempFiles, std::uintmax_t killAtBytes = 0) {
+  const fs::path errFile = dir.string() + ".err";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(err, 2);
+    if (namedTempFiles) {
+      ::setenv("LD_PRELOAD", TARVOLIN_NO_TMPFILE, 1);
+      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    }
+    if (fault == Fault::kFileSizeLimit) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit small{1 << 20, 1 << 20};
+      ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    std::vector<char*> argv;
+    for (const auto& arg : args) {
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  Outcome outcome;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (fault == Fault::kKill && WritesInto(child, dir, killAtBytes)) {
+      ::kill(child, SIGKILL);
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  outcome.err = contents.str();
+  return outcome;
+}
+
+class FaultTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ =
+        new fs::path(fs::temp_directory_path() / ("tarvolin-faults-" + std::to_string(::getpid())));
+    fs::remove_all(*root_);
+    PutSmallFiles();
+    Put(*root_ / "site/big.zip", LargeContents(1));
+    Put(*root_ / "other/other.htm", "<img src=\"o.gif\">");
+    Put(*root_ / "other/o.gif", "o");
+    bigSum_ = *ChecksumOf(*root_ / "site/big.zip");
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*root_);
+    delete root_;
+  }
+
+  // The page and the small file, which a move whose large copy failed has moved.
+  static void PutSmallFiles() {
+    Put(*root_ / "site/index.htm", "<img src=\"big.zip\"> <img src=\"small.gif\">\n");
+    Put(*root_ / "site/small.gif", "GIF89");
+  }
+
+  static fs::path* root_;
+  static std::uint64_t bigSum_;
+};
+
+fs::path* FaultTest::root_ = nullptr;
+std::uint64_t FaultTest::bigSum_ = 0;
+
+// What each case starts from and what it runs.
+struct CopyCase {
+  const char* what;
+  const char* command;  // copy or move
+  bool ontoExisting;
+  Fault fault;
+};
+
+TEST_F(FaultTest, CopiesAndMovesKeepEveryByteAndLeaveNoTemporaryFile) {
+  const std::string oldContents = "the old big.zip of the destination";
+  const CopyCase cases[] = {
+      {"copy onto a new name, killed", "copy", false, Fault::kKill},
+      {"copy onto an existing name, killed", "copy", true, Fault::kKill},
+      {"move onto a new name, killed", "move", false, Fault::kKill},
+      {"copy onto a new name, file size limit", "copy", false, Fault::kFileSizeLimit},
+      {"copy onto an existing name, file size limit", "copy", true, Fault::kFileSizeLimit},
+      {"move onto an existing name, file size limit", "move", true, Fault::kFileSizeLimit},
+  };
+  int row = 0;
+  for (const bool named : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (named ? ", named temporary files" : ""));
+      PutSmallFiles();
+      const fs::path out = *root_ / ("out" + std::to_string(row++));
+      fs::create_directories(out);
+      if (c.ontoExisting) {
+        Put(out / "big.zip", oldContents);
+      }
+      const Outcome outcome = RunWithFault(
+          {TARVOLIN_CLI, c.command, (*root_ / "site/index.htm").string(), out.string(), "--yes"},
+          c.fault, out, named);
+      if (c.fault == Fault::kKill) {
+        EXPECT_TRUE(outcome.killed) << "it ended before it was killed: " << outcome.err;
+      } else {
+        EXPECT_EQ(outcome.exitStatus, 1) << outcome.err;
+      }
+      // The source is whole, and the destination is wholly old or wholly new.
+      EXPECT_EQ(ChecksumOf(*root_ / "site/big.zip"), bigSum_);
+      const auto copy = ChecksumOf(out / "big.zip");
+      const auto old = c.ontoExisting ? std::optional(Checksum(oldContents)) : std::nullopt;
+      EXPECT_TRUE(copy == old || copy == bigSum_);
+      // A killed writer of a named temporary file leaves it; nothing else does.
+      EXPECT_EQ(TempFilesIn(out).size(), named && c.fault == Fault::kKill ? 1u : 0u);
+      // The next write into the folder removes what a killed writer left there.
+      RunWithFault({TARVOLIN_CLI, "copy", (*root_ / "other/other.htm").string(), out.string()},
+                   Fault::kNone, out, named);
+      EXPECT_TRUE(fs::exists(out / "o.gif"));
+      EXPECT_TRUE(TempFilesIn(out).empty());
+    }
+  }
+}
+
+// The window's state files, saved by a helper that is killed while it writes the page text
+// (some 100 MB): each file is wholly the old or wholly the new one.
+TEST_F(FaultTest, AStateSaveKeepsEachFileWhole) {
+  const char* const files[] = {"Tarvolin.ini", "~LFiles1.~~~", "~LFiles2.~~~", "~HTML.~~~",
+                               "~EXT.~~~",     "~REF.~~~",     "~REF1.~~~"};
+  const auto sums = [&](const fs::path& dir) {
+    std::vector<std::optional<std::uint64_t>> all;
+    for (const char* file : files) {
+      all.push_back(ChecksumOf(dir / file));
+    }
+    return all;
+  };
+  // Some 40 MB of page text; killed once it is some megabytes into its temporary file.
+  const char* const kLines = "1000000";
+  const auto save = [](const fs::path& dir, const char* seed, const char* lines, Fault fault,
+                       bool named) {
+    return RunWithFault({TARVOLIN_SAVE_HELPER, dir.string(), seed, lines}, fault, dir, named,
+                        std::uintmax_t{4} << 20);
+  };
+  int row = 0;
+  for (const bool named : {false, true}) {
+    for (const Fault fault : {Fault::kKill, Fault::kFileSizeLimit}) {
+      SCOPED_TRACE(std::string(fault == Fault::kKill ? "killed" : "file size limit") +
+                   (named ? ", named temporary files" : ""));
+      const fs::path dir = *root_ / ("state" + std::to_string(row++));
+      fs::create_directories(dir);
+      ASSERT_EQ(save(dir, "old", "10", Fault::kNone, named).exitStatus, 0);
+      const auto oldSums = sums(dir);
+      const Outcome outcome = save(dir, "new", kLines, fault, named);
+      if (fault == Fault::kKill) {
+        EXPECT_TRUE(outcome.killed) << "it ended before it was killed: " << outcome.err;
+      } else {
+        EXPECT_EQ(outcome.exitStatus, 1) << outcome.err;
+      }
+      const auto now = sums(dir);
+      EXPECT_EQ(TempFilesIn(dir).size(), named && fault == Fault::kKill ? 1u : 0u);
+      // The same save again, undisturbed, tells what the new files are, and removes what the
+      // killed save left.
+      EXPECT_EQ(save(dir, "new", kLines, Fault::kNone, named).exitStatus, 0);
+      const auto newSums = sums(dir);
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        EXPECT_TRUE(now[i] == oldSums[i] || now[i] == newSums[i]) << files[i];
+      }
+      EXPECT_TRUE(TempFilesIn(dir).empty());
+    }
+  }
+}
+
+}  // namespace
