@@ -234,7 +234,9 @@ int QtDesktop::StartFile(const std::string& path) {
   }
   // The absolute path is the opener's only argument: no shell sees it, and a name that begins
   // with '-' cannot pass for an option.
-  auto* opener = new QProcess(QCoreApplication::instance());
+  // Without a parent: the program quitting must not take with it a viewer whose opener is still
+  // running. The process object deletes itself once the opener has finished.
+  auto* opener = new QProcess;
   opener->setProgram(opener_);
   opener->setArguments({file.absoluteFilePath()});
   opener->setStandardInputFile(QProcess::nullDevice());
