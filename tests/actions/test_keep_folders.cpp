@@ -66,11 +66,12 @@ class KeepFoldersTest : public ::testing::Test {
   }
 
   void ExpectNothingLost() const {
-    for (const auto& [path, contents] : originals) {
-      const auto all = fs.AllFiles();
-      EXPECT_TRUE(std::any_of(all.begin(), all.end(),
-                              [&](const std::string& f) { return fs.Contents(f) == contents; }))
-          << "the bytes of " << path << " are gone";
+    const auto all = fs.AllFiles();
+    for (const auto& original : originals) {
+      EXPECT_TRUE(
+          std::any_of(all.begin(), all.end(),
+                      [&](const std::string& f) { return fs.Contents(f) == original.second; }))
+          << "the bytes of " << original.first << " are gone";
     }
   }
 
