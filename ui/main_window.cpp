@@ -66,6 +66,11 @@ class StateShowingDesktop : public Desktop {
     show_();
     return desktop_.Confirm(text);
   }
+  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+             int defaultButton) override {
+    show_();
+    return desktop_.Choose(text, buttons, defaultButton);
+  }
   void Information(const std::string& text) override {
     show_();
     desktop_.Information(text);
