@@ -19,6 +19,8 @@ class TerminalDesktop : public Desktop {
   void SetWaitCursor(bool /*on*/) override {}
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+             int defaultButton) override;
   void Information(const std::string& text) override;
   void Error(const std::string& text) override;
   void ShowException(const std::string& text) override;

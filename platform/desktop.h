@@ -3,6 +3,7 @@
 // (Windows-1251); implementations convert them for the host.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,10 @@ class Desktop {
   virtual void ShowMessage(const std::string& text) = 0;
   // "Confirm" with OK and Cancel; true for OK.
   virtual bool Confirm(const std::string& text) = 0;
+  // "Confirm" with three buttons, captioned in their order; the last one cancels, and so do
+  // Escape and the close box. Enter gives the default button. The index of the button pressed.
+  virtual int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+                     int defaultButton) = 0;
   // "Information" with OK.
   virtual void Information(const std::string& text) = 0;
   // "Error" with OK.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/code_page.h"
@@ -152,6 +153,24 @@ void QtDesktop::ShowMessage(const std::string& text) {
 
 bool QtDesktop::Confirm(const std::string& text) {
   return RunBox(QMessageBox::Question, u"Confirm"_s, ToQString(text), true);
+}
+
+int QtDesktop::Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+                      int defaultButton) {
+  QMessageBox box(QMessageBox::Question, u"Confirm"_s, ToQString(text), QMessageBox::NoButton);
+  box.setTextFormat(Qt::PlainText);
+  std::array<QPushButton*, 3> pushed{};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    pushed[i] =
+        box.addButton(ToQString(buttons[i]),
+                      i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+  }
+  box.setEscapeButton(pushed.back());
+  box.setDefaultButton(pushed[static_cast<std::size_t>(std::clamp(defaultButton, 0, 2))]);
+  ArrowWhileModal arrow;
+  box.exec();
+  const auto chosen = std::find(pushed.begin(), pushed.end(), box.clickedButton());
+  return chosen == pushed.end() ? 2 : static_cast<int>(chosen - pushed.begin());
 }
 
 void QtDesktop::Information(const std::string& text) {

@@ -66,6 +66,11 @@ class StateShowingDesktop : public Desktop {
     show_();
     return desktop_.Confirm(text);
   }
+  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+             int defaultButton) override {
+    show_();
+    return desktop_.Choose(text, buttons, defaultButton);
+  }
   void Information(const std::string& text) override {
     show_();
     desktop_.Information(text);
@@ -296,6 +301,8 @@ void TForm1::BuildSettingsTab() {
   panel5_ = Panel(u"Panel5"_s, settings);
   checkBox1_ = new QCheckBox(u"Имена файлов : строчными буквами"_s, panel5_);
   checkBox1_->setObjectName(u"CheckBox1"_s);
+  checkBox5_ = new QCheckBox(u"Удалять в корзину"_s, panel5_);
+  checkBox5_->setObjectName(u"CheckBox5"_s);
   groupBox6_ = GroupBox(u"GroupBox6"_s, u"Drag and Drop  :  "_s, panel5_);
   label1_ = new QLabel(u"В случае использования Drag and Drop (перетаскивание)  :"_s, groupBox6_);
   label1_->setObjectName(u"Label1"_s);
@@ -321,6 +328,7 @@ void TForm1::BuildSettingsTab() {
   webLayout->addWidget(checkBox4_);
   auto* optionsLayout = new QVBoxLayout(panel5_);
   optionsLayout->addWidget(checkBox1_);
+  optionsLayout->addWidget(checkBox5_);
   optionsLayout->addWidget(groupBox6_);
   optionsLayout->addWidget(groupBox8_);
   optionsLayout->addStretch(1);
@@ -360,6 +368,11 @@ void TForm1::ConnectOptions() {
   connect(checkBox1_, &QCheckBox::toggled, this, [this](bool on) {
     if (!showing_) {
       state_.lowerCaseNames = on;
+    }
+  });
+  connect(checkBox5_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!showing_) {
+      state_.useTrash = on;
     }
   });
   connect(checkBox2_, &QCheckBox::toggled, this, [this](bool on) {
@@ -434,6 +447,7 @@ void TForm1::ShowState() {
   rg2_->SetItemIndex(static_cast<int>(state_.action));
   PaintActionChoice();
   checkBox1_->setChecked(state_.lowerCaseNames);
+  checkBox5_->setChecked(state_.useTrash);
   checkBox2_->setChecked(state_.actOnDrop);
   checkBox3_->setChecked(state_.webPaths);
   checkBox4_->setChecked(state_.keepFolders);
@@ -449,6 +463,7 @@ void TForm1::TakeEdits() {
     memo4Shown_ = Fingerprint(state_.extensions);
   }
   state_.lowerCaseNames = checkBox1_->isChecked();
+  state_.useTrash = checkBox5_->isChecked();
   state_.actOnDrop = checkBox2_->isChecked();
   state_.webPaths = checkBox3_->isChecked();
   state_.keepFolders = checkBox4_->isChecked();

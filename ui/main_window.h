@@ -164,6 +164,7 @@ class TForm1 : public QMainWindow {
   QLabel* label3_ = nullptr;
   QFrame* panel5_ = nullptr;
   QCheckBox* checkBox1_ = nullptr;
+  QCheckBox* checkBox5_ = nullptr;
   QGroupBox* groupBox6_ = nullptr;
   QLabel* label1_ = nullptr;
   QCheckBox* checkBox2_ = nullptr;

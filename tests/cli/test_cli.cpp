@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -58,10 +59,10 @@ class CliTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
 
-  // Standard input is /dev/null, as in CI. Whatever a run with --json prints must be one line
-  // of valid JSON.
-  Result Run(const std::vector<std::string>& args) const {
-    std::string command = Quoted(TARVOLIN_CLI);
+  // Standard input is /dev/null, as in CI; env is put in front of the command ("NAME=value ...").
+  // Whatever a run with --json prints must be one line of valid JSON.
+  Result Run(const std::vector<std::string>& args, const std::string& env = "") const {
+    std::string command = env + " " + Quoted(TARVOLIN_CLI);
     for (const auto& arg : args) {
       command.append(" ").append(Quoted(arg));
     }
@@ -119,7 +120,8 @@ TEST_F(CliTest, ScanPrintsTheAnalysisAsJson) {
   const std::string s = site;
   // The whole line, so that every key keeps its place and its form.
   const auto file = [&s](const std::string& name, const std::string& info, const char* facts) {
-    return "{\"path\": \"" + s + name + "\", \"info\": \"" + info + "\", " + facts + "}";
+    return "{\"path\": \"" + s + name + "\", \"info\": \"" + info + "\", " + facts +
+           ", \"destination\": null, \"reason\": null}";
   };
   EXPECT_EQ(r.out,
             "{\"page\": \"" + s + "/index.htm\", \"pageDir\": \"" + s +
@@ -156,10 +158,14 @@ TEST_F(CliTest, JsonTellsEachFileAndLink) {
     bool exists;
     nlohmann::json bytes;
     int line;
+    bool shared;  // index.htm beside the page names it too, so a move keeps it
   };
   const std::vector<Entry> expected = {
-      {"/a.gif", true, 5, 1},        {"/Pics/B.gif", true, 8, 1},      {"/next.html", true, 17, 2},
-      {"/big.gif", true, 123456, 4}, {"/gone.gif", false, nullptr, 4},
+      {"/a.gif", true, 5, 1, true},
+      {"/Pics/B.gif", true, 8, 1, true},
+      {"/next.html", true, 17, 2, true},
+      {"/big.gif", true, 123456, 4, false},
+      {"/gone.gif", false, nullptr, 4, false},
   };
   const std::vector<std::vector<std::string>> runs = {
       {"scan", site + "/json.htm", "--json"},
@@ -174,12 +180,23 @@ TEST_F(CliTest, JsonTellsEachFileAndLink) {
     ASSERT_EQ(files.size(), expected.size()) << args[0];
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const Entry& e = expected[i];
-      const bool handled = acts && e.exists;
+      const bool kept = args[0] == "move" && e.shared;
+      const bool handled = acts && e.exists && !kept;
       EXPECT_EQ(files[i].at("path"), (handled ? "*" : "") + site + e.name) << args[0];
       EXPECT_EQ(files[i].at("exists"), e.exists) << args[0] << e.name;
       EXPECT_EQ(files[i].at("bytes"), e.bytes) << args[0] << e.name;
       EXPECT_EQ(files[i].at("line"), e.line) << args[0] << e.name;
       EXPECT_EQ(files[i].at("handled"), handled) << args[0] << e.name;
+      const std::string name = e.name.substr(e.name.rfind('/'));
+      std::string lowered = name;
+      std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
+      EXPECT_EQ(files[i].at("destination"),
+                handled ? nlohmann::json(out + lowered) : nlohmann::json(nullptr))
+          << args[0] << e.name;
+      const nlohmann::json reason = !acts || handled ? nlohmann::json(nullptr)
+                                    : kept           ? nlohmann::json("shared")
+                                                     : nlohmann::json("missing");
+      EXPECT_EQ(files[i].at("reason"), reason) << args[0] << e.name;
     }
     // Every entry of links has its item: the url and the line it shows.
     EXPECT_EQ(r.json.at("links"),
@@ -239,6 +256,10 @@ TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
       {"copy", site + "/index.htm", out, "--files-only", "--page-only"},
       {"move", site + "/index.htm", out},
       {"delete", site + "/index.htm"},
+      {"copy", site + "/index.htm", out, "--trash"},
+      {"move", site + "/index.htm", out, "--trash", "--yes"},
+      {"copy", site + "/index.htm", out, "--outside"},
+      {"scan", site + "/index.htm", "--shared"},
   };
   for (const auto& args : cases) {
     const Result r = Run(args);
@@ -257,7 +278,7 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   const Result r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"scan", "copy", "move", "delete", "--json", "--yes", "--keep-case",
-                           "--version", "--quiet"}) {
+                           "--version", "--outside", "--shared", "--trash", "--quiet"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
   // Beside a build's CLI a tarvolin would keep its settings in its own, writable folder.
@@ -584,7 +605,8 @@ TEST_F(SavedPageTest, ACopyWithKeepFoldersFindsItsFiles) {
 
 TEST_F(SavedPageTest, AMoveWithKeepFoldersLeavesNoEmptyFolderBehind) {
   std::ofstream(saved + "/notes.txt") << "not the page's";
-  const Result r = Run({"move", page, out, "--web-paths", "--keep-folders", "--yes"});
+  // shared/banner.png lies outside the page's folder: --outside takes it along.
+  const Result r = Run({"move", page, out, "--web-paths", "--keep-folders", "--outside", "--yes"});
   EXPECT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_FALSE(fs::exists(saved + "/site"));  // Page_files and the page's folder: emptied
   EXPECT_FALSE(fs::exists(saved + "/shared"));
@@ -609,6 +631,142 @@ TEST_F(SavedPageTest, TheNewOptionsBelongToTheirCommands) {
   const Result deleted = Run({"delete", page, "--page-only", "--web-paths", "--yes"});
   EXPECT_EQ(deleted.status, 0) << deleted.err;
   EXPECT_FALSE(fs::exists(page));
+}
+
+// Standard error tells how many entries were handled and why the others were not, in the words
+// of the window.
+TEST_F(CliTest, EveryEntryNotHandledIsToldWithItsReason) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<std::string> args;
+    std::string told;  // a line of standard error
+  };
+  const Case cases[] = {
+      {"missing",
+       [] {},
+       {"copy", site + "/index.htm", out},
+       site + "/gone.gif — нет такого файла или папки"},
+      {"read-only destination",
+       [&] {
+         std::ofstream(out + "/a.gif") << "old";
+         fs::permissions(out + "/a.gif", fs::perms::owner_read);
+       },
+       {"copy", site + "/index.htm", out},
+       site + "/a.gif — в папке назначения файл только для чтения"},
+      // The page names a file of the destination by its absolute path.
+      {"the same file",
+       [&] {
+         std::ofstream(out + "/x.gif") << "x";
+         std::string name = out + "/x.gif";
+         std::replace(name.begin(), name.end(), '/', '\\');
+         std::ofstream(site + "/same.htm") << "<img src=\"" << name << "\">";
+       },
+       {"copy", site + "/same.htm", out},
+       out + "/x.gif — это тот же самый файл"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Готово !\nОбработано: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\n" + c.told + "\n"), std::string::npos) << r.err;
+    fs::remove_all(out);
+    fs::create_directories(out);
+  }
+}
+
+// The page names ..\..\thesis.doc, and Pics\photo.jpg behind a folder link to a folder beside its
+// own: a delete leaves both and names them, unless --outside takes them along.
+TEST_F(CliTest, FilesOutsideThePagesFolderAreLeftUnlessAsked) {
+  for (const bool along : {false, true}) {
+    SCOPED_TRACE(along);
+    fs::remove_all(root / "o");
+    fs::copy(fs::path(TARVOLIN_FIXTURES) / "outside_site", root / "o", fs::copy_options::recursive);
+    const fs::path home = root / "o" / "home" / "site";
+    fs::create_directory_symlink("../elsewhere", home / "pics");
+    std::vector<std::string> args = {"delete", (home / "page.htm").string(), "--yes"};
+    if (along) {
+      args.push_back("--outside");
+    }
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, along ? 0 : 1) << r.err;
+    EXPECT_EQ(fs::exists(root / "o" / "thesis.doc"), !along);
+    EXPECT_EQ(fs::exists(root / "o" / "home" / "elsewhere" / "photo.jpg"), !along);
+    EXPECT_FALSE(fs::exists(home / "logo.gif"));
+    const std::string left =
+        "left alone, outside the page's folder (--outside takes them along):\n  " + home.string() +
+        "/../../thesis.doc\n  " + home.string() + "/Pics/photo.jpg\n";
+    EXPECT_EQ(r.err.find(left) != std::string::npos, !along) << r.err;
+  }
+}
+
+// Three pages share style.css and logo.gif: moving one keeps them for the others, unless
+// --shared.
+TEST_F(CliTest, FilesOtherPagesUseAreKeptUnlessAsked) {
+  for (const bool along : {false, true}) {
+    SCOPED_TRACE(along);
+    fs::remove_all(root / "s");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    fs::copy(fs::path(TARVOLIN_FIXTURES) / "shared_site", root / "s");
+    const std::string s = (root / "s").string();
+    std::vector<std::string> args = {"move", s + "/index.htm", out, "--yes"};
+    if (along) {
+      args.push_back("--shared");
+    }
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, along ? 0 : 1) << r.err;
+    EXPECT_TRUE(fs::exists(out + "/index.jpg"));
+    EXPECT_EQ(fs::exists(s + "/style.css"), !along);
+    EXPECT_EQ(fs::exists(s + "/logo.gif"), !along);
+    for (const char* file : {"style.css", "logo.gif"}) {
+      const std::string kept = "\n  " + s + "/" + file + "  used by a.htm b.HTML\n";
+      EXPECT_EQ(r.err.find(kept) != std::string::npos, !along) << r.err;
+    }
+    EXPECT_EQ(r.err.find("kept, other pages use them (--shared takes them along):\n") !=
+                  std::string::npos,
+              !along)
+        << r.err;
+    if (!along) {
+      const Result scan = Run({"scan", s + "/a.htm"});
+      EXPECT_EQ(scan.out.find("? "), std::string::npos) << scan.out;
+    }
+  }
+}
+
+TEST_F(CliTest, DeleteWithTrashPutsTheFilesIntoTheTrash) {
+  const fs::path home = root / "home";
+  fs::create_directories(home);
+  const std::string env =
+      "HOME=" + Quoted(home.string()) + " XDG_DATA_HOME=" + Quoted((home / "data").string());
+  const std::string page = ReadFile(site + "/index.htm");
+  const Result r = Run({"delete", site + "/index.htm", "--trash", "--yes"}, env);
+  EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
+  EXPECT_FALSE(fs::exists(site + "/index.htm"));
+  EXPECT_EQ(ReadFile(home / "data/Trash/files/index.htm"), page);
+  EXPECT_EQ(ReadFile(home / "data/Trash/files/b.gif"), "GIF89abc");
+  EXPECT_TRUE(fs::exists(home / "data/Trash/info/index.htm.trashinfo"));
+  EXPECT_TRUE(fs::exists(home / "data/Trash/info/next.html.trashinfo"));
+}
+
+// On a terminal the file work shows a progress line on standard error; --quiet silences it.
+TEST_F(CliTest, ProgressOnATerminalUnlessQuiet) {
+  const std::string copy = Quoted(TARVOLIN_CLI) + " copy " + Quoted(site + "/index.htm") + " " +
+                           Quoted(out) + " --files-only";
+  const auto onTerminal = [&](const std::string& extra) {
+    const std::string log = (root / "typescript").string();
+    const std::string command =
+        "script -qec " + Quoted(copy + extra) + " " + Quoted(log) + " </dev/null >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()) != -1, true);
+    return ReadFile(log);
+  };
+  const std::string shown = onTerminal("");
+  EXPECT_NE(shown.find("\rcopying: 0 of 4 files, 0.0 of 0.0 MB\x1b[K"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\rcopying: 4 of 4 files, 0.0 of 0.0 MB\x1b[K\r\n"), std::string::npos)
+      << shown;
+  EXPECT_EQ(onTerminal(" --quiet").find("copying"), std::string::npos);
 }
 
 }  // namespace

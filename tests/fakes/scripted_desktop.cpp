@@ -33,6 +33,13 @@ bool ScriptedDesktop::Confirm(const std::string& text) {
   return Take(confirmAnswers).value_or(false);
 }
 
+int ScriptedDesktop::Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+                            int defaultButton) {
+  log.push_back("choose " + text + " [" + buttons[0] + "|" + buttons[1] + "|" + buttons[2] + "] " +
+                std::to_string(defaultButton));
+  return Take(chooseAnswers).value_or(2);
+}
+
 void ScriptedDesktop::Information(const std::string& text) {
   log.push_back("information " + text);
 }

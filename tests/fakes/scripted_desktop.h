@@ -15,12 +15,14 @@ class ScriptedDesktop : public Desktop {
   // Answers, taken in order. An unscripted confirmation answers Cancel and an unscripted dialog
   // is cancelled, so a test that forgot an answer touches nothing.
   std::deque<bool> confirmAnswers;
+  std::deque<int> chooseAnswers;  // the index of the button; unscripted: the last, which cancels
   std::deque<std::optional<std::string>> openAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
   std::deque<int> startCodes;  // the system's code of each start; unscripted: started (33)
 
   // Everything asked, in order: "beep 0", "wait on", "wait off", "message <text>",
-  // "confirm <text>", "information <text>", "error <text>", "exception <text>",
+  // "confirm <text>", "choose <text> [<button>|<button>|<button>] <default>",
+  // "information <text>", "error <text>", "exception <text>",
   // "open <preset>", "save <preset>", "start <path>".
   std::vector<std::string> log;
 
@@ -30,6 +32,8 @@ class ScriptedDesktop : public Desktop {
   void SetWaitCursor(bool on) override;
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+             int defaultButton) override;
   void Information(const std::string& text) override;
   void Error(const std::string& text) override;
   void ShowException(const std::string& text) override;

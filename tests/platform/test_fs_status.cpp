@@ -39,6 +39,7 @@ TEST(FsStatus, WordAndTextOfEveryReason) {
       {{FsError::kSameFile, 0}, "same-file", "the same file"},
       {{FsError::kExists, EEXIST}, "exists", "the file exists already"},
       {{FsError::kTooLarge, 0}, "too-large", "file too large"},
+      {{FsError::kNoTrash, 0}, "no-trash", "no trash can take the file"},
       {{FsError::kOther, EIO}, "failed", "input/output error"},
       {{FsError::kOther, 0}, "failed", "failed"},
   };

@@ -347,6 +347,47 @@ class TestMainWindow : public QObject {
     }
   }
 
+  // The check box decides whether the delete command goes into the trash; a file outside the
+  // page's folder is asked for.
+  void deleteFollowsTheTrashBoxAndAsksForFilesOutside_data() {
+    QTest::addColumn<bool>("trash");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("outsideGoes");
+    QTest::newRow("trash, outside left") << true << 1 << false;
+    QTest::newRow("no trash, outside too") << false << 0 << true;
+  }
+
+  void deleteFollowsTheTrashBoxAndAsksForFilesOutside() {
+    QFETCH(bool, trash);
+    QFETCH(int, answer);
+    QFETCH(bool, outsideGoes);
+    fs_->AddFile(kPage, "<img src=\"logo.gif\"><a href=\"..\\docs\\thesis.doc\">\r\n");
+    fs_->AddFile("\\docs\\thesis.doc", "thesis");
+    TForm1& form = Open();
+    auto* box = Child<QCheckBox>("CheckBox5");
+    QVERIFY(box->isChecked());  // the window's default
+    if (!trash) {
+      QTest::mouseClick(box, Qt::LeftButton);
+    }
+    LoadSitePage();
+    Child<TRadioGroup>("RG2")->Button(static_cast<int>(Action::kDelete))->click();
+    desktop_->confirmAnswers = {true, true};
+    desktop_->chooseAnswers = {answer};
+    desktop_->log.clear();
+    QTest::keyClick(&form, Qt::Key_F5);
+
+    QCOMPARE(form.State().useTrash, trash);
+    QVERIFY(std::any_of(desktop_->log.begin(), desktop_->log.end(), [](const std::string& line) {
+      return line.rfind("choose " + "Эти файлы лежат вне папки страницы (1)"_w, 0) == 0;
+    }));
+    QVERIFY(!fs_->Has("\\site\\logo.gif"));
+    QCOMPARE(fs_->Has("\\docs\\thesis.doc"), !outsideGoes);
+    QCOMPARE(fs_->trash.size(), trash ? std::size_t{2} : std::size_t{0});
+    const std::string done = desktop_->log.back();
+    QCOMPARE(done.rfind("message " + "Готово !"_w, 0), std::size_t{0});
+    QCOMPARE(done.find("thesis.doc — "_w) != std::string::npos, !outsideGoes);
+  }
+
   void dropLoadsAPageOnly_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("target");

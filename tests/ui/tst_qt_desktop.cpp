@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -128,6 +129,38 @@ class TestQtDesktop : public QObject {
     QVERIFY(!desktop.Confirm("?"));
     OnNextModal<QMessageBox>([](QMessageBox* box) { box->close(); });
     QVERIFY(!desktop.Confirm("?"));
+  }
+
+  // The three answers keep their order whatever the style puts where; Enter gives the default,
+  // Escape and the close box the last one.
+  void chooseHasThreeAnswersAndCancelsLast() {
+    QtDesktop desktop;
+    const std::array<std::string, 3> buttons = {"Да"_w, "Нет"_w, "Отмена"_w};
+    std::unique_ptr<BoxSeen> seen(SeeNextBox(Qt::Key_Return));
+    QCOMPARE(desktop.Choose("Эти файлы <i>?</i>"_w, buttons, 1), 1);
+    QCOMPARE(seen->title, u"Confirm"_s);
+    QCOMPARE(seen->text, u"Эти файлы <i>?</i>"_s);
+    QCOMPARE(int(seen->icon), int(QMessageBox::Question));
+    QCOMPARE(seen->buttons, (QStringList{u"Да"_s, u"Нет"_s, u"Отмена"_s}));
+    QCOMPARE(seen->defaultButton, u"Нет"_s);
+    QCOMPARE(seen->format, Qt::PlainText);
+
+    seen.reset(SeeNextBox(Qt::Key_Escape));
+    QCOMPARE(desktop.Choose("?", buttons, 0), 2);
+    OnNextModal<QMessageBox>([](QMessageBox* box) { box->close(); });
+    QCOMPARE(desktop.Choose("?", buttons, 0), 2);
+    const QStringList captions = {u"Оставить"_s, u"Всё равно"_s, u"Отмена"_s};
+    for (int i = 0; i < 3; ++i) {
+      OnNextModal<QMessageBox>([&captions, i](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->text() == captions[i]) {
+            button->click();
+          }
+        }
+      });
+      const int chosen = desktop.Choose("?", {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0);
+      QCOMPARE(chosen, i);
+    }
   }
 
   // The wait cursor is one setting: the first "off" ends it, and a box shows the arrow.
