@@ -240,7 +240,9 @@ ActionOutcome RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop
 
   std::string destination = state.pagePath;
   if (state.action != Action::kDelete) {
-    auto chosen = desktop.SaveDialog(state.pagePath);
+    // Only the files go there when the page stays: no question about the page's name is due.
+    auto chosen =
+        desktop.SaveDialog(state.pagePath, withPage ? SaveTarget::kFile : SaveTarget::kFolder);
     if (!chosen) {
       return ActionOutcome::kNoDestination;
     }

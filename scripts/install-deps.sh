@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ clang make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core nlohmann-json3-dev
+          libbenchmark-dev fonts-dejavu-core nlohmann-json3-dev qt6-translations-l10n
           # installing and packaging: checks of the installed files, the Debian package
           desktop-file-utils appstream dpkg-dev file lintian)
 missing=()

@@ -82,9 +82,9 @@ class StateShowingDesktop : public Desktop {
     show_();
     return desktop_.OpenDialog(fileName);
   }
-  std::optional<std::string> SaveDialog(const std::string& fileName) override {
+  std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override {
     show_();
-    return desktop_.SaveDialog(fileName);
+    return desktop_.SaveDialog(fileName, target);
   }
   bool OpenFile(const std::string& path) override {
     show_();

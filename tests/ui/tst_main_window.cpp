@@ -288,6 +288,27 @@ class TestMainWindow : public QObject {
     QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kFiles));
   }
 
+  // The save dialog asks about the chosen file only when the page is written there.
+  void saveDialogKnowsWhetherThePageIsWritten_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("target");
+    QTest::newRow("page and files") << u"N3"_s << int(SaveTarget::kFile);
+    QTest::newRow("page only") << u"N4"_s << int(SaveTarget::kFile);
+    QTest::newRow("files only") << u"N5"_s << int(SaveTarget::kFolder);
+  }
+
+  void saveDialogKnowsWhetherThePageIsWritten() {
+    QFETCH(QString, command);
+    QFETCH(int, target);
+    fs_->AddDirectory("\\out");
+    Open();
+    LoadSitePage();
+    desktop_->saveAnswers.push_back("\\out\\index.htm");
+    Trigger(command.toLatin1().constData());
+    QCOMPARE(desktop_->saveTargets, std::vector<SaveTarget>{static_cast<SaveTarget>(target)});
+    QCOMPARE(fs_->Has("\\out\\index.htm"), target == int(SaveTarget::kFile));
+  }
+
   // The user's edits of the extension list and the options are what the commands work with.
   void commandsUseTheUsersEdits() {
     fs_->AddFile(kPage, "<img src=\"Logo.GIF\"> <img src=\"photo.jpg\">\r\n");
