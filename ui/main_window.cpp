@@ -170,6 +170,7 @@ TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* p
   BuildLinksTab();
   BuildSettingsTab();
   BuildBottomBar(central);
+  BuildDropFrame(central);
   ConnectOptions();
   BuildMenus();
   FormCreate();
@@ -347,6 +348,23 @@ void TForm1::BuildBottomBar(QWidget* central) {
   bottomLayout->addWidget(label2_);
   bottomLayout->addWidget(label4_, 1);
   central->layout()->addWidget(panel2_);
+}
+
+// Shown over the whole window while a file is dragged over it; the mouse passes through it.
+void TForm1::BuildDropFrame(QWidget* central) {
+  dropFrame_ = new QLabel(u"Отпустите файл, чтобы открыть страницу"_s, central);
+  dropFrame_->setObjectName(u"DropFrame"_s);
+  dropFrame_->setAlignment(Qt::AlignCenter);
+  dropFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont font = dropFrame_->font();
+  font.setBold(true);
+  dropFrame_->setFont(font);
+  const QColor mark = QApplication::palette().color(QPalette::Highlight);
+  QColor tint = mark;
+  tint.setAlpha(40);
+  dropFrame_->setStyleSheet(u"QLabel { border: 4px dashed %1; background: %2; color: %1; }"_s.arg(
+      mark.name(), tint.name(QColor::HexArgb)));
+  dropFrame_->hide();
 }
 
 void TForm1::ConnectOptions() {
@@ -728,33 +746,51 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::AcceptsDrop(const QMimeData* mime) const {
-  return mime != nullptr && mime->hasUrls() && !mime->urls().isEmpty() &&
-         mime->urls().constFirst().isLocalFile();
+// A drop is taken as a copy, whatever the source proposes: told "move", a file manager would
+// delete the page it dragged. A source that does not offer a copy is refused.
+bool TForm1::AcceptsDrop(const QDropEvent* event) const {
+  const QMimeData* mime = event->mimeData();
+  return (event->possibleActions() & Qt::CopyAction) != 0 && mime != nullptr && mime->hasUrls() &&
+         !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile();
+}
+
+bool TForm1::TakeAsCopy(QDropEvent* event) {
+  if (!AcceptsDrop(event)) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
+}
+
+// While a file that the window takes is dragged over it, a frame around the window says so.
+void TForm1::ShowDropFrame(bool on) {
+  if (on) {
+    dropFrame_->setGeometry(centralWidget()->rect());
+    dropFrame_->raise();
+  }
+  dropFrame_->setVisible(on);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (AcceptsDrop(event->mimeData())) {
-    event->acceptProposedAction();
-  } else {
-    event->ignore();
-  }
+  ShowDropFrame(TakeAsCopy(event));
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-  if (AcceptsDrop(event->mimeData())) {
-    event->acceptProposedAction();
-  } else {
-    event->ignore();
-  }
+  ShowDropFrame(TakeAsCopy(event));
+}
+
+void TForm1::dragLeaveEvent(QDragLeaveEvent* event) {
+  ShowDropFrame(false);
+  event->accept();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  if (!AcceptsDrop(event->mimeData())) {
-    event->ignore();
+  ShowDropFrame(false);
+  if (!TakeAsCopy(event)) {
     return;
   }
-  event->acceptProposedAction();
   // The page is loaded once the drag has ended: its message box must not hold up the program
   // the file came from.
   QMetaObject::invokeMethod(

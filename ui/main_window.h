@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 
 class QAction;
+class QDropEvent;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -22,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
-class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -104,6 +104,7 @@ class TForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -114,6 +115,7 @@ class TForm1 : public QMainWindow {
   void BuildLinksTab();
   void BuildSettingsTab();
   void BuildBottomBar(QWidget* central);
+  void BuildDropFrame(QWidget* central);
   void ConnectOptions();
   void BuildMenus();
   void FormCreate();
@@ -127,7 +129,10 @@ class TForm1 : public QMainWindow {
 
   void Load(const std::string& path);
   void PaintActionChoice();
-  bool AcceptsDrop(const QMimeData* mime) const;
+  bool AcceptsDrop(const QDropEvent* event) const;
+  // Accepts the drag or drop as a copy; false when the window does not take it.
+  bool TakeAsCopy(QDropEvent* event);
+  void ShowDropFrame(bool on);
   void SyncSelection(QListView* from, QListView* to);
 
   FileSystem& fs_;
@@ -174,6 +179,7 @@ class TForm1 : public QMainWindow {
   QFrame* panel2_ = nullptr;
   QLabel* label2_ = nullptr;
   ElidedLabel* label4_ = nullptr;
+  QLabel* dropFrame_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
 };

@@ -401,6 +401,47 @@ class TestMainWindow : public QObject {
     QVERIFY(form.State().RecodeEnabled);
   }
 
+  // Whatever the source proposes, the drop is a copy: told "move", a file manager would delete
+  // the page. While the file is over the window, a frame says that it is taken.
+  void dropIsACopyAndShowsWhileDragged() {
+    TForm1& form = Open();
+    auto* frame = Child<QLabel>("DropFrame");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(u"/site/index.htm"_s)});
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(20, 20), both, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QVERIFY(frame->isVisible());
+    QVERIFY(frame->geometry().contains(Child<QTabWidget>("TN1")->geometry()));
+
+    QDragMoveEvent move(QPoint(40, 40), both, &mime, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&form, &move);
+    QVERIFY(move.isAccepted());
+    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&form, &leave);
+    QVERIFY(!frame->isVisible());
+
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(QPointF(20, 20), both, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&form, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QVERIFY(!frame->isVisible());
+    QTRY_COMPARE(form.State().pagePath, kPage);
+
+    // A source that offers only a move is refused.
+    QDragEnterEvent moveOnly(QPoint(20, 20), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &moveOnly);
+    QVERIFY(!moveOnly.isAccepted());
+    QVERIFY(!frame->isVisible());
+  }
+
   void dropOfANameOutsideTheCodePageIsRefused() {
     TForm1& form = Open();
     QVERIFY(Drop(&form, {QUrl::fromLocalFile(u"/site/日本.htm"_s)}));
