@@ -102,6 +102,8 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -129,6 +131,7 @@ class TForm1 : public QMainWindow {
 
   void Load(const std::string& path);
   void PaintActionChoice();
+  void FitInfoColumn();
   bool AcceptsDrop(const QDropEvent* event) const;
   // Accepts the drag or drop as a copy; false when the window does not take it.
   bool TakeAsCopy(QDropEvent* event);
@@ -144,6 +147,7 @@ class TForm1 : public QMainWindow {
   std::size_t memo4Shown_ = 0;
   bool showing_ = false;
   bool syncing_ = false;
+  int infoWidest_ = 0;  // the widest info entry shown since the entries changed
 
   QFrame* panel1_ = nullptr;
   TRadioGroup* rg2_ = nullptr;
