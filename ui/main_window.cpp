@@ -33,6 +33,7 @@
 #include "actions/action_runner.h"
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
+#include "analysis/page_summary.h"
 #include "analysis/status_hint.h"
 #include "persist/state_files.h"
 #include "platform/code_page.h"
@@ -367,20 +368,27 @@ void TForm1::BuildSettingsTab() {
   tn1_->addTab(settings, u"Настройки"_s);
 }
 
-// Bottom bar: the hint of the pop-up menu, and at its right what the last load found worth
-// telling.
+// Bottom bar: the hint of the pop-up menu, what the page holds, and at its right what the last
+// load found worth telling. Each of the two texts is cut with "…" when the bar is short of room,
+// the pop-up hint never; a further section goes beside them in the same layout.
 void TForm1::BuildBottomBar(QWidget* central) {
   panel2_ = Panel(u"Panel2"_s, central);
   panel2_->setFixedHeight(30);
   label2_ = new QLabel(u"Правая кнопка мыши - дополнительное меню"_s, panel2_);
   label2_->setObjectName(u"Label2"_s);
   label2_->hide();
+  label5_ = new ElidedLabel(panel2_);
+  label5_->setObjectName(u"Label5"_s);
+  // As wide as its text where there is room.
+  label5_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   label4_ = new ElidedLabel(panel2_);
   label4_->setObjectName(u"Label4"_s);
   label4_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* bottomLayout = new QHBoxLayout(panel2_);
   bottomLayout->setContentsMargins(6, 0, 6, 0);
+  bottomLayout->setSpacing(12);
   bottomLayout->addWidget(label2_);
+  bottomLayout->addWidget(label5_);
   bottomLayout->addWidget(label4_, 1);
   central->layout()->addWidget(panel2_);
 }
@@ -510,6 +518,7 @@ void TForm1::ShowState() {
   checkBox3_->setChecked(state_.webPaths);
   checkBox4_->setChecked(state_.keepFolders);
   label4_->SetHint(ToQString(StatusHint(state_.notes)));
+  label5_->SetHint(ToQString(PageSummaryText(SummarizePage(state_))));
   tn1_->setCurrentIndex(static_cast<int>(tab_));
   showing_ = false;
 }

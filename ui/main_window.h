@@ -182,7 +182,8 @@ class TForm1 : public QMainWindow {
   QCheckBox* checkBox4_ = nullptr;
   QFrame* panel2_ = nullptr;
   QLabel* label2_ = nullptr;
-  ElidedLabel* label4_ = nullptr;
+  ElidedLabel* label4_ = nullptr;  // the hint of the last load
+  ElidedLabel* label5_ = nullptr;  // what the page holds: files, missing, size, handled
   QLabel* dropFrame_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/code_page.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
+#include "ui/elided_label.h"
 #include "ui/main_window.h"
 #include "ui/radio_group.h"
 
@@ -78,6 +79,13 @@ QString Clipping(const QWidget* widget) {
   if (qobject_cast<const QAbstractButton*>(widget) != nullptr ||
       qobject_cast<const QTabBar*>(widget) != nullptr) {
     wanted = widget->sizeHint();
+  } else if (qobject_cast<const ElidedLabel*>(widget) != nullptr) {
+    // Cut with "…" on purpose; its tool tip shows it whole.
+    const auto* label = static_cast<const QLabel*>(widget);
+    if (label->toolTip() == label->text()) {
+      return {};
+    }
+    wanted = label->sizeHint();
   } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
     wanted = label->wordWrap()
                  ? QSize(label->minimumSizeHint().width(), label->heightForWidth(size.width()))

@@ -309,6 +309,26 @@ class TestMainWindow : public QObject {
     QCOMPARE(fs_->Has("\\out\\index.htm"), target == int(SaveTarget::kFile));
   }
 
+  // The status bar tells what the page holds after a load and after an action, beside the hint of
+  // the pop-up menu.
+  void statusBarShowsThePage() {
+    fs_->AddFile(kPage, SitePage() + "<img src=\"gone.gif\">\r\n");
+    fs_->AddDirectory("\\out");
+    TForm1& form = Open();
+    auto* summary = Child<QLabel>("Label5");
+    LoadSitePage();
+    QCOMPARE(summary->text(), u"Файлов: 4 · нет на диске: 1 · 1,5 КБ · отмечено «*»: 0"_s);
+    desktop_->saveAnswers.push_back("\\out\\index.htm");
+    Trigger("N5");
+    QCOMPARE(summary->text(), u"Файлов: 4 · нет на диске: 1 · 1,5 КБ · отмечено «*»: 3"_s);
+    form.FileListView()->setFocus();
+    QVERIFY(Child<QLabel>("Label2")->isVisible());
+    QApplication::processEvents();
+    QVERIFY(summary->width() >= summary->sizeHint().width());
+    Trigger("N11");
+    QCOMPARE(summary->text(), QString());
+  }
+
   // The user's edits of the extension list and the options are what the commands work with.
   void commandsUseTheUsersEdits() {
     fs_->AddFile(kPage, "<img src=\"Logo.GIF\"> <img src=\"photo.jpg\">\r\n");
