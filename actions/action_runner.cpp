@@ -476,7 +476,9 @@ ActionOutcome Prepare(const WindowState& state, Scope scope, FileSystem& fs, Des
   }
   std::string destination = state.pagePath;
   if (state.action != Action::kDelete) {
-    auto chosen = desktop.SaveDialog(state.pagePath);
+    // Only the files go there when the page stays: no question about the page's name is due.
+    auto chosen = desktop.SaveDialog(state.pagePath,
+                                     IncludesPage(scope) ? SaveTarget::kFile : SaveTarget::kFolder);
     if (!chosen) {
       return ActionOutcome::kNoDestination;
     }

@@ -81,7 +81,10 @@ class SilentDesktop : public Desktop {
   void Error(const std::string& /*text*/) override {}
   void ShowException(const std::string& /*text*/) override {}
   std::optional<std::string> OpenDialog(const std::string& /*fileName*/) override { return {}; }
-  std::optional<std::string> SaveDialog(const std::string& /*fileName*/) override { return {}; }
+  std::optional<std::string> SaveDialog(const std::string& /*fileName*/,
+                                        SaveTarget /*target*/) override {
+    return {};
+  }
   bool OpenFile(const std::string& /*path*/) override { return false; }
 };
 

@@ -79,7 +79,8 @@ std::optional<std::string> TerminalDesktop::OpenDialog(const std::string& /*file
 }
 
 // Only the directory of the chosen name is used; the page keeps its own name.
-std::optional<std::string> TerminalDesktop::SaveDialog(const std::string& fileName) {
+std::optional<std::string> TerminalDesktop::SaveDialog(const std::string& fileName,
+                                                       SaveTarget /*target*/) {
   std::string chosen = destinationDir_;
   if (!chosen.empty() && chosen.back() != '\\') {
     chosen += '\\';

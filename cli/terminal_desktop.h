@@ -25,7 +25,7 @@ class TerminalDesktop : public Desktop {
   void Error(const std::string& text) override;
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
-  std::optional<std::string> SaveDialog(const std::string& fileName) override;
+  std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
   bool OpenFile(const std::string& path) override;
 
  private:

@@ -12,6 +12,10 @@ namespace tarvolin {
 // The system's sounds: the default beep and the error sound.
 enum class Sound { kDefault = 0, kError = 16 };
 
+// What the name chosen in the save dialog is for: a file written under it, so that an existing
+// one is asked about, or only the folder it lies in, so that no question about the file is asked.
+enum class SaveTarget { kFile, kFolder };
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -37,7 +41,7 @@ class Desktop {
   // The open dialog OD1 and the save dialog SD1, preset with a file name; the chosen program
   // path, or nothing when cancelled.
   virtual std::optional<std::string> OpenDialog(const std::string& fileName) = 0;
-  virtual std::optional<std::string> SaveDialog(const std::string& fileName) = 0;
+  virtual std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) = 0;
 
   // Opens the file with its associated program; the path is one argument and never reaches a
   // shell. A file that cannot be opened so is reported (ReportFailedStart); false then.

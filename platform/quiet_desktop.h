@@ -33,7 +33,8 @@ class QuietDesktop : public Desktop {
   std::optional<std::string> OpenDialog(const std::string& /*fileName*/) override {
     return openAnswer;
   }
-  std::optional<std::string> SaveDialog(const std::string& /*fileName*/) override {
+  std::optional<std::string> SaveDialog(const std::string& /*fileName*/,
+                                        SaveTarget /*target*/) override {
     return saveAnswer;
   }
   bool OpenFile(const std::string& /*path*/) override { return false; }

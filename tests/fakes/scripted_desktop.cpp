@@ -57,8 +57,10 @@ std::optional<std::string> ScriptedDesktop::OpenDialog(const std::string& fileNa
   return Take(openAnswers).value_or(std::nullopt);
 }
 
-std::optional<std::string> ScriptedDesktop::SaveDialog(const std::string& fileName) {
+std::optional<std::string> ScriptedDesktop::SaveDialog(const std::string& fileName,
+                                                       SaveTarget target) {
   log.push_back("save " + fileName);
+  saveTargets.push_back(target);
   return Take(saveAnswers).value_or(std::nullopt);
 }
 

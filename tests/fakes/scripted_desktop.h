@@ -25,6 +25,8 @@ class ScriptedDesktop : public Desktop {
   // "information <text>", "error <text>", "exception <text>",
   // "open <preset>", "save <preset>", "start <path>".
   std::vector<std::string> log;
+  // What each save dialog was asked for, in order.
+  std::vector<SaveTarget> saveTargets;
 
   bool waitCursor = false;
 
@@ -38,7 +40,7 @@ class ScriptedDesktop : public Desktop {
   void Error(const std::string& text) override;
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
-  std::optional<std::string> SaveDialog(const std::string& fileName) override;
+  std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
   bool OpenFile(const std::string& path) override;
 };
 
