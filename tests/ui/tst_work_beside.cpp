@@ -118,6 +118,8 @@ class TestWorkBeside : public QObject {
     Watch watch;
     QElapsedTimer clock;
     qint64 last = 0;
+    bool watching = false;
+    qint64 workEndedMs = -1;
     QTimer timer;
     timer.setInterval(kTickMs);
     connect(&timer, &QTimer::timeout, [&] {
@@ -125,6 +127,11 @@ class TestWorkBeside : public QObject {
       watch.mostGapMs = std::max(watch.mostGapMs, now - last);
       last = now;
       auto* dialog = form_->findChild<QProgressDialog*>(u"ProgressDialog"_s);
+      if (dialog != nullptr && !watching) {
+        // The dialog lives as long as the file work: the marks and the message come after it.
+        watching = true;
+        connect(dialog, &QObject::destroyed, [&] { workEndedMs = clock.elapsed(); });
+      }
       if (dialog == nullptr || !dialog->isVisible()) {
         return;
       }
@@ -144,8 +151,9 @@ class TestWorkBeside : public QObject {
     timer.start();
     QTest::keyClick(form_.get(), Qt::Key_F5);
     timer.stop();
-    // A run that froze the loop ends its pause here, with no tick after it.
-    watch.mostGapMs = std::max(watch.mostGapMs, clock.elapsed() - last);
+    // The pause before the work ended, with no tick after it; all of F5 when no work was seen.
+    const qint64 endMs = workEndedMs >= 0 ? workEndedMs : clock.elapsed();
+    watch.mostGapMs = std::max(watch.mostGapMs, endMs - last);
     qInfo("F5 took %lld ms; the event loop's longest pause %lld ms; %zu progress values seen",
           clock.elapsed(), watch.mostGapMs, watch.values.size());
     return watch;
