@@ -40,6 +40,7 @@
 #include "platform/host_path.h"
 #include "platform/qt_desktop.h"
 #include "ui/about_box.h"
+#include "ui/background_work.h"
 #include "ui/elided_label.h"
 #include "ui/list_models.h"
 #include "ui/memo_view.h"
@@ -445,27 +446,27 @@ void TForm1::ConnectOptions() {
   connect(listModel1_, &QAbstractItemModel::dataChanged, this, entriesChanged);
   connect(listBox1_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::FitInfoColumn);
   connect(checkBox1_, &QCheckBox::toggled, this, [this](bool on) {
-    if (!showing_) {
+    if (TakesEdits()) {
       state_.lowerCaseNames = on;
     }
   });
   connect(checkBox5_, &QCheckBox::toggled, this, [this](bool on) {
-    if (!showing_) {
+    if (TakesEdits()) {
       state_.useTrash = on;
     }
   });
   connect(checkBox2_, &QCheckBox::toggled, this, [this](bool on) {
-    if (!showing_) {
+    if (TakesEdits()) {
       state_.actOnDrop = on;
     }
   });
   connect(checkBox3_, &QCheckBox::toggled, this, [this](bool on) {
-    if (!showing_) {
+    if (TakesEdits()) {
       state_.webPaths = on;
     }
   });
   connect(checkBox4_, &QCheckBox::toggled, this, [this](bool on) {
-    if (!showing_) {
+    if (TakesEdits()) {
       state_.keepFolders = on;
     }
   });
@@ -550,8 +551,13 @@ void TForm1::TakeEdits() {
   state_.keepFolders = checkBox4_->isChecked();
 }
 
+// While work runs beside the window, no command starts: the keys, menus and clicks that reach the
+// window before the progress dialog blocks it do nothing.
 template <typename Body>
 void TForm1::Command(Body&& body) {
+  if (busy_) {
+    return;
+  }
   TakeEdits();
   try {
     std::forward<Body>(body)();
@@ -606,7 +612,12 @@ void TForm1::showEvent(QShowEvent* event) {
   FitInfoColumn();
 }
 
+// The state is saved only once the work beside the window has ended: until then the window stays.
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();
+    return;
+  }
   FormCloseQuery();
   event->accept();
 }
@@ -614,11 +625,39 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // LoadPage empties the lists before it fills them again: no selection carries over to the new
 // entries, where "Удалить из Списка" or "Запустить" would act on an entry nobody chose.
 void TForm1::Load(const std::string& path) {
-  if (fs_.FileExists(path)) {
-    listBox1_->selectionModel()->clear();
-    listBox2_->selectionModel()->clear();
+  if (!fs_.FileExists(path)) {
+    // Nothing is read: the loader at most tells what keeps the page from being reached.
+    LoadPage(state_, path, fs_, *desktop_);
+    return;
   }
-  LoadPage(state_, path, fs_, *desktop_);
+  listBox1_->selectionModel()->clear();
+  listBox2_->selectionModel()->clear();
+  // The page is read and analysed beside the window into a copy of the state, under the wait
+  // cursor; what the loader tells is shown once the copy has become the window's state.
+  WaitCursor wait(*desktop_);
+  WindowState loaded;
+  DeferredDesktop told;
+  WhileBusy([&] {
+    RunBesideWindow([&] {
+      loaded = state_;
+      LoadPage(loaded, path, fs_, told);
+    });
+  });
+  state_ = std::move(loaded);
+  wait.Release();
+  told.ReplayOn(*desktop_);
+}
+
+void TForm1::WhileBusy(const std::function<void()>& wait) {
+  busy_ = true;
+  struct Idle {
+    TForm1& form;
+    ~Idle() {
+      form.busy_ = false;
+      form.unsetCursor();
+    }
+  } idle{*this};
+  wait();
 }
 
 void TForm1::OpenPage() {
@@ -647,7 +686,18 @@ void TForm1::RefreshPage() {
 void TForm1::ActOn(Scope scope) {
   Command([this, scope] {
     tab_ = Tab::kFiles;
-    RunAction(state_, scope, fs_, *desktop_);
+    const PreparedAction prepared = PrepareAction(state_, scope, fs_, *desktop_);
+    if (prepared.outcome != ActionOutcome::kDone) {
+      return;
+    }
+    // The file work runs beside the window under its progress dialog, the window showing that it
+    // is busy; the marks and the result come after it on the window's thread.
+    ActionResult result;
+    WhileBusy([&] {
+      setCursor(Qt::BusyCursor);
+      result = CarryOutWithProgress(prepared.plan, fs_, this);
+    });
+    FinishAction(state_, result, *desktop_);
   });
 }
 
@@ -835,11 +885,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // A drop is taken as a copy, whatever the source proposes: told "move", a file manager would
-// delete the page it dragged. A source that does not offer a copy is refused.
+// delete the page it dragged. A source that does not offer a copy is refused, and so is every drop
+// while work runs beside the window.
 bool TForm1::AcceptsDrop(const QDropEvent* event) const {
   const QMimeData* mime = event->mimeData();
-  return (event->possibleActions() & Qt::CopyAction) != 0 && mime != nullptr && mime->hasUrls() &&
-         !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile();
+  return !busy_ && (event->possibleActions() & Qt::CopyAction) != 0 && mime != nullptr &&
+         mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile();
 }
 
 bool TForm1::TakeAsCopy(QDropEvent* event) {

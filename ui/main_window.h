@@ -130,6 +130,12 @@ class TForm1 : public QMainWindow {
   void Command(Body&& body);
 
   void Load(const std::string& path);
+  // Runs wait, which waits for work beside the window; meanwhile the window starts no command,
+  // takes no drop and does not close, and the file system is the work's alone.
+  void WhileBusy(const std::function<void()>& wait);
+  // The user's edit of an option goes into the state: not while the state is shown, nor while
+  // work beside the window may read it.
+  bool TakesEdits() const { return !showing_ && !busy_; }
   void PaintActionChoice();
   void FitInfoColumn();
   bool AcceptsDrop(const QDropEvent* event) const;
@@ -147,6 +153,7 @@ class TForm1 : public QMainWindow {
   std::size_t memo4Shown_ = 0;
   bool showing_ = false;
   bool syncing_ = false;
+  bool busy_ = false;   // work runs beside the window
   int infoWidest_ = 0;  // the widest info entry shown since the entries changed
 
   QFrame* panel1_ = nullptr;
