@@ -1,6 +1,7 @@
 // The file system of a POSIX host, reached through program paths.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,11 +21,15 @@ class PosixFileSystem : public FileSystem {
   ~PosixFileSystem() override;
 
   bool FileExists(const std::string& path) override;
+  FileProbe Probe(const std::string& path) override;
   FsStatus ReadWholeFile(const std::string& path, std::string& contents,
                          std::uint64_t maxBytes) override;
   std::int64_t FileSize(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& mask) override;
   FsStatus CopyFile(const std::string& source, const std::string& destination) override;
+  FsStatus CopyFileUnlessKept(const std::string& source, const std::string& destination,
+                              const std::function<bool(const std::string&)>& keep,
+                              bool& kept) override;
   FsStatus DeleteFile(const std::string& path) override;
   FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
