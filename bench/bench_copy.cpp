@@ -93,6 +93,7 @@ const fs::path kMoved = fs::temp_directory_path() / "tarvolin-bench-move";
 class WithoutSyncs : public FileSystem {
  public:
   bool FileExists(const std::string& path) override { return fs_.FileExists(path); }
+  FileProbe Probe(const std::string& path) override { return fs_.Probe(path); }
   FsStatus ReadWholeFile(const std::string& path, std::string& contents,
                          std::uint64_t maxBytes) override {
     return fs_.ReadWholeFile(path, contents, maxBytes);
