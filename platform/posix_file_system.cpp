@@ -95,19 +95,14 @@ std::string IdOf(const struct stat& st) {
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-// Whether the regular file at host, of stat st, can be opened for reading. Its owner is bound by
-// the owner's bits alone (an access list never narrows them); anyone else is asked of the system,
-// which weighs groups, access lists and privileges.
-bool CanRead(const std::string& host, const struct stat& st) {
-  if (st.st_uid == ::geteuid() && (st.st_mode & S_IRUSR) != 0) {
+// Whether the regular file at host, of stat st, can be opened for reading by user, the
+// effective user. Its owner is bound by the owner's bits alone (an access list never narrows
+// them); anyone else is asked of the system, which weighs groups, access lists and privileges.
+bool CanRead(const std::string& host, const struct stat& st, uid_t user) {
+  if (st.st_uid == user && (st.st_mode & S_IRUSR) != 0) {
     return true;
   }
   return ::faccessat(AT_FDCWD, host.c_str(), R_OK, AT_EACCESS) == 0;
-}
-
-// The size the file list shows for one file: its size, or -1 when it cannot be read.
-std::int64_t ShownSize(const std::string& host, const struct stat& st) {
-  return CanRead(host, st) ? static_cast<std::int64_t>(st.st_size) : -1;
 }
 
 }  // namespace
@@ -116,6 +111,12 @@ struct PosixFileSystem::Impl {
   posix::NameResolver names;
   std::vector<char> buffer;
   std::set<posix::DirId> swept;  // the directories already freed of stale temporary files
+  uid_t user = ::geteuid();      // the program never changes its user
+
+  // The size the file list shows for one file: its size, or -1 when it cannot be read.
+  std::int64_t ShownSize(const std::string& host, const struct stat& st) const {
+    return CanRead(host, st, user) ? static_cast<std::int64_t>(st.st_size) : -1;
+  }
 
   // Every entry point runs its body through here: an exception (memory, std::bad_alloc) becomes
   // the fallback result, and the caches, which it may have left half updated, are dropped.

@@ -14,7 +14,9 @@ namespace tarvolin {
 // component that does not exist as written is found among its directory's entries with letter
 // case ignored (UpCaseText), the first match in byte order of host names winning. Only regular
 // files count as files; a FIFO or device is never opened. The first write into a directory
-// removes the temporary files that killed writers left there (SweepStaleTempFiles).
+// removes the temporary files that killed writers left there (SweepStaleTempFiles). Probe tells
+// whether a file can be read without opening it: by the permission bits for a file of the
+// effective user (taken when the object is made), by faccessat for any other.
 class PosixFileSystem : public FileSystem {
  public:
   PosixFileSystem();
