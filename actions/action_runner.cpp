@@ -350,23 +350,29 @@ class EntryHandler {
                               ? KeptPlacement(plan_.chosenDir, plan_.keptCommon, entry.source)
                               : FlatPlacement(plan_.chosenDir, entry.source, plan_.lowerCaseNames);
     const std::string& sourceId = sourceIds_[i];
-    const std::string targetId = fs_.FileId(placement.target);
-    if (!targetId.empty() && targetId != sourceId && sources_.count(targetId) != 0) {
-      outcome.reason = EntryReason::kInTheWay;
-      return false;
-    }
     if (const auto written = written_.find(placement.key);
         written != written_.end() && (sourceId.empty() || written->second != sourceId)) {
       outcome.reason = EntryReason::kNameTaken;
       return false;
     }
+    // Another entry's source where the copy would go stays (its folder exists then already).
+    const auto inTheWay = [&](const std::string& targetId) {
+      return targetId != sourceId && sources_.count(targetId) != 0;
+    };
     std::vector<std::string> created;
+    bool kept = false;
     FsStatus copied = MadeFoldersFor(placement.target, created);
     if (copied) {
-      copied = fs_.CopyFile(entry.source, placement.target);
+      copied = fs_.CopyFileUnlessKept(entry.source, placement.target, inTheWay, kept);
+    }
+    if (!copied || kept) {
+      RemoveFolders(created);
+    }
+    if (kept) {
+      outcome.reason = EntryReason::kInTheWay;
+      return false;
     }
     if (!copied) {
-      RemoveFolders(created);
       Fail(outcome, FileStep::kCopy, copied);
       return false;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "util/file_measure.h"
 #include "util/path_parts.h"
 #include "util/text.h"
 
@@ -73,9 +72,10 @@ constexpr std::size_t kInfoBytes = 32;  // "? 123.456   -> [12345]" and the like
 const PageFiles::Answer& PageFiles::Find(const std::string& name) {
   auto [it, added] = answers_.try_emplace(name);
   if (added) {
-    it->second.exists = fs_.FileExists(name);
-    // Wildcards are delimiters, so a name holds none: when it is no file, nothing matches it.
-    it->second.size = it->second.exists ? FilesLength(fs_, name) : 0;
+    // One look-up for whether it is a file and how large: the size sums what the name matches.
+    const FileProbe probe = fs_.Probe(name);
+    it->second.exists = probe.exists;
+    it->second.size = probe.exists ? probe.size : 0;
   }
   return it->second;
 }

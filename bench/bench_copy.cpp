@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ const fs::path kMoved = fs::temp_directory_path() / "tarvolin-bench-move";
 class WithoutSyncs : public FileSystem {
  public:
   bool FileExists(const std::string& path) override { return fs_.FileExists(path); }
+  FileProbe Probe(const std::string& path) override { return fs_.Probe(path); }
   FsStatus ReadWholeFile(const std::string& path, std::string& contents,
                          std::uint64_t maxBytes) override {
     return fs_.ReadWholeFile(path, contents, maxBytes);
@@ -102,6 +104,11 @@ class WithoutSyncs : public FileSystem {
   }
   FsStatus CopyFile(const std::string& source, const std::string& destination) override {
     return fs_.CopyFile(source, destination);
+  }
+  FsStatus CopyFileUnlessKept(const std::string& source, const std::string& destination,
+                              const std::function<bool(const std::string&)>& keep,
+                              bool& kept) override {
+    return fs_.CopyFileUnlessKept(source, destination, keep, kept);
   }
   FsStatus DeleteFile(const std::string& path) override { return fs_.DeleteFile(path); }
   FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override {

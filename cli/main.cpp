@@ -141,7 +141,9 @@ bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& de
     TellLeft(prepared);
   }
   ProgressLine line(std::cerr, !options.quiet && isatty(STDERR_FILENO) != 0, VerbOf(state.action));
-  const ActionResult result = CarryOutAction(prepared.plan, fs, line.Callback());
+  // Without a line to show the work need not measure the files first.
+  const ActionResult result =
+      CarryOutAction(prepared.plan, fs, line.Enabled() ? line.Callback() : ProgressCallback());
   line.Finish();
   FinishAction(state, result, desktop);
   NoteOutcomes(result, facts);

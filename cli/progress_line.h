@@ -22,6 +22,9 @@ class ProgressLine {
                Clock now = std::chrono::steady_clock::now)
       : out_(out), enabled_(enabled), verb_(std::move(verb)), now_(std::move(now)) {}
 
+  // Whether the line is shown at all.
+  bool Enabled() const { return enabled_; }
+
   // The callback of the file work: it never cancels.
   ProgressCallback Callback() {
     return [this](const ActionProgress& progress) {

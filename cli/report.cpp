@@ -7,7 +7,6 @@
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
-#include "util/file_measure.h"
 
 namespace tarvolin::cli {
 namespace {
@@ -228,7 +227,7 @@ std::vector<FileFacts> MeasureFiles(const WindowState& state, FileSystem& fs) {
     const bool missing = i < state.fileInfo.size() && state.fileInfo[i].starts_with("? ");
     facts[i].exists = !missing;
     if (!missing) {
-      facts[i].bytes = FilesLength(fs, state.fileList[i]);
+      facts[i].bytes = fs.Probe(state.fileList[i]).size;
     }
   }
   return facts;

@@ -18,8 +18,8 @@ namespace tarvolin::cli {
 // taken right after the analysis, before an action can move or delete the file; destination and
 // reason tell what the action did.
 struct FileFacts {
-  bool exists = false;                // the info entry has no "? " mark
-  std::optional<std::int64_t> bytes;  // in bytes the size the info entry shows in kilobytes
+  bool exists = false;                     // the info entry has no "? " mark
+  std::optional<std::int64_t> bytes;       // in bytes the size the info entry shows in kilobytes
   std::optional<std::string> destination;  // the copy the action wrote, a program path
   std::string_view reason;                 // ReasonWord of an entry not handled; empty else
 };

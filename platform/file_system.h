@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,36 @@ struct FsStatus {
   friend bool operator==(const FsStatus&, const FsStatus&) = default;
 };
 
+// What one look-up of a path tells: the answers of FileExists, of the size the file list shows
+// (FileSize summed over the FindFiles matches, 0 when the path names no file) and of FileId.
+struct FileProbe {
+  bool exists = false;
+  std::int64_t size = 0;
+  std::string id;  // empty when the path names no file
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  // FileExists, the size and FileId of a path at once, wildcards in the last component matched
+  // as FileExists and FindFiles match them. An implementation that resolves the path once for
+  // all of them overrides it.
+  virtual FileProbe Probe(const std::string& path) {
+    FileProbe probe;
+    probe.exists = FileExists(path);
+    if (!probe.exists) {
+      return probe;
+    }
+    // FindFiles gives names without the directory: the part up to the last backslash or colon.
+    const auto separator = path.find_last_of("\\:");
+    const std::string dir = separator == std::string::npos ? "" : path.substr(0, separator + 1);
+    for (const std::string& name : FindFiles(path)) {
+      probe.size += FileSize(dir + name);
+    }
+    probe.id = FileId(path);
+    return probe;
+  }
 
   // Whether the path names a file: the first entry matching it (wildcards * and ? allowed in the
   // last component) is a regular file, symbolic links followed.
@@ -56,6 +84,17 @@ class FileSystem {
   // the source's modification time. Fails (kSameFile) and changes nothing when both name the
   // same file; a failure at any point leaves the destination as it was.
   virtual FsStatus CopyFile(const std::string& source, const std::string& destination) = 0;
+
+  // CopyFile, except that an existing destination stays when keep, asked with its FileId, says
+  // so: then nothing changes, kept is set and the result is success. The file system looks the
+  // destination up once for both.
+  virtual FsStatus CopyFileUnlessKept(const std::string& source, const std::string& destination,
+                                      const std::function<bool(const std::string&)>& keep,
+                                      bool& kept) {
+    const std::string id = FileId(destination);
+    kept = !id.empty() && keep(id);
+    return kept ? FsStatus{} : CopyFile(source, destination);
+  }
 
   // Removes a file that is not read-only (kReadOnly); never a directory (kNotAFile).
   virtual FsStatus DeleteFile(const std::string& path) = 0;

@@ -131,9 +131,9 @@ bool TempFile::CreateUnnamed(mode_t mode) {
   static const bool procFd = ::access("/proc/self/fd", X_OK) == 0;
   const int fd = procFd ? ::open(DirArg(dir_), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
   if (fd >= 0) {
+    // Locked only once it takes a temporary name (PlaceAs): a sweeper finds no name before.
     fd_ = Fd(fd);
     unnamed_ = true;
-    Hold(fd);
     return true;
   }
 #else
@@ -170,6 +170,7 @@ FsStatus TempFile::PlaceAs(const std::string& target, bool replace) {
   }
   if (unnamed_) {
     // A link cannot replace a file: the complete file gets a temporary name for the rename.
+    Hold(fd_.get());
     FsStatus linked = SystemFailure(EEXIST);
     for (int attempt = 0; attempt < 100 && linked.systemError == EEXIST; ++attempt) {
       path_ = Joined(dir_, TempName());

@@ -44,8 +44,8 @@ bool IsTempFileName(std::string_view name);
 // The file a whole file is written to before it takes its place in a directory. Where the system
 // offers unnamed files (O_TMPFILE) it has no name until it is complete, so that a copy or save
 // that fails, or is killed half way, leaves nothing behind. Elsewhere it is a hidden file named
-// as IsTempFileName says, removed again on every way out of the object. Either way it stays
-// locked (flock) while it lives, which tells SweepStaleTempFiles that it is not stale.
+// as IsTempFileName says, removed again on every way out of the object. Whenever it has such a
+// name it is locked (flock), which tells SweepStaleTempFiles that it is not stale.
 class TempFile {
  public:
   TempFile() = default;

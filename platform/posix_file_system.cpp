@@ -56,12 +56,11 @@ FsStatus OpenRegularFile(const Resolved& path, Fd& fd, struct stat& st) {
   return {};
 }
 
-// Whether a file may be written at a resolved path: it names nothing yet (replacing false), or a
-// regular file that is not read-only and, for a copy, not the source (replacing true, old its
-// stat).
-FsStatus CheckTarget(const Resolved& path, const struct stat* source, bool& replacing,
-                     struct stat& old) {
-  const FsStatus target = posix::StatTarget(path, old);
+// Whether a file may be written where target, the StatTarget of a resolved path, found old: the
+// path names nothing yet (replacing false), or a regular file that is not read-only and, for a
+// copy, not the source (replacing true).
+FsStatus CheckTarget(const FsStatus& target, const struct stat& old, const struct stat* source,
+                     bool& replacing) {
   replacing = static_cast<bool>(target);
   if (!replacing) {
     return target.systemError == ENOENT ? FsStatus{} : target;
@@ -96,12 +95,28 @@ std::string IdOf(const struct stat& st) {
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
+// Whether the regular file at host, of stat st, can be opened for reading by user, the
+// effective user. Its owner is bound by the owner's bits alone (an access list never narrows
+// them); anyone else is asked of the system, which weighs groups, access lists and privileges.
+bool CanRead(const std::string& host, const struct stat& st, uid_t user) {
+  if (st.st_uid == user && (st.st_mode & S_IRUSR) != 0) {
+    return true;
+  }
+  return ::faccessat(AT_FDCWD, host.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 struct PosixFileSystem::Impl {
   posix::NameResolver names;
   std::vector<char> buffer;
   std::set<posix::DirId> swept;  // the directories already freed of stale temporary files
+  uid_t user = ::geteuid();      // the program never changes its user
+
+  // The size the file list shows for one file: its size, or -1 when it cannot be read.
+  std::int64_t ShownSize(const std::string& host, const struct stat& st) const {
+    return CanRead(host, st, user) ? static_cast<std::int64_t>(st.st_size) : -1;
+  }
 
   // Every entry point runs its body through here: an exception (memory, std::bad_alloc) becomes
   // the fallback result, and the caches, which it may have left half updated, are dropped.
@@ -173,8 +188,12 @@ struct PosixFileSystem::Impl {
     }
     const std::string dir = posix::DirectoryOf(resolved->host);
     struct stat st {};
-    if (::stat(posix::DirArg(dir), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        !swept.insert({st.st_dev, st.st_ino}).second) {
+    if (resolved->haveDir) {
+      st = resolved->dir;  // the resolution stated it already
+    } else if (::stat(posix::DirArg(dir), &st) != 0) {
+      return resolved;
+    }
+    if (!S_ISDIR(st.st_mode) || !swept.insert({st.st_dev, st.st_ino}).second) {
       return resolved;
     }
     if (posix::SweepStaleTempFiles(dir) > 0) {
@@ -229,11 +248,21 @@ struct PosixFileSystem::Impl {
     return {};
   }
 
-  FsStatus Copy(const std::string& source, const std::string& destination) {
+  // The copy; keep, when given, is asked about an existing destination by its id, and kept tells
+  // that it answered true and nothing was written.
+  FsStatus Copy(const std::string& source, const std::string& destination,
+                const std::function<bool(const std::string&)>* keep, bool& kept) {
+    kept = false;
     const auto from = names.Resolve(source);
     const auto to = ResolveForWriting(destination);
     if (!from || !to) {
       return kNoHostPath;
+    }
+    struct stat old {};
+    const FsStatus present = posix::StatTarget(*to, old);
+    if (keep != nullptr && present && S_ISREG(old.st_mode) && (*keep)(IdOf(old))) {
+      kept = true;
+      return {};
     }
     Fd in;
     struct stat sourceStat {};
@@ -242,8 +271,7 @@ struct PosixFileSystem::Impl {
     }
     // The same file under another name, a directory, a device or a read-only file stays.
     bool replacing = false;
-    struct stat old {};
-    if (const FsStatus target = CheckTarget(*to, &sourceStat, replacing, old); !target) {
+    if (const FsStatus target = CheckTarget(present, old, &sourceStat, replacing); !target) {
       return target;
     }
     const std::string dir = posix::DirectoryOf(to->host);
@@ -357,7 +385,8 @@ struct PosixFileSystem::Impl {
     }
     bool replacing = false;
     struct stat old {};
-    if (const FsStatus target = CheckTarget(*resolved, nullptr, replacing, old); !target) {
+    const FsStatus present = posix::StatTarget(*resolved, old);
+    if (const FsStatus target = CheckTarget(present, old, nullptr, replacing); !target) {
       return target;
     }
     const std::string dir = posix::DirectoryOf(resolved->host);
@@ -498,6 +527,49 @@ struct PosixFileSystem::Impl {
     return posix::IsRegularFile(names.ResolveHost(*host));
   }
 
+  // One resolution and one stat of the file for all answers; with wildcards, one stat of each
+  // match.
+  FileProbe Probe(const std::string& path) {
+    const auto host = HostPathFromProgram(path);
+    if (!host) {
+      return {};
+    }
+    if (posix::HasWildcards(posix::NameOf(*host))) {
+      return ProbeMatches(path, *host);
+    }
+    const Resolved resolved = names.ResolveHost(*host);
+    struct stat st {};
+    if (!posix::StatTarget(resolved, st) || !S_ISREG(st.st_mode)) {
+      return {};
+    }
+    return {true, ShownSize(resolved.host, st), IdOf(st)};
+  }
+
+  // The first match tells whether the mask names a file; every regular match adds its size.
+  FileProbe ProbeMatches(const std::string& path, const std::string& mask) {
+    FileProbe probe;
+    std::string dir;
+    const auto found = names.Matches(mask, dir);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const std::string host = posix::Joined(dir, found[i]);
+      struct stat st {};
+      if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        continue;
+      }
+      probe.exists = probe.exists || i == 0;
+      probe.size += ShownSize(host, st);
+    }
+    if (!probe.exists) {
+      return {};
+    }
+    const auto resolved = names.Resolve(path);
+    struct stat st {};
+    if (resolved && posix::StatTarget(*resolved, st) && S_ISREG(st.st_mode)) {
+      probe.id = IdOf(st);
+    }
+    return probe;
+  }
+
   std::vector<std::string> Find(const std::string& mask) {
     std::vector<std::string> found;
     const auto host = HostPathFromProgram(mask);
@@ -548,12 +620,28 @@ std::int64_t PosixFileSystem::FileSize(const std::string& path) {
   });
 }
 
+FileProbe PosixFileSystem::Probe(const std::string& path) {
+  return impl_->Guarded(FileProbe(), [&] { return impl_->Probe(path); });
+}
+
 std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
   return impl_->Guarded(std::vector<std::string>(), [&] { return impl_->Find(mask); });
 }
 
 FsStatus PosixFileSystem::CopyFile(const std::string& source, const std::string& destination) {
-  return impl_->Guarded(kOutOfMemory, [&] { return impl_->Copy(source, destination); });
+  return impl_->Guarded(kOutOfMemory, [&] {
+    bool kept = false;
+    return impl_->Copy(source, destination, nullptr, kept);
+  });
+}
+
+FsStatus PosixFileSystem::CopyFileUnlessKept(const std::string& source,
+                                             const std::string& destination,
+                                             const std::function<bool(const std::string&)>& keep,
+                                             bool& kept) {
+  kept = false;
+  return impl_->Guarded(kOutOfMemory,
+                        [&] { return impl_->Copy(source, destination, &keep, kept); });
 }
 
 FsStatus PosixFileSystem::DeleteFile(const std::string& path) {

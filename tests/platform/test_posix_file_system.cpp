@@ -924,5 +924,54 @@ TEST_F(PosixFileSystemTest, FailuresThePermissionBitsCauseCarryTheirReason) {
   EXPECT_THAT(Entries(), ElementsAre("locked", "secret.txt", "src.txt"));
 }
 
+// --- One look-up per name -----------------------------------------------------------------------
+
+// The answers of one Probe are those of FileExists, FindFiles with FileSize and FileId asked one
+// by one (the base class composes them so), for files, other entries, spellings and masks.
+TEST_F(PosixFileSystemTest, ProbeAnswersAsTheSeparateQuestionsDo) {
+  const Watchdog watchdog;
+  ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+  Put("Pics/a.gif", "1");
+  Put("Pics/B.GIF", "22");
+  Put("Pics/ab.gif", "4444");
+  Put("Pics/secret.gif", "55555", 0000);
+  Put("Pics/own.gif", "666666", 0200);  // the owner's read bit alone is off
+  Put("Pics/shared.gif", "7777777", 0044);
+  MakeDir("Pics/0.gif");
+  ASSERT_EQ(::mkfifo(Host("Pics/fifo.gif").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("a.gif", Host("Pics/link.gif").c_str()), 0);
+  ASSERT_EQ(::symlink("missing", Host("Pics/dangling.gif").c_str()), 0);
+  const std::vector<std::string> paths = {
+      "pics\\A.GIF",    "Pics\\b.gif",      "PICS\\Link.gif", "Pics\\dangling.gif",
+      "Pics\\fifo.gif", "Pics\\0.gif",      "Pics\\none.gif", "Pics\\secret.gif",
+      "Pics\\OWN.gif",  "Pics\\shared.gif", "Pics\\a*",       "pics\\?.GIF",
+      "Pics\\*.gif",    "Pics\\x*",         "Pics",           "Pics\\.\\..\\Pics\\a.gif",
+  };
+  const auto same = [](const FileProbe& a, const FileProbe& b) {
+    return a.exists == b.exists && a.size == b.size && a.id == b.id;
+  };
+  for (const std::string& rel : paths) {
+    SCOPED_TRACE(rel);
+    const std::string path = Program(rel);
+    const FileProbe one = files_.Probe(path);
+    const FileProbe composed = files_.FileSystem::Probe(path);
+    EXPECT_EQ(one.exists, composed.exists);
+    EXPECT_EQ(one.size, composed.size);
+    EXPECT_EQ(one.id, composed.id);
+    // Bound by the permission bits, as a user other than root is.
+    const auto agrees = StatusWithoutRoot([&]() -> FsStatus {
+      PosixFileSystem fresh;
+      return same(fresh.Probe(path), fresh.FileSystem::Probe(path)) ? FsStatus{}
+                                                                    : FsStatus{FsError::kOther, 1};
+    });
+    if (agrees) {
+      EXPECT_TRUE(*agrees) << "without root";
+    }
+  }
+  // A mask measures every file it matches; one whose first match is a folder names no file.
+  EXPECT_EQ(files_.Probe(Program("Pics\\A*")).size, 1 + 4);
+  EXPECT_FALSE(files_.Probe(Program("Pics\\*.gif")).exists);
+}
+
 }  // namespace
 }  // namespace tarvolin

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# How scan and copy grow with the number of distinct files a page names: for each count a site
+# whose page (of the same 40 MB) names that many files, timed with tarvolin-cli scan, with
+# tarvolin-cli copy of the page and its files into an empty folder, and with cp -p of the same
+# files. "per doubling" is how much longer the run takes for twice the files, from the row above
+# (linear: 2). Then the scan of spellings.htm (100,000 spellings of 5,000 files) against grep.
+# Usage: bench/scaling.sh BUILD_DIR [COUNT...]   (default counts 1000 2000 5000 10000 20000
+# 50000 100000; the sites are kept in $TMPDIR/tarvolin-bench-scale)
+set -euo pipefail
+
+build=${1:?usage: bench/scaling.sh BUILD_DIR [COUNT...]}
+shift
+counts=("$@")
+if ((${#counts[@]} == 0)); then
+  counts=(1000 2000 5000 10000 20000 50000 100000)
+fi
+cli=$build/cli/tarvolin-cli
+base=${TMPDIR:-/tmp}/tarvolin-bench-scale
+out=$base/out
+mkdir -p "$base"
+
+# Wall-clock seconds of one run of a command, its output discarded.
+seconds() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" > /dev/null 2>&1
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
+}
+
+# An empty destination, with the writing of the run before on the disk.
+empty_out() {
+  rm -rf "$out"
+  mkdir -p "$out"
+  sync
+}
+
+copy_with_cp() {
+  local site=$1 page=$2
+  find "$site" -maxdepth 1 -name 'f*' -exec cp -p -t "$out" {} +
+  cp -p "$page" "$out"
+}
+
+# How much longer per doubling of n: (t / tPrev) ^ (1 / log2(n / nPrev)).
+per_doubling() {
+  awk -v t="$1" -v tp="$2" -v n="$3" -v np="$4" \
+    'BEGIN { if (tp == "" || tp <= 0) { printf "-"; exit } printf "%.2f", exp(log(t / tp) * log(2) / log(n / np)) }'
+}
+
+printf '%8s %8s %9s %9s %9s %7s   %s\n' files copied scan_s copy_s cp_s copy/cp 'per doubling: scan copy cp'
+prev_n="" prev_scan="" prev_copy="" prev_cp=""
+for n in "${counts[@]}"; do
+  site=$base/site-$n
+  page=$("$build/bench/make_site" "$site" "$n")
+  scan=$(seconds "$cli" scan "$page")
+  empty_out
+  copy=$(seconds "$cli" copy "$page" "$out" --quiet)
+  copied=$(find "$out" -maxdepth 1 -type f | wc -l)
+  empty_out
+  cp_time=$(seconds copy_with_cp "$site" "$page")
+  printf '%8d %8d %9s %9s %9s %7s   %s %s %s\n' "$n" "$copied" "$scan" "$copy" "$cp_time" \
+    "$(awk -v a="$copy" -v b="$cp_time" 'BEGIN { printf "%.2f", a / b }')" \
+    "$(per_doubling "$scan" "$prev_scan" "$n" "${prev_n:-1}")" \
+    "$(per_doubling "$copy" "$prev_copy" "$n" "${prev_n:-1}")" \
+    "$(per_doubling "$cp_time" "$prev_cp" "$n" "${prev_n:-1}")"
+  prev_n=$n prev_scan=$scan prev_copy=$copy prev_cp=$cp_time
+done
+rm -rf "$out"
+
+# The 53 extensions of a first start, one per line with their dots.
+exts=$base/exts
+tr ' ' '\n' > "$exts" <<'EOF_EXTS'
+AIF AIN ANI ARC ARJ AVI AU BAT BMP CAM CGI CLP COM CSS CUR DIB DOC EMF EPS EXE GIF HTM HTML ICO IFF JPG JPEG LBM LWF MID MP3 MPEG MPG MOV PBM PCD PCX PGM PIF PNG PPM PSD RAR RAS RLE RMI SCM TGA TIF TXT WAV WMF ZIP
+EOF_EXTS
+sed -i 's/^/./' "$exts"
+spellings=$(dirname "$("$build/bench/make_site" "$base/site-5000" 5000)")/spellings.htm
+grep_spellings() { grep -o -i -F -f "$exts" "$spellings" | wc -l; }
+scan=$(seconds "$cli" scan "$spellings")
+grep_time=$(seconds grep_spellings)
+awk -v s="$scan" -v g="$grep_time" \
+  'BEGIN { printf "spellings.htm: scan %.3f s   grep %.3f s   ratio %.1f\n", s, g, s / g }'
