@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -19,8 +20,8 @@
 namespace tarvolin {
 namespace {
 
-std::string_view ReadLine(const std::string& line) {
-  return std::string_view(line).substr(0, kLineReadLimit);
+std::string_view ReadLine(std::string_view line) {
+  return line.substr(0, kLineReadLimit);
 }
 
 void UpCaseInto(std::string& buffer, std::string_view text) {
@@ -42,7 +43,7 @@ struct Declarations {
 Declarations FindCharset(const TextLines& text) {
   Declarations found;
   std::string upper;
-  for (const auto& line : text.lines) {
+  for (const std::string_view line : text) {
     UpCaseInto(upper, CutSpaces(ReadLine(line)));
     const auto at = upper.find("CHARSET");
     if (at == std::string::npos) {
@@ -76,14 +77,17 @@ bool IsUtf8Page(std::string_view contents, Declared last) {
 
 // Turns the lines of a UTF-8 page into Windows-1251, noting where a character had to become '?'.
 void ReadAsUtf8(TextLines& text, UnheldColumns& unheld) {
+  TextLines converted;
   std::vector<std::size_t> columns;
-  for (std::size_t j = 0; j < text.lines.size(); ++j) {
+  for (std::size_t j = 0; j < text.Count(); ++j) {
     columns.clear();
-    text.lines[j] = Utf8ToCp1251Replacing(text.lines[j], &columns);
+    converted.Add(Utf8ToCp1251Replacing(text[j], &columns));
     for (const std::size_t column : columns) {
       unheld.Add(j, column);
     }
   }
+  converted.SetEndsWithBreak(text.EndsWithBreak());
+  text = std::move(converted);
 }
 
 // The searches of the extension list, in its order: each non-blank line upper-cased, with a
@@ -91,7 +95,7 @@ void ReadAsUtf8(TextLines& text, UnheldColumns& unheld) {
 class ExtensionSearches {
  public:
   explicit ExtensionSearches(const TextLines& extensionList) {
-    for (const auto& line : extensionList.lines) {
+    for (const std::string_view line : extensionList) {
       std::string ext = ComparisonKey(line);
       if (ext.empty()) {
         continue;
@@ -166,7 +170,7 @@ class LinePass {
   // returned.
   std::optional<std::size_t> Run() {
     std::optional<std::size_t> stoppedAt;
-    for (std::size_t j = 0; j < state_.pageText.lines.size() && !stoppedAt; ++j) {
+    for (std::size_t j = 0; j < state_.pageText.Count() && !stoppedAt; ++j) {
       if (state_.webPaths) {
         AnalyseWebLine(j);
       } else {
@@ -187,7 +191,7 @@ class LinePass {
   // As the program reads a line: its first 4096 characters, spaces cut.
   void AnalyseLine(std::size_t j) {
     const int lineNo = static_cast<int>(j);
-    const std::string& line = state_.pageText.lines[j];
+    const std::string_view line = state_.pageText[j];
     const std::string_view own = CutSpaces(ReadLine(line));
     UpCaseInto(upper_, own);
     ExtractHref(state_, "HREF", upper_, lineNo);
@@ -210,7 +214,7 @@ class LinePass {
   // of its markup on a few long lines.
   void AnalyseWebLine(std::size_t j) {
     const int lineNo = static_cast<int>(j);
-    const std::string& line = state_.pageText.lines[j];
+    const std::string_view line = state_.pageText[j];
     UpCaseInto(upper_, line);
     ExtractHref(state_, "HREF", CutSpaces(ReadLine(upper_)), lineNo);
     if (searches_.Empty()) {
@@ -229,7 +233,7 @@ class LinePass {
   }
 
   // As web paths would read the line: a UTF-8 page converted first.
-  void CollectWebKeys(const std::string& line) {
+  void CollectWebKeys(std::string_view line) {
     std::string_view text = line;
     UnheldColumns unheld;
     if (state_.notes.utf8Unread) {
@@ -257,14 +261,6 @@ class LinePass {
   std::string probeUpper_;
   std::unordered_set<std::string> webKeys_;
 };
-
-std::string TextUpToNul(std::string&& contents) {
-  const auto nul = contents.find('\0');
-  if (nul != std::string::npos) {
-    contents.resize(nul);
-  }
-  return std::move(contents);
-}
 
 }  // namespace
 
@@ -305,16 +301,17 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
     }
     return false;
   }
-  contents = TextUpToNul(std::move(contents));
   if (state.webPaths && contents.starts_with(kUtf8ByteOrderMark)) {
     contents.erase(0, kUtf8ByteOrderMark.size());
     state.notes.readAsUtf8 = true;
   }
-  if (TextLines::CountLines(contents) > kMaxTextLines) {
+  // A NUL byte ends the text; the split stops at a text of more lines than the view takes.
+  std::optional<TextLines> text = TextLines::FromFileText(std::move(contents), kMaxTextLines);
+  if (!text) {
     desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
     return false;
   }
-  state.pageText = TextLines::FromText(contents);
+  state.pageText = std::move(*text);
   if (state.pageText.Empty()) {
     return true;
   }
@@ -322,14 +319,16 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
   WaitCursor wait(desktop);
   state.RecodeEnabled = false;
   const Declarations declared = FindCharset(state.pageText);
+  // Asked of the text as read, before any recoding.
+  const bool utf8 = IsUtf8Page(state.pageText.Buffer(), declared.last);
   UnheldColumns unheld;
   if (!state.webPaths) {
     state.charset = declared.choice;
     if (declared.choice == Charset::kKoi8r) {
       RecodePageText(state, RecodeDirection::kKoiToWin);
     }
-    state.notes.utf8Unread = IsUtf8Page(contents, declared.last);
-  } else if (state.notes.readAsUtf8 || IsUtf8Page(contents, declared.last)) {
+    state.notes.utf8Unread = utf8;
+  } else if (state.notes.readAsUtf8 || utf8) {
     // Held in Windows-1251 as a KOI8-R page is; the choice has no item for UTF-8.
     state.charset = Charset::kNone;
     state.notes.readAsUtf8 = true;
@@ -355,13 +354,13 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
 }
 
 void RecodePageText(WindowState& state, RecodeDirection direction) {
-  for (auto& line : state.pageText.lines) {
+  state.pageText.ConvertBytes([direction](std::span<char> bytes) {
     if (direction == RecodeDirection::kKoiToWin) {
-      KoiToWinText(line);
+      KoiToWinText(bytes);
     } else {
-      WinToKoiText(line);
+      WinToKoiText(bytes);
     }
-  }
+  });
 }
 
 }  // namespace tarvolin

@@ -78,7 +78,7 @@ static_assert(kKoiToWin[0xE1] == 0xC0 && kKoiToWin[0xE0] == 0xDE && kKoiToWin[0x
 static_assert(kKoiToWin[0xC1] == 0xE0 && kKoiToWin[0xC0] == 0xFE && kKoiToWin[0xD1] == 0xFF);
 static_assert(kKoiToWin[0xB3] == 0xA8 && kKoiToWin[0xA3] == 0xB8);
 
-void MapText(std::string& s, const ByteMap& map) {
+void MapText(std::span<char> s, const ByteMap& map) {
   for (char& c : s) {
     c = static_cast<char>(map[static_cast<unsigned char>(c)]);
   }
@@ -132,6 +132,12 @@ void WinToKoiText(std::string& s) {
   MapText(s, kWinToKoi);
 }
 void KoiToWinText(std::string& s) {
+  MapText(s, kKoiToWin);
+}
+void WinToKoiText(std::span<char> s) {
+  MapText(s, kWinToKoi);
+}
+void KoiToWinText(std::span<char> s) {
   MapText(s, kKoiToWin);
 }
 

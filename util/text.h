@@ -3,6 +3,7 @@
 // the analysis treats as equal.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ void UpCaseText(std::string& s);
 void LoCaseText(std::string& s);
 void WinToKoiText(std::string& s);
 void KoiToWinText(std::string& s);
+// The same over bytes held elsewhere.
+void WinToKoiText(std::span<char> s);
+void KoiToWinText(std::span<char> s);
 
 // Copies that leave the argument alone.
 std::string UpCased(std::string_view s);
