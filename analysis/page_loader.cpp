@@ -40,26 +40,29 @@ struct Declarations {
 
 // The last declaration wins; a line naming both code pages counts as KOI8-R, one naming UTF-8
 // as well as UTF-8.
+// Each line is searched as read, without turning it to upper case: cutting its spaces changes
+// nothing that the search finds.
 Declarations FindCharset(const TextLines& text) {
   Declarations found;
-  std::string upper;
+  const auto names = [](std::string_view declared, std::string_view name) {
+    return FindUpCased(declared, name) != std::string_view::npos;
+  };
   for (const std::string_view line : text) {
-    UpCaseInto(upper, CutSpaces(ReadLine(line)));
-    const auto at = upper.find("CHARSET");
-    if (at == std::string::npos) {
+    const std::string_view read = ReadLine(line);
+    const auto at = FindUpCased(read, "CHARSET");
+    if (at == std::string_view::npos) {
       continue;
     }
-    const std::string_view declared = std::string_view(upper).substr(at + 7);
-    if (declared.find("WINDOWS") != std::string_view::npos) {
+    const std::string_view declared = read.substr(at + 7);
+    if (names(declared, "WINDOWS")) {
       found.choice = Charset::kWindows;
       found.last = Declared::kWindows;
     }
-    if (declared.find("KOI8-R") != std::string_view::npos) {
+    if (names(declared, "KOI8-R")) {
       found.choice = Charset::kKoi8r;
       found.last = Declared::kKoi8r;
     }
-    if (declared.find("UTF-8") != std::string_view::npos ||
-        declared.find("UTF8") != std::string_view::npos) {
+    if (names(declared, "UTF-8") || names(declared, "UTF8")) {
       found.last = Declared::kUtf8;
     }
   }
@@ -88,74 +91,6 @@ void ReadAsUtf8(TextLines& text, UnheldColumns& unheld) {
   }
   converted.SetEndsWithBreak(text.EndsWithBreak());
   text = std::move(converted);
-}
-
-// The searches of the extension list, in its order: each non-blank line upper-cased, with a
-// leading dot. Tells for a line which of them occur in it, with one pass over its dots.
-class ExtensionSearches {
- public:
-  explicit ExtensionSearches(const TextLines& extensionList) {
-    for (const std::string_view line : extensionList) {
-      std::string ext = ComparisonKey(line);
-      if (ext.empty()) {
-        continue;
-      }
-      if (ext.front() != '.') {
-        ext.insert(0, 1, '.');
-      }
-      const std::size_t index = searches_.size();
-      if (ext.size() == 1) {
-        anyDot_.push_back(index);
-      } else {
-        bySecondByte_[static_cast<unsigned char>(ext[1])].push_back(index);
-      }
-      searches_.push_back(std::move(ext));
-    }
-    seenOnLine_.assign(searches_.size(), -1);
-  }
-
-  bool Empty() const { return searches_.empty(); }
-  std::size_t Count() const { return searches_.size(); }
-  const std::string& operator[](std::size_t i) const { return searches_[i]; }
-
-  // Marks the searches that occur in the upper-cased line; OccursOnLine then answers for it.
-  void Scan(std::string_view upper, int lineNo) {
-    for (auto dot = upper.find('.'); dot != std::string_view::npos;
-         dot = upper.find('.', dot + 1)) {
-      for (const std::size_t i : anyDot_) {
-        seenOnLine_[i] = lineNo;
-      }
-      if (dot + 1 == upper.size()) {
-        break;
-      }
-      for (const std::size_t i : bySecondByte_[static_cast<unsigned char>(upper[dot + 1])]) {
-        if (upper.compare(dot, searches_[i].size(), searches_[i]) == 0) {
-          seenOnLine_[i] = lineNo;
-        }
-      }
-    }
-  }
-  bool OccursOnLine(std::size_t i, int lineNo) const { return seenOnLine_[i] == lineNo; }
-
- private:
-  std::vector<std::string> searches_;
-  std::array<std::vector<std::size_t>, 256> bySecondByte_;
-  std::vector<std::size_t> anyDot_;
-  std::vector<int> seenOnLine_;
-};
-
-void ExtractFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
-                     int lineNo, bool& webLike) {
-  LinePiece piece = line;
-  while (!files.Full()) {
-    LinePiece rest;
-    bool more = false;
-    ExtractFileRef(state, files, ext, piece, lineNo, rest, more, &webLike);
-    piece = rest.CutSpaces();
-    if (piece.Empty() || !more) {
-      return;
-    }
-  }
 }
 
 // The line pass: links, then the files of every extension. With web paths off, the lines whose
@@ -188,22 +123,23 @@ class LinePass {
   }
 
  private:
-  // As the program reads a line: its first 4096 characters, spaces cut.
+  // As the program reads a line: its first 4096 characters, spaces cut. The extensions are
+  // found with one pass over the line's dots, in the order the per-extension search meets them.
   void AnalyseLine(std::size_t j) {
     const int lineNo = static_cast<int>(j);
     const std::string_view line = state_.pageText[j];
     const std::string_view own = CutSpaces(ReadLine(line));
-    UpCaseInto(upper_, own);
-    ExtractHref(state_, "HREF", upper_, lineNo);
+    ExtractLink(state_, own, lineNo);
     if (searches_.Empty()) {
       return;
     }
-    searches_.Scan(upper_, lineNo);
     bool webLike = false;
-    for (std::size_t i = 0; i < searches_.Count(); ++i) {
-      if (searches_.OccursOnLine(i, lineNo)) {
-        ExtractFileRefs(state_, files_, searches_[i], {own, upper_}, lineNo, webLike);
+    for (const auto& found : searches_.Find(own)) {
+      if (files_.Full()) {
+        break;
       }
+      TakeFileName(state_, files_, own.substr(found.pieceStart), found.at - found.pieceStart,
+                   lineNo, &webLike);
     }
     if (webLike || line.size() > kLineReadLimit) {
       CollectWebKeys(line);
@@ -220,10 +156,10 @@ class LinePass {
     if (searches_.Empty()) {
       return;
     }
-    searches_.Scan(upper_, lineNo);
+    searches_.Find(line);
     std::optional<LineNames> names;
     for (std::size_t i = 0; i < searches_.Count() && !files_.Full(); ++i) {
-      if (searches_.OccursOnLine(i, lineNo)) {
+      if (searches_.Occurs(i)) {
         if (!names) {
           names.emplace(line, upper_);
         }

@@ -31,6 +31,13 @@ void KoiToWinText(std::span<char> s);
 std::string UpCased(std::string_view s);
 std::string LoCased(std::string_view s);
 
+// Where text turned to upper case holds needle first, at or after from, without turning text to
+// upper case: UpCased(text).find(needle, from). npos when nowhere.
+std::size_t FindUpCased(std::string_view text, std::string_view needle, std::size_t from = 0);
+
+// Whether the bytes of text turned to upper case are those of needle.
+bool EqualsUpCased(std::string_view text, std::string_view needle);
+
 // UpCaseText of the text with its spaces cut: the form in which the analysis compares names.
 std::string ComparisonKey(std::string_view s);
 
