@@ -12,30 +12,41 @@ namespace {
 constexpr std::uint64_t kOnes = 0x0101010101010101;
 constexpr std::uint64_t kHighs = 0x8080808080808080;
 
-// The high bit of the first byte of word that is zero is set, and no bit of a byte before it.
+// The high bit of every byte of word that is zero is set, and perhaps of some bytes that a zero
+// byte borrows from; the caller looks at each byte it marks.
 constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
   return (word - kOnes) & ~word & kHighs;
 }
 
-// The first LF or CR in [at, end), or NUL too when endsAtNul, eight bytes a step; end when there
-// is none.
 template <bool endsAtNul>
-const char* FindLineEnd(const char* at, const char* end) {
+bool EndsLine(char c) {
+  return c == '\n' || c == '\r' || (endsAtNul && c == '\0');
+}
+
+// Calls onEnd with every LF and CR of [at, end), and NUL too when endsAtNul, in order, until it
+// returns false. Eight bytes a step: a page of ten million short lines is split in one sweep.
+template <bool endsAtNul, typename OnEnd>
+void ForEachLineEnd(const char* at, const char* end, OnEnd&& onEnd) {
+  constexpr bool kLittle = std::endian::native == std::endian::little;
   for (; end - at >= 8; at += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, at, 8);
-    const std::uint64_t found = (endsAtNul ? ZeroBytes(word) : 0) |
-                                ZeroBytes(word ^ (kOnes * '\n')) | ZeroBytes(word ^ (kOnes * '\r'));
-    if (found != 0) {
-      const int bit = std::endian::native == std::endian::little ? std::countr_zero(found)
-                                                                 : std::countl_zero(found);
-      return at + bit / 8;
+    std::uint64_t marked = (endsAtNul ? ZeroBytes(word) : 0) | ZeroBytes(word ^ (kOnes * '\n')) |
+                           ZeroBytes(word ^ (kOnes * '\r'));
+    while (marked != 0) {
+      const int bit = kLittle ? std::countr_zero(marked) : std::countl_zero(marked);
+      marked &= kLittle ? marked - 1 : ~(std::uint64_t{1} << (63 - bit));
+      const char* const c = at + bit / 8;
+      if (EndsLine<endsAtNul>(*c) && !onEnd(c)) {
+        return;
+      }
     }
   }
-  while (at != end && *at != '\n' && *at != '\r' && (!endsAtNul || *at != '\0')) {
-    ++at;
+  for (; at != end; ++at) {
+    if (EndsLine<endsAtNul>(*at) && !onEnd(at)) {
+      return;
+    }
   }
-  return at;
 }
 
 // Line starts for a text of this many bytes: every byte may end a line, but no more than the most
@@ -64,26 +75,38 @@ std::optional<TextLines> TextLines::Split(std::string text, std::size_t maxLines
   const char* const begin = memo.buffer_.data();
   const char* const end = begin + memo.buffer_.size();
   memo.starts_.reserve(StartsToReserve(memo.buffer_.size(), std::min(maxLines, kMaxTextLines)));
-  const char* at = begin;
-  for (;;) {
-    const char* const lineEnd = FindLineEnd<endsAtNul>(at, end);
-    const bool textEnds = lineEnd == end || (endsAtNul && *lineEnd == '\0');
-    if (textEnds && lineEnd == at) {
-      // Nothing behind the last break (or no text at all).
-      memo.endsWithBreak_ = !memo.starts_.empty();
-      break;
+  const char* lineStart = begin;
+  const char* textEnd = end;
+  const char* lfOfCrLf = nullptr;
+  bool tooMany = false;
+  ForEachLineEnd<endsAtNul>(begin, end, [&](const char* c) {
+    if (c == lfOfCrLf) {
+      return true;
+    }
+    if (endsAtNul && *c == '\0') {
+      textEnd = c;
+      return false;
     }
     if (memo.starts_.size() == maxLines) {
-      return std::nullopt;
+      tooMany = true;
+      return false;
     }
-    memo.starts_.push_back(static_cast<std::uint64_t>(at - begin));
-    at = lineEnd;
-    if (textEnds) {
-      break;
+    memo.starts_.push_back(static_cast<std::uint64_t>(lineStart - begin));
+    lineStart = c + 1;
+    if (*c == '\r' && lineStart != end && *lineStart == '\n') {
+      lfOfCrLf = lineStart++;
     }
-    at += *lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n' ? 2 : 1;
+    return true;
+  });
+  if (tooMany || (lineStart != textEnd && memo.starts_.size() == maxLines)) {
+    return std::nullopt;
   }
-  memo.buffer_.resize(static_cast<std::size_t>(at - begin));
+  if (lineStart != textEnd) {
+    memo.starts_.push_back(static_cast<std::uint64_t>(lineStart - begin));
+  } else {
+    memo.endsWithBreak_ = !memo.starts_.empty();
+  }
+  memo.buffer_.resize(static_cast<std::size_t>(textEnd - begin));
   if (!memo.starts_.empty()) {
     memo.starts_.push_back(memo.buffer_.size());
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,8 +69,11 @@ class TextLines {
 
   class Iterator {
    public:
+    using iterator_category = std::input_iterator_tag;
     using value_type = std::string_view;
     using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
     Iterator() = default;
     Iterator(const TextLines* lines, std::size_t i) : lines_(lines), i_(i) {}
     std::string_view operator*() const { return (*lines_)[i_]; }
