@@ -25,7 +25,7 @@ const std::vector<std::string>& WebExtensions() {
 
 std::size_t AddMissingWebExtensions(TextLines& extensions) {
   std::unordered_set<std::string> present;
-  for (const auto& line : extensions.lines) {
+  for (const std::string_view line : extensions) {
     std::string key = ComparisonKey(line);
     if (!key.empty() && key.front() == '.') {
       key.erase(0, 1);

@@ -1,6 +1,7 @@
 #include "analysis/file_ref_extractor.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "util/path_parts.h"
 #include "util/text.h"
@@ -23,9 +24,12 @@ bool IsDelimiter(char c) {
 }
 
 // Network paths, URLs and mail addresses name no local file.
-bool NamesLocalFile(std::string_view name, std::string_view upper) {
-  for (const std::string_view foreign : {"\\\\", "/", "HTTP:", "FTP:", "MAILTO:"}) {
-    if (upper.find(foreign) != std::string_view::npos) {
+bool NamesLocalFile(std::string_view name) {
+  if (name.find("\\\\") != std::string_view::npos || name.find('/') != std::string_view::npos) {
+    return false;
+  }
+  for (const std::string_view scheme : {"HTTP:", "FTP:", "MAILTO:"}) {
+    if (FindUpCased(name, scheme) != std::string_view::npos) {
       return false;
     }
   }
@@ -126,6 +130,39 @@ std::string SizeText(std::int64_t bytes) {
       .append(fraction);
 }
 
+bool TakeFileName(WindowState& state, PageFiles& files, std::string_view piece, std::size_t at,
+                  int lineNo, bool* webLike) {
+  // The name runs from just behind the nearest delimiter left of the extension to just before the
+  // next delimiter right of that start.
+  std::size_t start = at;
+  while (start > 0 && !IsDelimiter(piece[start - 1])) {
+    --start;
+  }
+  std::size_t end = start;
+  while (end < piece.size() && !IsDelimiter(piece[end])) {
+    ++end;
+  }
+  const std::string_view name = CutSpaces(piece.substr(start, end - start));
+  if (name.empty()) {
+    return false;
+  }
+  if (webLike != nullptr && LooksLikeWebName(name)) {
+    *webLike = true;
+  }
+  if (!NamesLocalFile(name)) {
+    return false;
+  }
+
+  std::string path = CompleteWithPageDir(state.PageDir, name);
+  if (!files.Admit(path, kInfoBytes, IsRelativeName(name))) {
+    return false;
+  }
+  const PageFiles::Answer& answer = files.Find(path);
+  state.fileList.push_back(std::move(path));
+  state.fileInfo.push_back(InfoEntry(answer.exists, answer.size, lineNo));
+  return answer.exists;
+}
+
 bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, LinePiece piece,
                     int lineNo, LinePiece& rest, bool& more, bool* webLike) {
   rest = {};
@@ -137,36 +174,82 @@ bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, 
   }
   rest = piece.Sub(p + ext.size());
   more = rest.upper.find(ext) != std::string_view::npos;
+  return TakeFileName(state, files, piece.text, p, lineNo, webLike);
+}
 
-  // The name runs from just behind the nearest delimiter left of the extension to just before the
-  // next delimiter right of that start.
-  std::size_t start = p;
-  while (start > 0 && !IsDelimiter(piece.text[start - 1])) {
-    --start;
+ExtensionSearches::ExtensionSearches(const TextLines& extensionList) {
+  for (const std::string_view line : extensionList) {
+    std::string ext = ComparisonKey(line);
+    if (ext.empty()) {
+      continue;
+    }
+    if (ext.front() != '.') {
+      ext.insert(0, 1, '.');
+    }
+    const std::size_t index = searches_.size();
+    if (ext.size() == 1) {
+      bareDots_.push_back(index);
+    } else {
+      byFirstByte_[static_cast<unsigned char>(ext[1])].push_back(index);
+    }
+    searches_.push_back(std::move(ext));
   }
-  std::size_t end = start;
-  while (end < piece.text.size() && !IsDelimiter(piece.text[end])) {
-    ++end;
-  }
-  const LinePiece name = piece.Sub(start, end - start).CutSpaces();
-  if (name.Empty()) {
-    return false;
-  }
-  if (webLike != nullptr && LooksLikeWebName(name.text)) {
-    *webLike = true;
-  }
-  if (!NamesLocalFile(name.text, name.upper)) {
-    return false;
-  }
+  lastSeen_.assign(searches_.size(), 0);
+}
 
-  std::string path = CompleteWithPageDir(state.PageDir, name.text);
-  if (!files.Admit(path, kInfoBytes, IsRelativeName(name.text))) {
-    return false;
+const std::vector<ExtensionSearches::Occurrence>& ExtensionSearches::Find(std::string_view line) {
+  found_.clear();
+  ++finds_;
+  // Every search begins with a dot, and a dot is its own upper case: memchr finds the places.
+  const char* const begin = line.data();
+  for (const void* dot = std::memchr(begin, '.', line.size()); dot != nullptr;) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(dot) - begin);
+    FindAtDot(line, at);
+    dot = std::memchr(begin + at + 1, '.', line.size() - at - 1);
   }
-  const PageFiles::Answer& answer = files.Find(path);
-  state.fileList.push_back(std::move(path));
-  state.fileInfo.push_back(InfoEntry(answer.exists, answer.size, lineNo));
-  return answer.exists;
+  KeepWhatEachSearchMeets();
+  return found_;
+}
+
+void ExtensionSearches::FindAtDot(std::string_view line, std::size_t dot) {
+  for (const std::size_t i : bareDots_) {
+    found_.push_back({i, dot, 0});
+  }
+  if (dot + 1 == line.size()) {
+    return;
+  }
+  for (const std::size_t i : byFirstByte_[UpCaseChar(static_cast<unsigned char>(line[dot + 1]))]) {
+    const std::string_view search = searches_[i];
+    if (EqualsUpCased(line.substr(dot + 2, search.size() - 2), search.substr(2))) {
+      found_.push_back({i, dot, 0});
+    }
+  }
+}
+
+// Orders the occurrences by search, then from left to right, and keeps of each search those that
+// begin behind the end of the one kept before it.
+void ExtensionSearches::KeepWhatEachSearchMeets() {
+  std::sort(found_.begin(), found_.end(), [](const Occurrence& a, const Occurrence& b) {
+    return a.search != b.search ? a.search < b.search : a.at < b.at;
+  });
+  std::size_t kept = 0;
+  std::size_t pieceStart = 0;
+  std::size_t search = searches_.size();
+  for (std::size_t i = 0; i < found_.size(); ++i) {
+    Occurrence occurrence = found_[i];
+    if (occurrence.search != search) {
+      search = occurrence.search;
+      pieceStart = 0;
+    }
+    if (occurrence.at < pieceStart) {
+      continue;
+    }
+    occurrence.pieceStart = pieceStart;
+    pieceStart = occurrence.at + searches_[occurrence.search].size();
+    lastSeen_[occurrence.search] = finds_;
+    found_[kept++] = occurrence;
+  }
+  found_.resize(kept);
 }
 
 std::span<const UnheldColumns::Mark> UnheldColumns::OnLine(std::size_t line) const {

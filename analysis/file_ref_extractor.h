@@ -1,6 +1,7 @@
 // Finds the file names a page line holds around an extension.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -72,6 +73,52 @@ struct LinePiece {
   LinePiece CutSpaces() const;
   bool Empty() const { return text.empty(); }
 };
+
+// The searches of an extension list, in its order: each non-blank line upper-cased, with a
+// leading dot (for example '.GIF'). Finds all of them in a line with one pass over its dots,
+// upper-casing only the bytes it compares.
+class ExtensionSearches {
+ public:
+  struct Occurrence {
+    std::size_t search;      // which search
+    std::size_t at;          // where its dot stands in the line
+    std::size_t pieceStart;  // where the piece searched for it begins: behind the one before
+  };
+
+  explicit ExtensionSearches(const TextLines& extensionList);
+
+  bool Empty() const { return searches_.empty(); }
+  std::size_t Count() const { return searches_.size(); }
+  const std::string& operator[](std::size_t i) const { return searches_[i]; }
+
+  // What the search for each extension in turn meets in the line, as ExtractFileRef is called
+  // again on the rest behind each occurrence: by the list's order, then from left to right, each
+  // occurrence behind the end of the one before. Valid until the next call.
+  const std::vector<Occurrence>& Find(std::string_view line);
+  // Whether search i occurs in the line of the last Find.
+  bool Occurs(std::size_t i) const { return lastSeen_[i] == finds_; }
+
+ private:
+  void FindAtDot(std::string_view line, std::size_t dot);
+  void KeepWhatEachSearchMeets();
+
+  std::vector<std::string> searches_;
+  // The searches by the upper-cased byte behind their dot; a bare dot matches every dot.
+  std::array<std::vector<std::size_t>, 256> byFirstByte_;
+  std::vector<std::size_t> bareDots_;
+  std::vector<Occurrence> found_;
+  std::vector<std::uint64_t> lastSeen_;
+  std::uint64_t finds_ = 0;
+};
+
+// The file step for an occurrence of an extension whose dot stands at `at` in the piece (a page
+// line, or its rest behind an earlier occurrence): the file name around it is added to the file
+// list with its size and line in the file info list, unless it is a web, mail or network name
+// or the list has the file already. True when an entry was added for an existing file. webLike,
+// when given, is set when the name holds what web paths read in another way (a slash, quote, %,
+// &, #, parenthesis, =, comma, semicolon, white space, or a "." segment).
+bool TakeFileName(WindowState& state, PageFiles& files, std::string_view piece, std::size_t at,
+                  int lineNo, bool* webLike = nullptr);
 
 // Looks for ext (upper case, with its dot) in the piece. When found, the file name around it is
 // added to the file list with its size and line in the file info list,

@@ -12,4 +12,8 @@ namespace tarvolin {
 // link names an HTML page. The line comes with its spaces cut and in upper case.
 bool ExtractHref(WindowState& state, std::string_view keyword, std::string_view line, int lineNo);
 
+// The same step for "HREF" on the line with its spaces cut but in its own letter case: the same
+// entries, with only the keyword's candidates and the link turned to upper case.
+bool ExtractLink(WindowState& state, std::string_view line, int lineNo);
+
 }  // namespace tarvolin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -19,8 +20,8 @@
 namespace tarvolin {
 namespace {
 
-std::string_view ReadLine(const std::string& line) {
-  return std::string_view(line).substr(0, kLineReadLimit);
+std::string_view ReadLine(std::string_view line) {
+  return line.substr(0, kLineReadLimit);
 }
 
 void UpCaseInto(std::string& buffer, std::string_view text) {
@@ -39,26 +40,29 @@ struct Declarations {
 
 // The last declaration wins; a line naming both code pages counts as KOI8-R, one naming UTF-8
 // as well as UTF-8.
+// Each line is searched as read, without turning it to upper case: cutting its spaces changes
+// nothing that the search finds.
 Declarations FindCharset(const TextLines& text) {
   Declarations found;
-  std::string upper;
-  for (const auto& line : text.lines) {
-    UpCaseInto(upper, CutSpaces(ReadLine(line)));
-    const auto at = upper.find("CHARSET");
-    if (at == std::string::npos) {
+  const auto names = [](std::string_view declared, std::string_view name) {
+    return FindUpCased(declared, name) != std::string_view::npos;
+  };
+  for (const std::string_view line : text) {
+    const std::string_view read = ReadLine(line);
+    const auto at = FindUpCased(read, "CHARSET");
+    if (at == std::string_view::npos) {
       continue;
     }
-    const std::string_view declared = std::string_view(upper).substr(at + 7);
-    if (declared.find("WINDOWS") != std::string_view::npos) {
+    const std::string_view declared = read.substr(at + 7);
+    if (names(declared, "WINDOWS")) {
       found.choice = Charset::kWindows;
       found.last = Declared::kWindows;
     }
-    if (declared.find("KOI8-R") != std::string_view::npos) {
+    if (names(declared, "KOI8-R")) {
       found.choice = Charset::kKoi8r;
       found.last = Declared::kKoi8r;
     }
-    if (declared.find("UTF-8") != std::string_view::npos ||
-        declared.find("UTF8") != std::string_view::npos) {
+    if (names(declared, "UTF-8") || names(declared, "UTF8")) {
       found.last = Declared::kUtf8;
     }
   }
@@ -76,82 +80,17 @@ bool IsUtf8Page(std::string_view contents, Declared last) {
 
 // Turns the lines of a UTF-8 page into Windows-1251, noting where a character had to become '?'.
 void ReadAsUtf8(TextLines& text, UnheldColumns& unheld) {
+  TextLines converted;
   std::vector<std::size_t> columns;
-  for (std::size_t j = 0; j < text.lines.size(); ++j) {
+  for (std::size_t j = 0; j < text.Count(); ++j) {
     columns.clear();
-    text.lines[j] = Utf8ToCp1251Replacing(text.lines[j], &columns);
+    converted.Add(Utf8ToCp1251Replacing(text[j], &columns));
     for (const std::size_t column : columns) {
       unheld.Add(j, column);
     }
   }
-}
-
-// The searches of the extension list, in its order: each non-blank line upper-cased, with a
-// leading dot. Tells for a line which of them occur in it, with one pass over its dots.
-class ExtensionSearches {
- public:
-  explicit ExtensionSearches(const TextLines& extensionList) {
-    for (const auto& line : extensionList.lines) {
-      std::string ext = ComparisonKey(line);
-      if (ext.empty()) {
-        continue;
-      }
-      if (ext.front() != '.') {
-        ext.insert(0, 1, '.');
-      }
-      const std::size_t index = searches_.size();
-      if (ext.size() == 1) {
-        anyDot_.push_back(index);
-      } else {
-        bySecondByte_[static_cast<unsigned char>(ext[1])].push_back(index);
-      }
-      searches_.push_back(std::move(ext));
-    }
-    seenOnLine_.assign(searches_.size(), -1);
-  }
-
-  bool Empty() const { return searches_.empty(); }
-  std::size_t Count() const { return searches_.size(); }
-  const std::string& operator[](std::size_t i) const { return searches_[i]; }
-
-  // Marks the searches that occur in the upper-cased line; OccursOnLine then answers for it.
-  void Scan(std::string_view upper, int lineNo) {
-    for (auto dot = upper.find('.'); dot != std::string_view::npos;
-         dot = upper.find('.', dot + 1)) {
-      for (const std::size_t i : anyDot_) {
-        seenOnLine_[i] = lineNo;
-      }
-      if (dot + 1 == upper.size()) {
-        break;
-      }
-      for (const std::size_t i : bySecondByte_[static_cast<unsigned char>(upper[dot + 1])]) {
-        if (upper.compare(dot, searches_[i].size(), searches_[i]) == 0) {
-          seenOnLine_[i] = lineNo;
-        }
-      }
-    }
-  }
-  bool OccursOnLine(std::size_t i, int lineNo) const { return seenOnLine_[i] == lineNo; }
-
- private:
-  std::vector<std::string> searches_;
-  std::array<std::vector<std::size_t>, 256> bySecondByte_;
-  std::vector<std::size_t> anyDot_;
-  std::vector<int> seenOnLine_;
-};
-
-void ExtractFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
-                     int lineNo, bool& webLike) {
-  LinePiece piece = line;
-  while (!files.Full()) {
-    LinePiece rest;
-    bool more = false;
-    ExtractFileRef(state, files, ext, piece, lineNo, rest, more, &webLike);
-    piece = rest.CutSpaces();
-    if (piece.Empty() || !more) {
-      return;
-    }
-  }
+  converted.SetEndsWithBreak(text.EndsWithBreak());
+  text = std::move(converted);
 }
 
 // The line pass: links, then the files of every extension. With web paths off, the lines whose
@@ -166,7 +105,7 @@ class LinePass {
   // returned.
   std::optional<std::size_t> Run() {
     std::optional<std::size_t> stoppedAt;
-    for (std::size_t j = 0; j < state_.pageText.lines.size() && !stoppedAt; ++j) {
+    for (std::size_t j = 0; j < state_.pageText.Count() && !stoppedAt; ++j) {
       if (state_.webPaths) {
         AnalyseWebLine(j);
       } else {
@@ -184,22 +123,23 @@ class LinePass {
   }
 
  private:
-  // As the program reads a line: its first 4096 characters, spaces cut.
+  // As the program reads a line: its first 4096 characters, spaces cut. The extensions are
+  // found with one pass over the line's dots, in the order the per-extension search meets them.
   void AnalyseLine(std::size_t j) {
     const int lineNo = static_cast<int>(j);
-    const std::string& line = state_.pageText.lines[j];
+    const std::string_view line = state_.pageText[j];
     const std::string_view own = CutSpaces(ReadLine(line));
-    UpCaseInto(upper_, own);
-    ExtractHref(state_, "HREF", upper_, lineNo);
+    ExtractLink(state_, own, lineNo);
     if (searches_.Empty()) {
       return;
     }
-    searches_.Scan(upper_, lineNo);
     bool webLike = false;
-    for (std::size_t i = 0; i < searches_.Count(); ++i) {
-      if (searches_.OccursOnLine(i, lineNo)) {
-        ExtractFileRefs(state_, files_, searches_[i], {own, upper_}, lineNo, webLike);
+    for (const auto& found : searches_.Find(own)) {
+      if (files_.Full()) {
+        break;
       }
+      TakeFileName(state_, files_, own.substr(found.pieceStart), found.at - found.pieceStart,
+                   lineNo, &webLike);
     }
     if (webLike || line.size() > kLineReadLimit) {
       CollectWebKeys(line);
@@ -210,16 +150,16 @@ class LinePass {
   // of its markup on a few long lines.
   void AnalyseWebLine(std::size_t j) {
     const int lineNo = static_cast<int>(j);
-    const std::string& line = state_.pageText.lines[j];
+    const std::string_view line = state_.pageText[j];
     UpCaseInto(upper_, line);
     ExtractHref(state_, "HREF", CutSpaces(ReadLine(upper_)), lineNo);
     if (searches_.Empty()) {
       return;
     }
-    searches_.Scan(upper_, lineNo);
+    searches_.Find(line);
     std::optional<LineNames> names;
     for (std::size_t i = 0; i < searches_.Count() && !files_.Full(); ++i) {
-      if (searches_.OccursOnLine(i, lineNo)) {
+      if (searches_.Occurs(i)) {
         if (!names) {
           names.emplace(line, upper_);
         }
@@ -229,7 +169,7 @@ class LinePass {
   }
 
   // As web paths would read the line: a UTF-8 page converted first.
-  void CollectWebKeys(const std::string& line) {
+  void CollectWebKeys(std::string_view line) {
     std::string_view text = line;
     UnheldColumns unheld;
     if (state_.notes.utf8Unread) {
@@ -257,14 +197,6 @@ class LinePass {
   std::string probeUpper_;
   std::unordered_set<std::string> webKeys_;
 };
-
-std::string TextUpToNul(std::string&& contents) {
-  const auto nul = contents.find('\0');
-  if (nul != std::string::npos) {
-    contents.resize(nul);
-  }
-  return std::move(contents);
-}
 
 }  // namespace
 
@@ -305,16 +237,17 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
     }
     return false;
   }
-  contents = TextUpToNul(std::move(contents));
   if (state.webPaths && contents.starts_with(kUtf8ByteOrderMark)) {
     contents.erase(0, kUtf8ByteOrderMark.size());
     state.notes.readAsUtf8 = true;
   }
-  if (TextLines::CountLines(contents) > kMaxTextLines) {
+  // A NUL byte ends the text; the split stops at a text of more lines than the view takes.
+  std::optional<TextLines> text = TextLines::FromFileText(std::move(contents), kMaxTextLines);
+  if (!text) {
     desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
     return false;
   }
-  state.pageText = TextLines::FromText(contents);
+  state.pageText = std::move(*text);
   if (state.pageText.Empty()) {
     return true;
   }
@@ -322,14 +255,16 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
   WaitCursor wait(desktop);
   state.RecodeEnabled = false;
   const Declarations declared = FindCharset(state.pageText);
+  // Asked of the text as read, before any recoding.
+  const bool utf8 = IsUtf8Page(state.pageText.Buffer(), declared.last);
   UnheldColumns unheld;
   if (!state.webPaths) {
     state.charset = declared.choice;
     if (declared.choice == Charset::kKoi8r) {
       RecodePageText(state, RecodeDirection::kKoiToWin);
     }
-    state.notes.utf8Unread = IsUtf8Page(contents, declared.last);
-  } else if (state.notes.readAsUtf8 || IsUtf8Page(contents, declared.last)) {
+    state.notes.utf8Unread = utf8;
+  } else if (state.notes.readAsUtf8 || utf8) {
     // Held in Windows-1251 as a KOI8-R page is; the choice has no item for UTF-8.
     state.charset = Charset::kNone;
     state.notes.readAsUtf8 = true;
@@ -355,13 +290,13 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
 }
 
 void RecodePageText(WindowState& state, RecodeDirection direction) {
-  for (auto& line : state.pageText.lines) {
+  state.pageText.ConvertBytes([direction](std::span<char> bytes) {
     if (direction == RecodeDirection::kKoiToWin) {
-      KoiToWinText(line);
+      KoiToWinText(bytes);
     } else {
-      WinToKoiText(line);
+      WinToKoiText(bytes);
     }
-  }
+  });
 }
 
 }  // namespace tarvolin

@@ -1,30 +1,124 @@
 #include "analysis/window_state.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
 
 namespace tarvolin {
 
-TextLines TextLines::FromText(std::string_view text) {
-  TextLines memo;
-  const std::size_t size = text.size();
-  std::size_t start = 0;
-  // The next LF at or after start, or size. Both searches are memchr: a byte loop over a large
-  // page is many times slower.
-  std::size_t nextLf = std::min(text.find('\n'), size);
-  while (start < size) {
-    if (nextLf < start) {
-      nextLf = std::min(text.find('\n', start), size);
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x8080808080808080;
+
+// The high bit of every byte of word that is zero is set, and perhaps of some bytes that a zero
+// byte borrows from; the caller looks at each byte it marks.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  return (word - kOnes) & ~word & kHighs;
+}
+
+template <bool endsAtNul>
+bool EndsLine(char c) {
+  return c == '\n' || c == '\r' || (endsAtNul && c == '\0');
+}
+
+// Calls onEnd with every LF and CR of [at, end), and NUL too when endsAtNul, in order, until it
+// returns false. Eight bytes a step: a page of ten million short lines is split in one sweep.
+template <bool endsAtNul, typename OnEnd>
+void ForEachLineEnd(const char* at, const char* end, OnEnd&& onEnd) {
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, 8);
+    std::uint64_t marked = (endsAtNul ? ZeroBytes(word) : 0) | ZeroBytes(word ^ (kOnes * '\n')) |
+                           ZeroBytes(word ^ (kOnes * '\r'));
+    while (marked != 0) {
+      const int bit = kLittle ? std::countr_zero(marked) : std::countl_zero(marked);
+      marked &= kLittle ? marked - 1 : ~(std::uint64_t{1} << (63 - bit));
+      const char* const c = at + bit / 8;
+      if (EndsLine<endsAtNul>(*c) && !onEnd(c)) {
+        return;
+      }
     }
-    const std::size_t cr = text.substr(start, nextLf - start).find('\r');
-    const std::size_t end = cr == std::string_view::npos ? nextLf : start + cr;
-    memo.lines.emplace_back(text.substr(start, end - start));
-    if (end == size) {
-      return memo;
-    }
-    start = end + (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
   }
-  memo.endsWithBreak = !memo.lines.empty();
+  for (; at != end; ++at) {
+    if (EndsLine<endsAtNul>(*at) && !onEnd(at)) {
+      return;
+    }
+  }
+}
+
+// Line starts for a text of this many bytes: every byte may end a line, but no more than the most
+// lines a view takes need be held. Reserved at once, the index never moves while it grows, and
+// the pages it does not reach are never touched.
+std::size_t StartsToReserve(std::size_t bytes, std::size_t maxLines) {
+  return std::min(bytes, maxLines) + 2;
+}
+
+}  // namespace
+
+TextLines::TextLines(const std::vector<std::string>& lines, bool endsWithBreak) {
+  for (const auto& line : lines) {
+    Add(line);
+  }
+  SetEndsWithBreak(endsWithBreak);
+}
+
+TextLines::TextLines(std::initializer_list<std::string_view> lines, bool endsWithBreak)
+    : TextLines(std::vector<std::string>(lines.begin(), lines.end()), endsWithBreak) {}
+
+template <bool endsAtNul>
+std::optional<TextLines> TextLines::Split(std::string text, std::size_t maxLines) {
+  TextLines memo;
+  memo.buffer_ = std::move(text);
+  const char* const begin = memo.buffer_.data();
+  const char* const end = begin + memo.buffer_.size();
+  memo.starts_.reserve(StartsToReserve(memo.buffer_.size(), std::min(maxLines, kMaxTextLines)));
+  const char* lineStart = begin;
+  const char* textEnd = end;
+  const char* lfOfCrLf = nullptr;
+  bool tooMany = false;
+  ForEachLineEnd<endsAtNul>(begin, end, [&](const char* c) {
+    if (c == lfOfCrLf) {
+      return true;
+    }
+    if (endsAtNul && *c == '\0') {
+      textEnd = c;
+      return false;
+    }
+    if (memo.starts_.size() == maxLines) {
+      tooMany = true;
+      return false;
+    }
+    memo.starts_.push_back(static_cast<std::uint64_t>(lineStart - begin));
+    lineStart = c + 1;
+    if (*c == '\r' && lineStart != end && *lineStart == '\n') {
+      lfOfCrLf = lineStart++;
+    }
+    return true;
+  });
+  if (tooMany || (lineStart != textEnd && memo.starts_.size() == maxLines)) {
+    return std::nullopt;
+  }
+  if (lineStart != textEnd) {
+    memo.starts_.push_back(static_cast<std::uint64_t>(lineStart - begin));
+  } else {
+    memo.endsWithBreak_ = !memo.starts_.empty();
+  }
+  memo.buffer_.resize(static_cast<std::size_t>(textEnd - begin));
+  if (!memo.starts_.empty()) {
+    memo.starts_.push_back(memo.buffer_.size());
+  }
   return memo;
+}
+
+std::optional<TextLines> TextLines::FromFileText(std::string text, std::size_t maxLines) {
+  return Split<true>(std::move(text), maxLines);
+}
+
+TextLines TextLines::FromText(std::string text) {
+  return *Split<false>(std::move(text), std::numeric_limits<std::size_t>::max());
 }
 
 std::size_t TextLines::CountLines(std::string_view text) {
@@ -35,6 +129,23 @@ std::size_t TextLines::CountLines(std::string_view text) {
     lines += cr + 1 == text.size() || text[cr + 1] != '\n';
   }
   return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r');
+}
+
+std::string_view TextLines::operator[](std::size_t i) const {
+  const std::uint64_t begin = starts_[i];
+  std::uint64_t end = starts_[i + 1];
+  // The break behind the line, when there is one: LF, CR, or CR LF.
+  if (i + 2 < starts_.size() || endsWithBreak_) {
+    --end;
+    if (buffer_[end] == '\n' && end > begin && buffer_[end - 1] == '\r') {
+      --end;
+    }
+  }
+  return std::string_view(buffer_).substr(begin, end - begin);
+}
+
+std::vector<std::string> TextLines::Lines() const {
+  return {begin(), end()};
 }
 
 std::string TextLines::Join(const std::vector<std::string>& lines, bool endsWithBreak,
@@ -57,18 +168,54 @@ std::string TextLines::Join(const std::vector<std::string>& lines, bool endsWith
   return text;
 }
 
-std::string TextLines::Text() const {
-  return Join(lines, endsWithBreak, "\r\n");
+std::string TextLines::Joined(std::string_view lineBreak) const {
+  const std::size_t breaks = Count() - (Empty() || endsWithBreak_ ? 0 : 1);
+  std::string text;
+  text.reserve(buffer_.size() + breaks * lineBreak.size());
+  for (std::size_t i = 0; i < Count(); ++i) {
+    text += (*this)[i];
+    if (i < breaks) {
+      text += lineBreak;
+    }
+  }
+  return text;
 }
 
-void TextLines::Add(std::string line) {
-  lines.push_back(std::move(line));
-  endsWithBreak = true;
+void TextLines::Add(std::string_view line) {
+  if (starts_.empty()) {
+    starts_.push_back(0);
+  } else if (!endsWithBreak_) {
+    buffer_ += "\r\n";
+    starts_.back() = buffer_.size();
+  }
+  buffer_ += line;
+  buffer_ += "\r\n";
+  starts_.push_back(buffer_.size());
+  endsWithBreak_ = true;
+}
+
+void TextLines::SetEndsWithBreak(bool endsWithBreak) {
+  if (Empty() || endsWithBreak == endsWithBreak_) {
+    return;
+  }
+  if (endsWithBreak) {
+    buffer_ += "\r\n";
+  } else {
+    buffer_.resize(starts_[Count() - 1] + Back().size());
+  }
+  starts_.back() = buffer_.size();
+  endsWithBreak_ = endsWithBreak;
 }
 
 void TextLines::Clear() {
-  lines.clear();
-  endsWithBreak = false;
+  buffer_.clear();
+  starts_.clear();
+  endsWithBreak_ = false;
+}
+
+bool TextLines::operator==(const TextLines& other) const {
+  return Count() == other.Count() && endsWithBreak_ == other.endsWithBreak_ &&
+         std::equal(begin(), end(), other.begin());
 }
 
 Charset CharsetFromIndex(int index) {

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,29 +15,98 @@
 
 namespace tarvolin {
 
-// The lines of a multi-line text view. Its text is the lines joined by CR LF, followed by one more
-// CR LF when endsWithBreak is set; a text that ends in a line break has no empty last line.
-struct TextLines {
-  std::vector<std::string> lines;
-  bool endsWithBreak = false;
+// The lines of a multi-line text view, held as one buffer and the place of each line in it: a
+// page of ten million lines is one allocation and eight bytes a line, not ten million strings.
+// Its text is the lines joined by CR LF, followed by one more CR LF when EndsWithBreak(); a text
+// that ends in a line break has no empty last line.
+class TextLines {
+ public:
+  TextLines() = default;
+  // The given lines, with a break behind the last one when endsWithBreak (and there is one).
+  TextLines(const std::vector<std::string>& lines, bool endsWithBreak = false);
+  TextLines(std::initializer_list<std::string_view> lines, bool endsWithBreak = false);
 
   // The lines joined by lineBreak, with one more at the end when endsWithBreak is set.
   static std::string Join(const std::vector<std::string>& lines, bool endsWithBreak,
                           std::string_view lineBreak);
 
-  // Splits text at CR LF, lone CR and lone LF.
-  static TextLines FromText(std::string_view text);
+  // Splits text at CR LF, lone CR and lone LF. The text becomes the buffer the lines are read
+  // from: nothing is copied.
+  static TextLines FromText(std::string text);
+  // The same for text that ends at its first NUL byte, as a page file and a state file do.
+  // Nothing when it holds more than maxLines lines; the split stops there.
+  static std::optional<TextLines> FromFileText(std::string text, std::size_t maxLines);
   // How many lines FromText would make, without making them.
   static std::size_t CountLines(std::string_view text);
-  std::string Text() const;
+
+  std::size_t Count() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+  bool Empty() const { return starts_.empty(); }
+  bool EndsWithBreak() const { return endsWithBreak_; }
+  // Line i, 0 <= i < Count(); valid until the lines change.
+  std::string_view operator[](std::size_t i) const;
+  std::string_view Back() const { return (*this)[Count() - 1]; }
+
+  // The text the lines are read from: the lines and the breaks that part them, as they came.
+  std::string_view Buffer() const { return buffer_; }
+  // Copies of the lines.
+  std::vector<std::string> Lines() const;
+  // The lines joined by lineBreak, as Text() joins them by CR LF.
+  std::string Joined(std::string_view lineBreak) const;
+  std::string Text() const { return Joined("\r\n"); }
 
   // Appends a whole line, as a view does when a line is added to it.
-  void Add(std::string line);
+  void Add(std::string_view line);
+  // Adds or removes the break behind the last line; a text without lines has none.
+  void SetEndsWithBreak(bool endsWithBreak);
   void Clear();
-  bool Empty() const { return lines.empty(); }
-  std::size_t Count() const { return lines.size(); }
 
-  bool operator==(const TextLines&) const = default;
+  // Hands the whole text to convert, to change in place byte for byte with a map that keeps CR
+  // and LF (a code page's letters).
+  template <typename Convert>
+  void ConvertBytes(Convert&& convert) {
+    convert(std::span<char>(buffer_));
+  }
+
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+    Iterator() = default;
+    Iterator(const TextLines* lines, std::size_t i) : lines_(lines), i_(i) {}
+    std::string_view operator*() const { return (*lines_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator old = *this;
+      ++i_;
+      return old;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const TextLines* lines_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, Count()}; }
+
+  bool operator==(const TextLines& other) const;
+
+ private:
+  template <bool endsAtNul>
+  static std::optional<TextLines> Split(std::string text, std::size_t maxLines);
+
+  // Line i begins at starts_[i]; starts_[Count()] is the end of the buffer. Between two lines the
+  // buffer holds the break that parted them (CR LF, CR or LF); behind the last line it holds one
+  // exactly when endsWithBreak_.
+  std::string buffer_;
+  std::vector<std::uint64_t> starts_;
+  bool endsWithBreak_ = false;
 };
 
 // The most lines a text view holds: some 16 million, half a gigabyte of bookkeeping alone. A

@@ -43,7 +43,7 @@ void BM_RunActionCopy(benchmark::State& run) {
   PosixFileSystem files;
   QuietDesktop desktop;
   WindowState loaded;
-  loaded.extensions.lines = DefaultExtensions();
+  loaded.extensions = TextLines(DefaultExtensions());
   LoadPage(loaded, page, files, desktop);
   desktop.saveAnswer = ProgramPathFromHost((kOut / "index.htm").string()).value();
   for (auto _ : run) {
@@ -147,7 +147,7 @@ void BM_RunActionMove(benchmark::State& run) {
   PosixFileSystem files;
   QuietDesktop desktop;
   WindowState loaded;
-  loaded.extensions.lines = DefaultExtensions();
+  loaded.extensions = TextLines(DefaultExtensions());
   LoadPage(loaded, page, files, desktop);
   loaded.action = Action::kMove;
   desktop.saveAnswer = ProgramPathFromHost((kOut / "index.htm").string()).value();

@@ -26,7 +26,7 @@ void LoadPageBenchmark(benchmark::State& run, const char* pageName, bool webPath
   for (auto _ : run) {
     WindowState state;
     state.webPaths = webPaths;
-    state.extensions.lines = DefaultExtensions();
+    state.extensions = TextLines(DefaultExtensions());
     LoadPage(state, programPage, fs, desktop);
     entries = state.fileList.size();
     benchmark::DoNotOptimize(state);

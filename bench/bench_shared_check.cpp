@@ -38,7 +38,7 @@ void PutBack() {
 
 WindowState LoadedPage(FileSystem& files, Desktop& desktop) {
   WindowState state;
-  state.extensions.lines = DefaultExtensions();
+  state.extensions = TextLines(DefaultExtensions());
   LoadPage(state, Program(kPage), files, desktop);
   return state;
 }

@@ -34,7 +34,7 @@ void LoadHostilePage(benchmark::State& run, const std::string& head, const std::
   for (auto _ : run) {
     WindowState state;
     state.webPaths = true;
-    state.extensions.lines = DefaultExtensions();
+    state.extensions = TextLines(DefaultExtensions());
     AddMissingWebExtensions(state.extensions);
     LoadPage(state, path, fs, desktop);
     entries = state.fileList.size();

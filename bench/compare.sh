@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times tarvolin-cli scan against grep over the same 53 extensions on the generated benchmark page,
-# and tarvolin-cli scan with web paths on against off, side by side in one run. (bench_copy
+# Times tarvolin-cli scan against grep over the same 53 extensions on the generated benchmark page
+# (grep in the C locale and in the environment's) and on spellings.htm, and tarvolin-cli scan with
+# web paths on against off, side by side in one run. (bench_copy
 # compares copying the site's files with cp.)
 # Usage: bench/compare.sh BUILD_DIR (a build with bench/ in it, e.g. build/default) [RUNS]
 set -euo pipefail
@@ -19,8 +20,13 @@ AIF AIN ANI ARC ARJ AVI AU BAT BMP CAM CGI CLP COM CSS CUR DIB DOC EMF EPS EXE G
 EOF_EXTS
 sed -i 's/^/./' "$work/exts"
 
+spellings=$(dirname "$page")/spellings.htm
+
 grep_count() { grep -o -i -F -f "$work/exts" "$page" | wc -l; }
+grep_c_count() { LC_ALL=C grep -o -i -F -f "$work/exts" "$page" | wc -l; }
+grep_c_spellings() { LC_ALL=C grep -o -i -F -f "$work/exts" "$spellings" | wc -l; }
 scan_off() { "$cli" scan "$page"; }
+scan_spellings() { "$cli" scan "$spellings"; }
 scan_web() { "$cli" scan "$page" --web-paths; }                 # the 53 and 16 more extensions
 scan_web53() { "$cli" scan "$page" --web-paths --ext "$work/exts"; }  # the same 53 as off
 
@@ -35,7 +41,7 @@ seconds() {
 
 # The commands take turns, so that a busy machine slows each of them alike; the best run of each
 # counts.
-commands=(scan_off scan_web scan_web53 grep_count)
+commands=(scan_off scan_web scan_web53 grep_count grep_c_count scan_spellings grep_c_spellings)
 declare -A best
 for ((run = 0; run < runs; run++)); do
   for command in "${commands[@]}"; do
@@ -47,7 +53,9 @@ for ((run = 0; run < runs; run++)); do
 done
 
 echo "page: $(du -h "$page" | cut -f1), $(wc -l < "$page") lines, $(grep_count) extension hits; best of $runs"
-awk -v s="${best[scan_off]}" -v g="${best[grep_count]}" \
-  'BEGIN { printf "scan  %.3f s   grep %.3f s   ratio %.1f\n", s, g, s / g }'
+awk -v s="${best[scan_off]}" -v g="${best[grep_count]}" -v c="${best[grep_c_count]}" \
+  'BEGIN { printf "scan  %.3f s   grep %.3f s   ratio %.1f   LC_ALL=C grep %.3f s   ratio %.1f\n", s, g, s / g, c, s / c }'
+awk -v s="${best[scan_spellings]}" -v c="${best[grep_c_spellings]}" \
+  'BEGIN { printf "spellings.htm: scan  %.3f s   LC_ALL=C grep %.3f s   ratio %.1f\n", s, c, s / c }'
 awk -v off="${best[scan_off]}" -v web="${best[scan_web]}" -v web53="${best[scan_web53]}" \
   'BEGIN { printf "scan --web-paths %.3f s (69 extensions)   %.3f s (the 53)   off %.3f s   ratio %.2f (%.2f)\n", web, web53, off, web / off, web53 / off }'

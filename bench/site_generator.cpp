@@ -95,6 +95,29 @@ void WriteManualPage(const std::filesystem::path& dir, int i, int pages) {
 
 }  // namespace
 
+std::filesystem::path GenerateShortLinesPage(const std::filesystem::path& dir, int lines) {
+  const std::filesystem::path page = dir / "short.htm";
+  const std::filesystem::path stamp = dir / ".short";
+  std::ifstream oldStamp(stamp);
+  int oldLines = 0;
+  if (oldStamp >> oldLines && oldLines == lines && std::filesystem::exists(page)) {
+    return page;
+  }
+  std::filesystem::create_directories(dir);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(lines) * 2 + static_cast<std::size_t>(lines) / 40);
+  for (int i = 0; i < lines; ++i) {
+    if (i % 1000 == 0) {
+      text += "<img src=\"" + FileName((i / 1000) % 10 * 5) + "\">\n";
+    } else {
+      text += "x\n";
+    }
+  }
+  std::ofstream(page, std::ios::binary) << text;
+  std::ofstream(stamp) << lines << '\n';
+  return page;
+}
+
 std::filesystem::path GenerateManual(const std::filesystem::path& dir, int pages) {
   const std::filesystem::path first = dir / (ManualPageName(0) + ".htm");
   const std::filesystem::path stamp = dir / ".pages";

@@ -20,6 +20,12 @@ struct SiteShape {
 // A site already there with the same shape is kept.
 std::filesystem::path GenerateSite(const std::filesystem::path& dir, const SiteShape& shape = {});
 
+// Writes dir/short.htm: lines of one letter each, LF-terminated, with a picture named on every
+// thousandth line (f00000.gif ... f00009.gif, beside it, of the default site shape): ten million
+// lines make a page of some 20 MB, where the bookkeeping of the lines outweighs their text.
+// A page already there with the same number of lines is kept. Returns its path.
+std::filesystem::path GenerateShortLinesPage(const std::filesystem::path& dir, int lines);
+
 // Writes a saved manual into dir: pages page000.htm, ... of some 20 KB each, every one naming the
 // common style.css, logo.gif and menu.gif, two pictures of its own (pageNNN-1.jpg, pageNNN-2.jpg)
 // and its neighbours in the chain of pages; the files exist beside them. Returns the first page.

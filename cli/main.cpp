@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/action_runner.h"
@@ -62,7 +63,7 @@ TextLines Extensions(FileSystem& fs, const std::string& extensionFile, bool webP
   if (!fs.ReadWholeFile(ProgramPath(extensionFile), contents, kMaxPageBytes)) {
     throw UsageError{extensionFile + ": cannot read the extension list"};
   }
-  return TextLines::FromText(contents);
+  return TextLines::FromText(std::move(contents));
 }
 
 void ExplainEarlyEnd(ActionOutcome outcome, bool quiet) {

@@ -104,7 +104,7 @@ std::string Shown(const std::string& path) {
   return Line(ShownPath(path));
 }
 
-std::string JsonString(const std::string& programText) {
+std::string JsonString(std::string_view programText) {
   const std::string utf8 = Cp1251ToUtf8(programText);
   std::string out = "\"";
   for (const char c : utf8) {
@@ -146,19 +146,21 @@ std::string JsonNumber(std::optional<std::int64_t> value) {
 }
 
 // The items as a JSON array, each written by printItem.
-template <typename Item, typename PrintItem>
-void PrintJsonArray(std::ostream& out, const std::vector<Item>& items, PrintItem printItem) {
+template <typename Items, typename PrintItem>
+void PrintJsonArray(std::ostream& out, const Items& items, PrintItem printItem) {
   out << '[';
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  std::size_t i = 0;
+  for (const auto& item : items) {
     out << (i ? ", " : "");
-    printItem(i, items[i]);
+    printItem(i++, item);
   }
   out << ']';
 }
 
-void PrintJsonArray(std::ostream& out, const std::vector<std::string>& entries) {
+template <typename Entries>
+void PrintJsonArray(std::ostream& out, const Entries& entries) {
   PrintJsonArray(out, entries,
-                 [&out](std::size_t, const std::string& entry) { out << JsonString(entry); });
+                 [&out](std::size_t, std::string_view entry) { out << JsonString(entry); });
 }
 
 // One entry of "files"; a key more is one line more.
@@ -177,16 +179,16 @@ void PrintFileEntry(std::ostream& out, const std::string& path, const std::strin
                                                   : JsonString(std::string(facts.reason)));
 }
 
-void PrintLinkItem(std::ostream& out, const std::string& link) {
+void PrintLinkItem(std::ostream& out, std::string_view link) {
   const LinkItem item = SplitLink(link);
   JsonObject entry(out);
   entry.Member("url") << JsonString(std::string(item.url));
   entry.Member("line") << JsonNumber(item.line);
 }
 
-void PrintSection(std::ostream& out, const char* title, const std::vector<std::string>& entries) {
-  out << title << " (" << entries.size() << "):\n";
-  for (const auto& entry : entries) {
+void PrintSection(std::ostream& out, const char* title, const TextLines& entries) {
+  out << title << " (" << entries.Count() << "):\n";
+  for (const std::string_view entry : entries) {
     out << "  " << Line(entry) << '\n';
   }
 }
@@ -213,11 +215,11 @@ void PrintText(std::ostream& out, const WindowState& state, bool withText) {
     const std::string info = i < state.fileInfo.size() ? state.fileInfo[i] : "";
     out << "  " << Shown(state.fileList[i]) << "    " << Line(info) << '\n';
   }
-  PrintSection(out, "links", state.links.lines);
-  PrintSection(out, "page links", state.pageLinks.lines);
+  PrintSection(out, "links", state.links);
+  PrintSection(out, "page links", state.pageLinks);
   out << "lines: " << state.pageText.Count() << '\n';
   if (withText) {
-    PrintSection(out, "text", state.pageText.lines);
+    PrintSection(out, "text", state.pageText);
   }
 }
 
@@ -254,13 +256,13 @@ void PrintJson(std::ostream& out, const WindowState& state, const std::vector<Fi
                      PrintFileEntry(out, path, i < state.fileInfo.size() ? state.fileInfo[i] : "",
                                     i < facts.size() ? facts[i] : FileFacts{});
                    });
-    PrintJsonArray(report.Member("links"), state.links.lines);
-    PrintJsonArray(report.Member("pageLinks"), state.pageLinks.lines);
-    PrintJsonArray(report.Member("linkItems"), state.links.lines,
-                   [&out](std::size_t, const std::string& link) { PrintLinkItem(out, link); });
+    PrintJsonArray(report.Member("links"), state.links);
+    PrintJsonArray(report.Member("pageLinks"), state.pageLinks);
+    PrintJsonArray(report.Member("linkItems"), state.links,
+                   [&out](std::size_t, std::string_view link) { PrintLinkItem(out, link); });
     report.Member("lineCount") << state.pageText.Count();
     if (withText) {
-      PrintJsonArray(report.Member("text"), state.pageText.lines);
+      PrintJsonArray(report.Member("text"), state.pageText);
     }
   }
   out << '\n';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "analysis/default_extensions.h"
@@ -23,47 +24,68 @@ constexpr char kPageLinksFile[] = "~REF1.~~~";
 // The saved page text is as large as the page was; pages of a few hundred megabytes must come back.
 constexpr std::uint64_t kMaxStateFileBytes = std::uint64_t{1} << 30;
 
-// Replaces the lines with those of the file when it exists. False, after the report, when it
+// The lines of the file, or nothing when it does not exist. False, after the report, when it
 // exists but cannot be read or holds too many lines. A NUL byte ends the text, as it ends a loaded
 // page.
-bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, TextLines& lines) {
+bool ReadLines(FileSystem& fs, Desktop& desktop, const std::string& path,
+               std::optional<TextLines>& lines) {
   if (!fs.FileExists(path)) {
     return true;
   }
   std::string contents;
   FsStatus read = fs.ReadWholeFile(path, contents, kMaxStateFileBytes);
-  const std::string_view text = std::string_view(contents).substr(0, contents.find('\0'));
-  // A file of more lines than a view holds is refused like one that cannot be read.
-  if (read && TextLines::CountLines(text) > kMaxTextLines) {
-    read = {FsError::kTooLarge, 0};
+  if (read) {
+    lines = TextLines::FromFileText(std::move(contents), kMaxTextLines);
+    // A file of more lines than a view holds is refused like one that cannot be read.
+    if (!lines) {
+      read = {FsError::kTooLarge, 0};
+    }
   }
   if (!read) {
     desktop.ShowException(WithReason("Cannot open file " + ShownPath(path), read));
     return false;
   }
-  lines = TextLines::FromText(text);
+  return true;
+}
+
+// Replaces the lines with those of the file when it exists; false when ReadLines fails.
+bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, TextLines& lines) {
+  std::optional<TextLines> read;
+  if (!ReadLines(fs, desktop, path, read)) {
+    return false;
+  }
+  if (read) {
+    lines = std::move(*read);
+  }
   return true;
 }
 
 bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path,
                std::vector<std::string>& lines) {
-  TextLines read;
-  read.lines = std::move(lines);
-  const bool ok = LoadLines(fs, desktop, path, read);
-  lines = std::move(read.lines);
-  return ok;
+  std::optional<TextLines> read;
+  if (!ReadLines(fs, desktop, path, read)) {
+    return false;
+  }
+  if (read) {
+    lines = read->Lines();
+  }
+  return true;
 }
 
 // Blank lines go; any other line stays exactly as written, spaces and all.
 void CleanExtensions(TextLines& extensions) {
-  std::erase_if(extensions.lines,
-                [](const std::string& line) { return CutSpaces(std::string_view(line)).empty(); });
-  if (extensions.lines.empty()) {
-    extensions.Clear();
-    for (const auto& extension : DefaultExtensions()) {
-      extensions.Add(extension);
+  TextLines kept;
+  for (const std::string_view line : extensions) {
+    if (!CutSpaces(line).empty()) {
+      kept.Add(line);
     }
   }
+  if (kept.Empty()) {
+    kept = TextLines(DefaultExtensions(), true);
+  } else {
+    kept.SetEndsWithBreak(extensions.EndsWithBreak());
+  }
+  extensions = std::move(kept);
 }
 
 // A list box's file ends every line, the last one included, with CR LF.

@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(fuzz_page_fake fuzz_page_posix fuzz_actions fuzz_ini fuzz_state_files fuzz_text_maps)
+targets=(fuzz_page_fake fuzz_page_posix fuzz_actions fuzz_ini fuzz_state_files fuzz_text_maps
+  fuzz_scan_reference)
 build=build/fuzz
 
 usage() {

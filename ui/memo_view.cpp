@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "platform/qt_desktop.h"
 #include "ui/list_models.h"
@@ -22,11 +23,15 @@ int ClampToInt(std::size_t value) {
 }  // namespace
 
 QString MemoText(const TextLines& memo) {
-  return ToQString(TextLines::Join(memo.lines, memo.endsWithBreak, "\n"));
+  return ToQString(memo.Joined("\n"));
 }
 
 std::size_t Fingerprint(const TextLines& memo) {
-  return Fingerprint(memo.lines) * 2 + (memo.endsWithBreak ? 1 : 0);
+  std::size_t sum = memo.Count();
+  for (const std::string_view line : memo) {
+    sum = (sum * 1099511628211u) ^ std::hash<std::string_view>{}(line);
+  }
+  return sum * 2 + (memo.EndsWithBreak() ? 1 : 0);
 }
 
 LongLinesView::LongLinesView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -35,11 +40,11 @@ LongLinesView::LongLinesView(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void LongLinesView::SetLines(const std::vector<std::string>* lines) {
+void LongLinesView::SetLines(const TextLines* lines) {
   lines_ = lines;
   longest_ = 0;
   if (lines_ != nullptr) {
-    for (const auto& line : *lines_) {
+    for (const std::string_view line : *lines_) {
       longest_ = std::max(longest_, line.size());
     }
   }
@@ -59,7 +64,7 @@ int LongLinesView::VisibleColumns() const {
 
 // Both bars count in characters: rows down, columns across.
 void LongLinesView::UpdateScrollBars() {
-  const std::size_t rows = lines_ == nullptr ? 0 : lines_->size();
+  const std::size_t rows = lines_ == nullptr ? 0 : lines_->Count();
   verticalScrollBar()->setRange(0, std::max(0, ClampToInt(rows) - VisibleRows()));
   verticalScrollBar()->setPageStep(VisibleRows());
   verticalScrollBar()->setSingleStep(1);
@@ -89,13 +94,13 @@ void LongLinesView::paintEvent(QPaintEvent* /*event*/) {
   const auto columns = static_cast<std::size_t>(VisibleColumns()) + 1;
   int baseline = metrics.ascent();
   for (std::size_t row = firstRow;
-       row < lines_->size() && baseline - metrics.ascent() < viewport()->height();
+       row < lines_->Count() && baseline - metrics.ascent() < viewport()->height();
        ++row, baseline += metrics.lineSpacing()) {
-    const std::string& line = (*lines_)[row];
+    const std::string_view line = (*lines_)[row];
     if (firstColumn >= line.size()) {
       continue;
     }
-    QString text = ToQString(std::string_view(line).substr(firstColumn, columns));
+    QString text = ToQString(line.substr(firstColumn, columns));
     // One column per character: tabs and control characters show as spaces.
     for (QChar& c : text) {
       if (c.unicode() < 0x20) {
@@ -130,13 +135,13 @@ void MemoView::Show(const TextLines& memo) {
   shown_ = fingerprint;
   std::size_t bytes = 0;
   bool longLine = false;
-  for (const auto& line : memo.lines) {
+  for (const std::string_view line : memo) {
     bytes += line.size() + 1;
     longLine = longLine || line.size() > kLongLineChars;
   }
   if (longLine || bytes > kLargeTextBytes) {
     editor_->clear();
-    longLines_->SetLines(&memo.lines);
+    longLines_->SetLines(&memo);
     setCurrentWidget(longLines_);
   } else {
     longLines_->SetLines(nullptr);

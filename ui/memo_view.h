@@ -32,7 +32,7 @@ class LongLinesView : public QAbstractScrollArea {
   explicit LongLinesView(QWidget* parent = nullptr);
 
   // nullptr shows nothing. Call again when the lines changed.
-  void SetLines(const std::vector<std::string>* lines);
+  void SetLines(const TextLines* lines);
 
   std::size_t LongestLine() const { return longest_; }
 
@@ -46,7 +46,7 @@ class LongLinesView : public QAbstractScrollArea {
   int VisibleRows() const;
   int VisibleColumns() const;
 
-  const std::vector<std::string>* lines_ = nullptr;
+  const TextLines* lines_ = nullptr;
   std::size_t longest_ = 0;
 };
 

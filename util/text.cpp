@@ -1,6 +1,8 @@
 #include "util/text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/code_page.h"
 
@@ -78,7 +80,7 @@ static_assert(kKoiToWin[0xE1] == 0xC0 && kKoiToWin[0xE0] == 0xDE && kKoiToWin[0x
 static_assert(kKoiToWin[0xC1] == 0xE0 && kKoiToWin[0xC0] == 0xFE && kKoiToWin[0xD1] == 0xFF);
 static_assert(kKoiToWin[0xB3] == 0xA8 && kKoiToWin[0xA3] == 0xB8);
 
-void MapText(std::string& s, const ByteMap& map) {
+void MapText(std::span<char> s, const ByteMap& map) {
   for (char& c : s) {
     c = static_cast<char>(map[static_cast<unsigned char>(c)]);
   }
@@ -134,6 +136,12 @@ void WinToKoiText(std::string& s) {
 void KoiToWinText(std::string& s) {
   MapText(s, kKoiToWin);
 }
+void WinToKoiText(std::span<char> s) {
+  MapText(s, kWinToKoi);
+}
+void KoiToWinText(std::span<char> s) {
+  MapText(s, kKoiToWin);
+}
 
 std::string UpCased(std::string_view s) {
   std::string copy(s);
@@ -145,6 +153,57 @@ std::string LoCased(std::string_view s) {
   std::string copy(s);
   LoCaseText(copy);
   return copy;
+}
+
+bool EqualsUpCased(std::string_view text, std::string_view needle) {
+  if (text.size() != needle.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (kUpCase[static_cast<unsigned char>(text[i])] != static_cast<unsigned char>(needle[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::size_t FindUpCased(std::string_view text, std::string_view needle, std::size_t from) {
+  if (from > text.size()) {
+    return std::string_view::npos;
+  }
+  if (needle.empty()) {
+    return from;
+  }
+  // The bytes that turn into the needle's first one: itself unless it is a small letter, and the
+  // small letter of a capital. Each is looked for with memchr.
+  const auto first = static_cast<unsigned char>(needle.front());
+  const bool itself = kUpCase[first] == first;
+  const unsigned char small = kLoCase[first];
+  const bool hasSmall = small != first && kUpCase[small] == first;
+  const std::size_t last = text.size() - std::min(text.size(), needle.size() - 1);
+  const auto next = [&](unsigned char c, std::size_t at) {
+    if (at >= last) {
+      return std::string_view::npos;
+    }
+    const void* found = std::memchr(text.data() + at, c, last - at);
+    return found == nullptr
+               ? std::string_view::npos
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  };
+  std::size_t nextItself = itself ? next(first, from) : std::string_view::npos;
+  std::size_t nextSmall = hasSmall ? next(small, from) : std::string_view::npos;
+  while (nextItself != std::string_view::npos || nextSmall != std::string_view::npos) {
+    const std::size_t at = std::min(nextItself, nextSmall);
+    if (EqualsUpCased(text.substr(at + 1, needle.size() - 1), needle.substr(1))) {
+      return at;
+    }
+    if (at == nextItself) {
+      nextItself = next(first, at + 1);
+    } else {
+      nextSmall = next(small, at + 1);
+    }
+  }
+  return std::string_view::npos;
 }
 
 std::string ComparisonKey(std::string_view s) {

@@ -3,6 +3,7 @@
 // the analysis treats as equal.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,20 @@ void UpCaseText(std::string& s);
 void LoCaseText(std::string& s);
 void WinToKoiText(std::string& s);
 void KoiToWinText(std::string& s);
+// The same over bytes held elsewhere.
+void WinToKoiText(std::span<char> s);
+void KoiToWinText(std::span<char> s);
 
 // Copies that leave the argument alone.
 std::string UpCased(std::string_view s);
 std::string LoCased(std::string_view s);
+
+// Where text turned to upper case holds needle first, at or after from, without turning text to
+// upper case: UpCased(text).find(needle, from). npos when nowhere.
+std::size_t FindUpCased(std::string_view text, std::string_view needle, std::size_t from = 0);
+
+// Whether the bytes of text turned to upper case are those of needle.
+bool EqualsUpCased(std::string_view text, std::string_view needle);
 
 // UpCaseText of the text with its spaces cut: the form in which the analysis compares names.
 std::string ComparisonKey(std::string_view s);

@@ -34,7 +34,7 @@ bool Chose(const std::vector<std::string>& log, const std::string& button) {
 class RemovalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.extensions.lines = {"gif", "css", "doc", "htm", "html"};
+    state.extensions = TextLines({"gif", "css", "doc", "htm", "html"});
     fs.AddDirectory("D:\\Out");
   }
 

@@ -44,7 +44,7 @@ class SiteTest : public ::testing::Test {
     fs::remove_all(root);
     fs::remove_all(Trash());
     fs::create_directories(root / "out");
-    state.extensions.lines = DefaultExtensions();
+    state.extensions = TextLines(DefaultExtensions());
   }
   void TearDown() override { fs::remove_all(root); }
 
@@ -110,7 +110,7 @@ TEST_F(SiteTest, FilesOutsideThePagesFolderStayUnlessTheAnswerIsYes) {
     EXPECT_FALSE(fs::exists(site / "page.htm"));
     EXPECT_EQ(result.AllHandled(), answer == 0);
     state = WindowState{};
-    state.extensions.lines = DefaultExtensions();
+    state.extensions = TextLines(DefaultExtensions());
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(SiteTest, AMoveKeepsWhatTheOtherPagesUse) {
   EXPECT_FALSE(fs::exists(root / "out" / "style.css"));
   for (const char* other : {"a.htm", "b.HTML"}) {
     WindowState page;
-    page.extensions.lines = DefaultExtensions();
+    page.extensions = TextLines(DefaultExtensions());
     ASSERT_TRUE(LoadPage(page, Program(root / other), files, desktop));
     ASSERT_FALSE(page.fileInfo.empty());
     for (const std::string& info : page.fileInfo) {

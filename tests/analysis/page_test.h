@@ -17,7 +17,9 @@ inline const std::string kPage = "C:\\Site\\index.htm";
 
 class PageTest : public ::testing::Test {
  protected:
-  void SetExtensions(std::vector<std::string> lines) { state.extensions.lines = std::move(lines); }
+  void SetExtensions(std::vector<std::string> lines) {
+    state.extensions = TextLines(std::move(lines));
+  }
 
   bool Load(const std::string& contents) {
     fs.AddFile(kPage, contents);

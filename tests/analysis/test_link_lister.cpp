@@ -44,8 +44,8 @@ TEST(ExtractHref, ListsTheFirstQuotedValueAfterHref) {
     }
     const std::string entry = c.link + " -> строка="_w + std::to_string(c.lineNo);
     EXPECT_TRUE(added) << c.line;
-    EXPECT_EQ(state.links.lines, std::vector<std::string>{entry}) << c.line;
-    EXPECT_EQ(state.pageLinks.lines,
+    EXPECT_EQ(state.links.Lines(), std::vector<std::string>{entry}) << c.line;
+    EXPECT_EQ(state.pageLinks.Lines(),
               c.pageLink ? std::vector<std::string>{entry} : std::vector<std::string>{})
         << c.line;
   }

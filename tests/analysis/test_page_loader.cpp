@@ -28,11 +28,11 @@ TEST_F(LoadPageTest, FillsTheStateAndReports) {
 
   EXPECT_EQ(state.pagePath, kPage);
   EXPECT_EQ(state.PageDir, "C:\\Site\\");
-  EXPECT_THAT(state.pageText.lines,
+  EXPECT_THAT(state.pageText.Lines(),
               ElementsAre("<html>", "<a href=\"next.html\">next</a>", "<img src=\"a.gif\">"));
-  EXPECT_TRUE(state.pageText.endsWithBreak);
-  EXPECT_THAT(state.links.lines, ElementsAre("NEXT.HTML -> строка=1"_w));
-  EXPECT_THAT(state.pageLinks.lines, ElementsAre("NEXT.HTML -> строка=1"_w));
+  EXPECT_TRUE(state.pageText.EndsWithBreak());
+  EXPECT_THAT(state.links.Lines(), ElementsAre("NEXT.HTML -> строка=1"_w));
+  EXPECT_THAT(state.pageLinks.Lines(), ElementsAre("NEXT.HTML -> строка=1"_w));
   // Both .HTM and .HTML find next.html; one entry stays.
   EXPECT_EQ(Listed(), (std::vector<std::pair<std::string, std::string>>{
                           {"C:\\Site\\next.html", "? 0.000   -> [1]"},
@@ -92,7 +92,7 @@ TEST_F(LoadPageTest, CharsetDeclarationsLastOneWins) {
     state = WindowState{};
     Load(c.page);
     EXPECT_EQ(state.charset, c.charset) << c.page;
-    EXPECT_EQ(state.pageText.lines.back(), c.converted ? "<p>Привет</p>"_w : koiLine) << c.page;
+    EXPECT_EQ(state.pageText.Back(), c.converted ? "<p>Привет</p>"_w : koiLine) << c.page;
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(LoadPageTest, EmptyPageChangesNothingElse) {
   state.RecodeEnabled = true;
   state.fileList = {"old"};
   state.fileInfo = {"old"};
-  state.pageText.lines = {"old text"};
+  state.pageText = TextLines({"old text"});
   EXPECT_TRUE(Load(""));
   EXPECT_TRUE(state.pageText.Empty());
   EXPECT_TRUE(state.fileList.empty());
@@ -113,13 +113,13 @@ TEST_F(LoadPageTest, EmptyPageChangesNothingElse) {
 TEST_F(LoadPageTest, NoFileAtThePathChangesNothing) {
   fs.AddDirectory("C:\\Site\\dir.htm");
   state.pagePath = "keep";
-  state.pageText.lines = {"keep"};
+  state.pageText = TextLines({"keep"});
   for (const std::string path : {"C:\\Site\\missing.htm", "C:\\Site\\dir.htm", ""}) {
     EXPECT_FALSE(LoadPage(state, path, fs, desktop)) << path;
   }
   EXPECT_EQ(state.pagePath, "keep");
   EXPECT_TRUE(state.PageDir.empty());
-  EXPECT_THAT(state.pageText.lines, ElementsAre("keep"));
+  EXPECT_THAT(state.pageText.Lines(), ElementsAre("keep"));
   EXPECT_TRUE(desktop.log.empty());
 }
 
@@ -129,11 +129,11 @@ TEST_F(LoadPageTest, APageInAFolderThatRefusesAccessIsReportedAndChangesNothing)
   fs.AddFile(kPage, "<img src=\"a.gif\">");
   fs.lockedDirs.insert("C:\\Site");
   state.pagePath = "keep";
-  state.pageText.lines = {"keep"};
+  state.pageText = TextLines({"keep"});
   EXPECT_FALSE(LoadPage(state, kPage, fs, desktop));
   EXPECT_EQ(state.pagePath, "keep");
   EXPECT_TRUE(state.PageDir.empty());
-  EXPECT_THAT(state.pageText.lines, ElementsAre("keep"));
+  EXPECT_THAT(state.pageText.Lines(), ElementsAre("keep"));
   EXPECT_THAT(
       desktop.log,
       ElementsAre("exception Cannot open file C:/Site/index.htm\nReason: permission denied"));
@@ -171,7 +171,7 @@ TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
     EXPECT_EQ(state.PageDir, "C:\\Site\\");
     EXPECT_EQ(state.charset, Charset::kNone);
     EXPECT_TRUE(state.fileList.empty());
-    EXPECT_THAT(state.pageText.lines, ElementsAre("<img src=\"a.gif\">"));
+    EXPECT_THAT(state.pageText.Lines(), ElementsAre("<img src=\"a.gif\">"));
     EXPECT_THAT(desktop.log, ElementsAre(c.message));
     desktop.log.clear();
   }
@@ -217,8 +217,8 @@ TEST_F(LoadPageTest, LineBreaksAndNul) {
   for (const auto& c : cases) {
     state = WindowState{};
     Load(c.contents);
-    EXPECT_EQ(state.pageText.lines, c.lines);
-    EXPECT_EQ(state.pageText.endsWithBreak, c.endsWithBreak);
+    EXPECT_EQ(state.pageText.Lines(), c.lines);
+    EXPECT_EQ(state.pageText.EndsWithBreak(), c.endsWithBreak);
   }
 }
 
@@ -228,16 +228,16 @@ TEST_F(LoadPageTest, AnalysesTheFirst4096CharactersOfALine) {
   Load(line + "\n" + std::string(5000, 'z') + "charset=koi8-r");
   EXPECT_THAT(Names(), ElementsAre("C:\\Site\\in.gif"));
   EXPECT_EQ(state.charset, Charset::kNone);
-  EXPECT_EQ(state.pageText.lines[0], line);  // the text itself is kept whole
+  EXPECT_EQ(state.pageText[0], line);  // the text itself is kept whole
 }
 
 TEST_F(LoadPageTest, RecodesWholeLinesBothWays) {
   const std::string longLine = std::string(5000, 'x') + "Привет"_w;
   Load(longLine);
   RecodePageText(state, RecodeDirection::kWinToKoi);
-  EXPECT_EQ(state.pageText.lines[0], std::string(5000, 'x') + "\xF0\xD2\xC9\xD7\xC5\xD4");
+  EXPECT_EQ(state.pageText[0], std::string(5000, 'x') + "\xF0\xD2\xC9\xD7\xC5\xD4");
   RecodePageText(state, RecodeDirection::kKoiToWin);
-  EXPECT_EQ(state.pageText.lines[0], longLine);
+  EXPECT_EQ(state.pageText[0], longLine);
 }
 
 TEST_F(LoadPageTest, HostileInputNeitherCrashesNorHangs) {
@@ -268,7 +268,7 @@ TEST_F(LoadPageTest, EmptyExtensionListListsLinksOnly) {
   SetExtensions({});
   Load("<a href=\"x.gif\">");
   EXPECT_TRUE(state.fileList.empty());
-  EXPECT_THAT(state.links.lines, ElementsAre("X.GIF -> строка=0"_w));
+  EXPECT_THAT(state.links.Lines(), ElementsAre("X.GIF -> строка=0"_w));
 }
 
 TEST_F(LoadPageTest, ABareDotMatchesEveryDot) {

@@ -24,7 +24,7 @@ class WebPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     state.webPaths = true;
-    state.extensions.lines = DefaultExtensions();
+    state.extensions = TextLines(DefaultExtensions());
     AddMissingWebExtensions(state.extensions);
   }
 
@@ -153,7 +153,7 @@ TEST_F(WebPageTest, Utf8PagesAreHeldInWindows1251) {
     state.webPaths = true;
     Load(c.page);
     ASSERT_FALSE(state.pageText.Empty()) << c.what;
-    EXPECT_EQ(state.pageText.lines[0], c.firstLine) << c.what;
+    EXPECT_EQ(state.pageText[0], c.firstLine) << c.what;
     EXPECT_EQ(state.notes.readAsUtf8, c.asUtf8) << c.what;
     EXPECT_EQ(state.charset, c.charset) << c.what;
   }
@@ -162,7 +162,7 @@ TEST_F(WebPageTest, Utf8PagesAreHeldInWindows1251) {
 TEST_F(WebPageTest, KoiPagesAreStillConverted) {
   Load("<meta charset=koi8-r>\n\xF0\xD2\xC9\xD7\xC5\xD4");
   EXPECT_EQ(state.charset, Charset::kKoi8r);
-  EXPECT_EQ(state.pageText.lines[1], "Привет"_w);
+  EXPECT_EQ(state.pageText[1], "Привет"_w);
   EXPECT_FALSE(state.notes.readAsUtf8);
 }
 
@@ -174,7 +174,7 @@ TEST_F(WebPageTest, NamesWithCharactersTheCodePageLacksAreMissing) {
   Load(
       "<meta charset=utf-8>\n<img src=\"日本.png\"> <img src=\"%E6%97%A5.png\">\n"
       "<img src=\"ok.png?日\"> <img src=\"&#26085;x.png\">");
-  EXPECT_EQ(state.pageText.lines[1], "<img src=\"??.png\"> <img src=\"%E6%97%A5.png\">");
+  EXPECT_EQ(state.pageText[1], "<img src=\"??.png\"> <img src=\"%E6%97%A5.png\">");
   EXPECT_EQ(Listed(), (Files{{"\\site\\??.png", "? 0.000   -> [1]"},
                              {"\\site\\?.png", "? 0.000   -> [1]"},
                              {"\\site\\ok.png", "0.002   -> [2]"},
@@ -228,13 +228,13 @@ TEST(StatusHint, NothingToTellGivesNoLine) {
 
 TEST(WebExtensions, AddsThoseTheListLacksAtItsEnd) {
   TextLines list;
-  list.lines = {"GIF", " .js ", "Svg", "", ".WEBP"};
+  list = TextLines({"GIF", " .js ", "Svg", "", ".WEBP"});
   EXPECT_EQ(AddMissingWebExtensions(list), 13u);
-  EXPECT_THAT(list.lines,
+  EXPECT_THAT(list.Lines(),
               ElementsAre("GIF", " .js ", "Svg", "", ".WEBP", "MJS", "AVIF", "WOFF", "WOFF2", "TTF",
                           "OTF", "EOT", "MP4", "WEBM", "OGG", "PDF", "JSON", "XML"));
   EXPECT_EQ(AddMissingWebExtensions(list), 0u);
-  EXPECT_EQ(list.lines.size(), 18u);
+  EXPECT_EQ(list.Count(), 18u);
   EXPECT_EQ(DefaultExtensions().size(), 53u);
 }
 

@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeFileSystem fs = SiteWith(AsText(data + 1, size - 1));
   testing::ScriptedDesktop desktop;
   WindowState state;
-  state.extensions.lines = DefaultExtensions();
+  state.extensions = TextLines(DefaultExtensions());
   FUZZ_CHECK(LoadPage(state, kPage, fs, desktop));
   state.action = choices.action;
   state.lowerCaseNames = choices.lowerCaseNames;

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const testing::FakeFileSystem untouched = SiteWith(page);
   testing::ScriptedDesktop desktop;
   WindowState state;
-  state.extensions.lines = DefaultExtensions();
+  state.extensions = TextLines(DefaultExtensions());
   FUZZ_CHECK(LoadPage(state, kPage, fs, desktop));
   FUZZ_CHECK(state.pagePath == kPage && state.PageDir == "C:\\Site\\");
   CheckLoadedPage(state, page);

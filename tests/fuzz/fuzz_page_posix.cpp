@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PosixFileSystem files;  // nothing cached from the input before
   QuietDesktop desktop;
   WindowState state;
-  state.extensions.lines = DefaultExtensions();
+  state.extensions = TextLines(DefaultExtensions());
   const std::string program = ProgramPathFromHost(pagePath.string()).value();
   FUZZ_CHECK(LoadPage(state, program, files, desktop));
   CheckLoadedPage(state, page);

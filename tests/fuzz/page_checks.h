@@ -23,10 +23,10 @@ inline void CheckPageText(const WindowState& state, std::string_view contents) {
   if (state.charset == Charset::kKoi8r) {
     RecodePageText(back, RecodeDirection::kWinToKoi);
   }
-  FUZZ_CHECK(back.pageText == TextLines::FromText(text));
+  FUZZ_CHECK(back.pageText == TextLines::FromText(std::string(text)));
   RecodePageText(back, RecodeDirection::kKoiToWin);
   RecodePageText(back, RecodeDirection::kWinToKoi);
-  FUZZ_CHECK(back.pageText == TextLines::FromText(text));
+  FUZZ_CHECK(back.pageText == TextLines::FromText(std::string(text)));
 }
 
 // One info entry per file, each file once (spaces cut, letter case ignored), every info entry of
@@ -50,7 +50,7 @@ inline void CheckFileList(const WindowState& state) {
 inline void CheckLinks(const WindowState& state) {
   static const std::string kLabel = " -> строка="_w;
   long previous = -1;
-  for (const auto& link : state.links.lines) {
+  for (const auto& link : state.links.Lines()) {
     const auto at = link.rfind(kLabel);
     FUZZ_CHECK(at != std::string::npos);
     const long line = std::stol(link.substr(at + kLabel.size()));
@@ -58,8 +58,8 @@ inline void CheckLinks(const WindowState& state) {
     previous = line;
   }
   std::size_t next = 0;
-  for (const auto& pageLink : state.pageLinks.lines) {
-    while (next < state.links.Count() && state.links.lines[next] != pageLink) {
+  for (const auto& pageLink : state.pageLinks.Lines()) {
+    while (next < state.links.Count() && state.links[next] != pageLink) {
       ++next;
     }
     FUZZ_CHECK(next < state.links.Count());

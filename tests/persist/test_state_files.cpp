@@ -91,8 +91,8 @@ TEST(RestoreWindowState, FirstStartGivesTheDefaults) {
   EXPECT_TRUE(state.pageText.Empty());
   EXPECT_TRUE(state.links.Empty());
   EXPECT_TRUE(state.pageLinks.Empty());
-  EXPECT_EQ(state.extensions.lines, kDefaultExtensions);
-  EXPECT_TRUE(state.extensions.endsWithBreak);
+  EXPECT_EQ(state.extensions.Lines(), kDefaultExtensions);
+  EXPECT_TRUE(state.extensions.EndsWithBreak());
   EXPECT_TRUE(desktop.log.empty());
 }
 
@@ -150,7 +150,7 @@ TEST(RestoreWindowState, EmptiesTheViewsFirst) {
   EXPECT_TRUE(state.pageText.Empty());
   EXPECT_TRUE(state.links.Empty());
   EXPECT_TRUE(state.pageLinks.Empty());
-  EXPECT_EQ(state.extensions.lines, kDefaultExtensions);
+  EXPECT_EQ(state.extensions.Lines(), kDefaultExtensions);
 }
 
 // The settings pass through the controls: what is out of range is written back as the control

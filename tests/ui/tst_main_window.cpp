@@ -349,7 +349,7 @@ class TestMainWindow : public QObject {
     QTest::keyClick(&form, Qt::Key_F5);
     // The name keeps its letter case; the folder is the one chosen.
     QVERIFY(Contains(fs_->AllFiles(), "\\out\\Logo.GIF"));
-    QCOMPARE(form.State().extensions.lines, std::vector<std::string>{"gif"});
+    QCOMPARE(form.State().extensions.Lines(), std::vector<std::string>{"gif"});
     QCOMPARE(form.State().lowerCaseNames, false);
   }
 
@@ -526,23 +526,23 @@ class TestMainWindow : public QObject {
   void charsetChoiceRecodesAndBack() {
     TForm1& form = Open();
     LoadSitePage();
-    const std::vector<std::string> loaded = form.State().pageText.lines;
+    const std::vector<std::string> loaded = form.State().pageText.Lines();
     const QString shown = Child<QPlainTextEdit>("Memo1")->toPlainText();
     auto* charset = Child<TRadioGroup>("RadioGroup1");
     QCOMPARE(charset->ItemIndex(), static_cast<int>(Charset::kWindows));
 
     charset->Button(static_cast<int>(Charset::kWindows))->click();  // already chosen: no change
-    QCOMPARE(form.State().pageText.lines, loaded);
+    QCOMPARE(form.State().pageText.Lines(), loaded);
 
     charset->Button(static_cast<int>(Charset::kKoi8r))->click();
     std::string koi = loaded[1];
     WinToKoiText(koi);
-    QCOMPARE(form.State().pageText.lines[1], koi);
+    QCOMPARE(std::string(form.State().pageText[1]), koi);
     QCOMPARE(Child<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n').value(1), Qt1251(koi));
     QCOMPARE(form.State().charset, Charset::kKoi8r);
 
     charset->Button(static_cast<int>(Charset::kWindows))->click();
-    QCOMPARE(form.State().pageText.lines, loaded);
+    QCOMPARE(form.State().pageText.Lines(), loaded);
     QCOMPARE(Child<QPlainTextEdit>("Memo1")->toPlainText(), shown);
   }
 
@@ -717,11 +717,11 @@ class TestMainWindow : public QObject {
     const WindowState closed = form_->State();
     Open();
     const WindowState& restored = form_->State();
-    QCOMPARE(restored.extensions.lines, (std::vector<std::string>{"gif", "jpg"}));
+    QCOMPARE(restored.extensions.Lines(), (std::vector<std::string>{"gif", "jpg"}));
     QCOMPARE(closed.lowerCaseNames, false);  // the click reached the state
     QCOMPARE(restored.lowerCaseNames, false);
     QCOMPARE(restored.charset, Charset::kKoi8r);
-    QCOMPARE(restored.pageText.lines, closed.pageText.lines);
+    QCOMPARE(restored.pageText.Lines(), closed.pageText.Lines());
     QCOMPARE(restored.fileList, closed.fileList);
     QCOMPARE(restored.pagePath, kPage);
     QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"/site/index.htm"_s);
@@ -826,10 +826,10 @@ class TestMainWindow : public QObject {
     const std::vector<std::string> expected = {"gif",  ".Svg",  "JS",  "MJS",  "WEBP", "AVIF",
                                                "WOFF", "WOFF2", "TTF", "OTF",  "EOT",  "MP4",
                                                "WEBM", "OGG",   "PDF", "JSON", "XML"};
-    QCOMPARE(form.State().extensions.lines, expected);
+    QCOMPARE(form.State().extensions.Lines(), expected);
     QCOMPARE(extensions->toPlainText().split(u'\n').size(), 18);  // ends in a line break
     QTest::mouseClick(Child<QPushButton>("Button1"), Qt::LeftButton);
-    QCOMPARE(form.State().extensions.lines, expected);
+    QCOMPARE(form.State().extensions.Lines(), expected);
   }
 
   void keepFoldersCheckBoxIsTheStatesSetting() {

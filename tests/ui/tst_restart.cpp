@@ -171,8 +171,8 @@ class TestRestart : public QObject {
     QCOMPARE(state.pageText.Count(), std::size_t{2'000'000});
     QCOMPARE(state.fileList, (std::vector<std::string>{"a.gif", "b"}));
     QCOMPARE(state.fileInfo, (std::vector<std::string>{"only one line, no break at all"}));
-    QCOMPARE(state.extensions.lines, (std::vector<std::string>{"gif"}));
-    QCOMPARE(state.links.lines, (std::vector<std::string>{"one", "two", "three"}));
+    QCOMPARE(state.extensions.Lines(), (std::vector<std::string>{"gif"}));
+    QCOMPARE(state.links.Lines(), (std::vector<std::string>{"one", "two", "three"}));
     QCOMPARE(state.charset, Charset::kKoi8r);
     QCOMPARE(state.pagePath, "\\x\\page.htm");
     QVERIFY(form->acceptDrops());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/code_page.h"
 #include "util/path_parts.h"
 
@@ -138,6 +140,31 @@ TEST(PathParts, SplitAtTheLastBackslashOrColon) {
     EXPECT_EQ(FileNamePart(c.path), c.name) << c.path;
     EXPECT_EQ(ExtensionPart(c.path), c.ext) << c.path;
     EXPECT_EQ(DirectoryWithBackslash(c.path), c.dirWithBackslash) << c.path;
+  }
+}
+
+// The search that upper-cases nothing agrees with the search in an upper-cased copy, for needles
+// of capitals, small letters (never found), letters without a case partner and other bytes.
+TEST(FindUpCased, AgreesWithSearchingAnUpperCasedCopy) {
+  std::mt19937 random(11);
+  // ё Ё а А ї я Я as bytes.
+  const std::string alphabet = "aAhHrR.-8 \xB8\xA8\xE0\xC0\xBF\xFF\xDF";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> textLength(0, 30);
+  std::uniform_int_distribution<int> needleLength(0, 3);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int i = textLength(random); i > 0; --i) {
+      text += alphabet[pick(random)];
+    }
+    std::string needle;
+    for (int i = needleLength(random); i > 0; --i) {
+      needle += alphabet[pick(random)];
+    }
+    const std::size_t from = std::uniform_int_distribution<std::size_t>(0, text.size() + 1)(random);
+    ASSERT_EQ(FindUpCased(text, needle, from), UpCased(text).find(needle, from))
+        << text << " / " << needle << " / " << from;
+    ASSERT_EQ(EqualsUpCased(text, needle), UpCased(text) == needle);
   }
 }
 

@@ -4,11 +4,11 @@
 # tarvolin-cli copy of the page and its files into an empty folder, and with cp -p of the same
 # files. "per doubling" is how much longer the run takes for twice the files, from the row above
 # (linear: 2). Then the scan of spellings.htm (100,000 spellings of 5,000 files) against grep.
-# Usage: bench/scaling.sh BUILD_DIR [COUNT...]   (default counts 1000 2000 5000 10000 20000
+# Usage: bench/scaling_files.sh BUILD_DIR [COUNT...]   (default counts 1000 2000 5000 10000 20000
 # 50000 100000; the sites are kept in $TMPDIR/tarvolin-bench-scale)
 set -euo pipefail
 
-build=${1:?usage: bench/scaling.sh BUILD_DIR [COUNT...]}
+build=${1:?usage: bench/scaling_files.sh BUILD_DIR [COUNT...]}
 shift
 counts=("$@")
 if ((${#counts[@]} == 0)); then
