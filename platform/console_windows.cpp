@@ -1,0 +1,75 @@
+// windows.h comes before the other Win32 headers.
+#include "platform/windows_api.h"
+
+#include <shellapi.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/windows_text.h"
+
+namespace tarvolin {
+namespace {
+
+// The arguments of the process's own wide command line, parsed by the system's rules.
+std::vector<std::wstring> WideArguments() {
+  std::vector<std::wstring> arguments;
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    return arguments;
+  }
+  for (int i = 1; i < count; ++i) {
+    arguments.emplace_back(wide[i]);
+  }
+  ::LocalFree(wide);
+  return arguments;
+}
+
+}  // namespace
+
+void UseUtf8StandardStreams() {
+  ::SetConsoleOutputCP(CP_UTF8);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+// argv holds the command line in the ANSI code page, which loses what it cannot spell; the wide
+// command line has every character.
+std::vector<std::string> Utf8Arguments(int /*argc*/, char** /*argv*/) {
+  std::vector<std::string> arguments;
+  for (const auto& wide : WideArguments()) {
+    arguments.push_back(win::Utf8FromWide(wide));
+  }
+  return arguments;
+}
+
+bool StandardInputIsTerminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+std::optional<std::string> ProgramPathOfArgument(const std::string& argument) {
+  const auto wide = win::WideFromUtf8(argument);
+  if (!wide || wide->empty() || wide->find(L'\0') != std::wstring::npos) {
+    return std::nullopt;
+  }
+  const DWORD needed = ::GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+  if (needed == 0) {
+    return std::nullopt;
+  }
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide->c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) {
+    return std::nullopt;
+  }
+  full.resize(length);
+  return win::ProgramFromWide(full);
+}
+
+}  // namespace tarvolin
