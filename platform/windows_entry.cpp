@@ -78,9 +78,16 @@ std::vector<Match> MatchEntries(const std::wstring& mask, bool stopAtFirst) {
     return matches;
   }
   const std::wstring dir = DirectoryOf(mask);
+  // A device name ("NUL", "dir\\CON") is found as if it were a file; no listing holds one.
+  const bool deviceMayAnswer = !HasWildcards(mask);
   do {
     if (!IsDotEntry(data.cFileName)) {
-      matches.push_back({data.cFileName, IsFileEntry(dir, data)});
+      bool file = IsFileEntry(dir, data);
+      EntryInfo entry;
+      if (file && deviceMayAnswer && QueryEntry(mask, entry)) {
+        file = entry.IsFile();
+      }
+      matches.push_back({data.cFileName, file});
       if (stopAtFirst) {
         break;
       }
@@ -91,11 +98,9 @@ std::vector<Match> MatchEntries(const std::wstring& mask, bool stopAtFirst) {
 
 FsStatus OpenForReading(const std::wstring& path, Handle& handle, EntryInfo& entry) {
   // The system answers "access denied" to opening a directory; the attributes say why first.
+  // A device may have none, and is told apart once it is open.
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    return LastSystemFailure();
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return {FsError::kNotAFile, 0};
   }
   Handle opened(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
