@@ -1,0 +1,55 @@
+// What the CLI tests need of the host they run on: starting the program, and the few things that
+// only some hosts have.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvolin::clitest {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs program with the arguments (UTF-8), standard input empty as in CI, standard output and
+// error caught in files in dir.
+Result RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::filesystem::path& dir);
+
+// Whether RunProgramUnprivileged can run a program as a user whom the permission bits bind.
+bool CanRunUnprivileged();
+
+// As RunProgram, as such a user: as root, the program runs as "nobody".
+Result RunProgramUnprivileged(const std::string& program, const std::vector<std::string>& args,
+                              const std::filesystem::path& dir);
+
+// This process's id, to keep the folders of concurrent test programs apart.
+unsigned long ProcessId();
+
+// Makes a FIFO; false on a host that has none.
+bool MakeFifo(const std::filesystem::path& path);
+
+// A file that the program cannot read from its start, and the reason it says then. On POSIX a
+// file of the kernel's that even root cannot read; on Windows a file this process holds open
+// for itself alone, for as long as the object lives.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(const std::filesystem::path& dir);
+  ~UnreadableFile();
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string reason_;
+  void* handle_ = nullptr;
+};
+
+}  // namespace tarvolin::clitest
