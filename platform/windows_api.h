@@ -1,5 +1,6 @@
 // The Win32 API for the Windows half of the platform layer. Only the wide-character calls are
-// used; the macros that would rename the interface's CopyFile and DeleteFile are dropped.
+// used; the macros that would rename the interface's methods (CopyFile, DeleteFile,
+// CreateDirectory) are dropped.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -12,3 +13,4 @@
 
 #undef CopyFile
 #undef DeleteFile
+#undef CreateDirectory
