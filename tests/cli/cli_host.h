@@ -39,9 +39,6 @@ bool MakeFifo(const std::filesystem::path& path);
 class UnreadableFile {
  public:
   explicit UnreadableFile(const std::filesystem::path& dir);
-  ~UnreadableFile();
-  UnreadableFile(const UnreadableFile&) = delete;
-  UnreadableFile& operator=(const UnreadableFile&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
   const std::string& reason() const { return reason_; }
@@ -49,7 +46,7 @@ class UnreadableFile {
  private:
   std::filesystem::path path_;
   std::string reason_;
-  void* handle_ = nullptr;
+  std::shared_ptr<void> hold_;  // what keeps the file unreadable, if anything
 };
 
 }  // namespace tarvolin::clitest

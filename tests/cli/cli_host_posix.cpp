@@ -87,6 +87,4 @@ bool MakeFifo(const std::filesystem::path& path) {
 UnreadableFile::UnreadableFile(const std::filesystem::path& /*dir*/)
     : path_("/proc/self/mem"), reason_("input/output error") {}
 
-UnreadableFile::~UnreadableFile() = default;
-
 }  // namespace tarvolin::clitest

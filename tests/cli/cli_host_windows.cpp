@@ -100,13 +100,10 @@ bool MakeFifo(const std::filesystem::path& /*path*/) {
 
 UnreadableFile::UnreadableFile(const std::filesystem::path& dir)
     : path_(dir / "locked.htm"), reason_(FsStatusText({FsError::kOther, ERROR_SHARING_VIOLATION})) {
-  handle_ = ::CreateFileW(path_.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-UnreadableFile::~UnreadableFile() {
-  if (handle_ != INVALID_HANDLE_VALUE) {
-    ::CloseHandle(handle_);
+  const HANDLE handle = ::CreateFileW(path_.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    hold_ = std::shared_ptr<void>(handle, [](void* held) { ::CloseHandle(held); });
   }
 }
 
