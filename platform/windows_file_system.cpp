@@ -252,6 +252,37 @@ struct WindowsFileSystem::Impl {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   }
 
+  // A name that is taken, by a folder or a file, says so before the system's own answer, which
+  // for some names would be "access denied".
+  static FsStatus MakeFolder(const std::string& path) {
+    const std::wstring wide = win::WidePath(path);
+    if (::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return {FsError::kExists, ERROR_ALREADY_EXISTS};
+    }
+    if (::CreateDirectoryW(wide.c_str(), nullptr) == 0) {
+      return win::LastSystemFailure();
+    }
+    return {};
+  }
+
+  // The entry itself: a link to a folder is not the folder. The system removes nothing but an
+  // empty folder, so another program's new file keeps it.
+  static FsStatus RemoveFolder(const std::string& path) {
+    const std::wstring wide = win::WidePath(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      return win::LastSystemFailure();
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return {FsError::kNotAFile, ERROR_DIRECTORY};
+    }
+    if (::RemoveDirectoryW(wide.c_str()) == 0) {
+      return win::LastSystemFailure();
+    }
+    return {};
+  }
+
   static std::string Id(const std::string& path) {
     EntryInfo entry;
     if (!win::QueryEntry(win::WidePath(path), entry) || !entry.IsFile()) {
@@ -307,6 +338,14 @@ FsStatus WindowsFileSystem::WriteWholeFile(const std::string& path, const std::s
 
 bool WindowsFileSystem::DirectoryExists(const std::string& path) {
   return Impl::Guarded(false, [&] { return Impl::IsDirectory(path); });
+}
+
+FsStatus WindowsFileSystem::CreateDirectory(const std::string& path) {
+  return Impl::Guarded(kOutOfMemory, [&] { return Impl::MakeFolder(path); });
+}
+
+FsStatus WindowsFileSystem::RemoveEmptyDirectory(const std::string& path) {
+  return Impl::Guarded(kOutOfMemory, [&] { return Impl::RemoveFolder(path); });
 }
 
 std::string WindowsFileSystem::FileId(const std::string& path) {

@@ -26,6 +26,8 @@ class WindowsFileSystem : public FileSystem {
   FsStatus DeleteFile(const std::string& path) override;
   FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
+  FsStatus CreateDirectory(const std::string& path) override;
+  FsStatus RemoveEmptyDirectory(const std::string& path) override;
   std::string FileId(const std::string& path) override;
 
  private:

@@ -369,6 +369,48 @@ TEST_F(WindowsFileSystemTest, DeleteRemovesOnlyFilesThatAreNotReadOnly) {
   EXPECT_THAT(Entries(), ElementsAre("dir", "readonly.txt"));
 }
 
+// --- Folders ------------------------------------------------------------------------------------
+
+TEST_F(WindowsFileSystemTest, CreatesOneFolderInAnExistingOne) {
+  MakeDir("Site");
+  EXPECT_TRUE(files_.CreateDirectory(Program("site\\Page_files")));
+  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files"));
+  EXPECT_TRUE(files_.WriteWholeFile(Program("SITE\\page_files\\a.png"), "png"));
+  EXPECT_EQ(Contents("Site/Page_files/a.png"), "png");
+  EXPECT_TRUE(files_.CreateDirectory(Program("Site\\Кот"_w)));
+  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files", "Кот"));
+
+  const std::pair<std::string, std::string_view> refused[] = {
+      {"site\\PAGE_FILES", "exists"},         // a folder of that name, any case
+      {"Site\\Page_files\\a.png", "exists"},  // a file of that name
+      {"Site\\missing\\sub", "missing"},      // no parent
+      {"Site\\Page_files\\a.png\\sub", "missing"},
+  };
+  for (const auto& [rel, word] : refused) {
+    const FsStatus status = files_.CreateDirectory(Program(rel));
+    EXPECT_EQ(FsStatusWord(status), word) << rel << ": " << FsStatusText(status);
+  }
+  EXPECT_THAT(Entries("Site/Page_files"), ElementsAre("a.png"));
+}
+
+TEST_F(WindowsFileSystemTest, RemovesOnlyEmptyFolders) {
+  Put("Site/Page_files/a.png", "png");
+  MakeDir("Site/empty");
+  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\Page_files")));
+  EXPECT_EQ(FsStatusWord(files_.RemoveEmptyDirectory(Program("Site\\Page_files\\a.png"))),
+            "not-a-file"sv);
+  EXPECT_EQ(FsStatusWord(files_.RemoveEmptyDirectory(Program("Site\\gone"))), "missing"sv);
+  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files", "empty"));
+
+  EXPECT_TRUE(files_.DeleteFile(Program("Site\\page_files\\a.png")));
+  EXPECT_TRUE(files_.RemoveEmptyDirectory(Program("SITE\\PAGE_FILES")));
+  EXPECT_TRUE(files_.RemoveEmptyDirectory(Program("Site\\Empty")));
+  EXPECT_THAT(Entries("Site"), IsEmpty());
+  EXPECT_FALSE(files_.DirectoryExists(Program("Site\\Page_files")));
+  EXPECT_TRUE(files_.CreateDirectory(Program("Site\\Page_files")));  // and back again
+  EXPECT_TRUE(files_.DirectoryExists(Program("Site\\Page_files")));
+}
+
 // --- Writing whole files ------------------------------------------------------------------------
 
 TEST_F(WindowsFileSystemTest, WriteWholeFileReplacesTheFileAsAWhole) {
