@@ -252,6 +252,30 @@ struct WindowsFileSystem::Impl {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   }
 
+  // Each file this object writes is on the disk before it is moved into place; what is left are
+  // the folder's own entries, flushed where the system allows it.
+  static FsStatus Sync(const std::string& dir) {
+    const std::wstring wide = win::WidePath(dir);
+    EntryInfo entry;
+    if (const FsStatus found = win::QueryEntry(wide, entry); !found) {
+      return found;
+    }
+    if (entry.device || !entry.IsDirectory()) {
+      return win::SystemFailure(ERROR_DIRECTORY);
+    }
+    const Handle handle(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (handle && ::FlushFileBuffers(handle.get()) == 0) {
+      const DWORD error = ::GetLastError();
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_INVALID_FUNCTION &&
+          error != ERROR_INVALID_PARAMETER) {
+        return win::SystemFailure(error);
+      }
+    }
+    return {};
+  }
+
   // A name that is taken, by a folder or a file, says so before the system's own answer, which
   // for some names would be "access denied".
   static FsStatus MakeFolder(const std::string& path) {
@@ -283,9 +307,11 @@ struct WindowsFileSystem::Impl {
     return {};
   }
 
-  static std::string Id(const std::string& path) {
+  // The volume and the index of the object a path names, when it is a file (or a directory).
+  static std::string Id(const std::string& path, bool directory) {
     EntryInfo entry;
-    if (!win::QueryEntry(win::WidePath(path), entry) || !entry.IsFile()) {
+    if (!win::QueryEntry(win::WidePath(path), entry) || entry.device ||
+        entry.IsDirectory() != directory) {
       return {};
     }
     char id[40];
@@ -349,7 +375,15 @@ FsStatus WindowsFileSystem::RemoveEmptyDirectory(const std::string& path) {
 }
 
 std::string WindowsFileSystem::FileId(const std::string& path) {
-  return Impl::Guarded(std::string(), [&] { return Impl::Id(path); });
+  return Impl::Guarded(std::string(), [&] { return Impl::Id(path, false); });
+}
+
+std::string WindowsFileSystem::DirectoryId(const std::string& path) {
+  return Impl::Guarded(std::string(), [&] { return Impl::Id(path, true); });
+}
+
+FsStatus WindowsFileSystem::MakeDurable(const std::string& dir) {
+  return Impl::Guarded(kOutOfMemory, [&] { return Impl::Sync(dir); });
 }
 
 }  // namespace tarvolin

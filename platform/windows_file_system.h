@@ -29,6 +29,8 @@ class WindowsFileSystem : public FileSystem {
   FsStatus CreateDirectory(const std::string& path) override;
   FsStatus RemoveEmptyDirectory(const std::string& path) override;
   std::string FileId(const std::string& path) override;
+  std::string DirectoryId(const std::string& path) override;
+  FsStatus MakeDurable(const std::string& dir) override;
 
  private:
   struct Impl;

@@ -411,6 +411,30 @@ TEST_F(WindowsFileSystemTest, RemovesOnlyEmptyFolders) {
   EXPECT_TRUE(files_.DirectoryExists(Program("Site\\Page_files")));
 }
 
+TEST_F(WindowsFileSystemTest, DirectoryIdentityAndSyncs) {
+  MakeDir("site/pics");
+  MakeDir("other");
+  Put("site/a.txt", "a");
+  const std::string site = files_.DirectoryId(Program("site"));
+  ASSERT_FALSE(site.empty());
+  for (const char* same :
+       {"site\\", "SITE", "Site\\", "site\\pics\\..", "other\\..\\site", "site/"}) {
+    EXPECT_EQ(files_.DirectoryId(Program(same)), site) << same;
+  }
+  EXPECT_NE(files_.DirectoryId(Program("other")), site);
+  EXPECT_NE(files_.DirectoryId(Program("other")), "");
+  EXPECT_NE(files_.DirectoryId(Program("site\\pics")), site);
+  for (const char* none : {"site\\a.txt", "missing", "site\\*"}) {
+    EXPECT_EQ(files_.DirectoryId(Program(none)), "") << none;
+  }
+  EXPECT_EQ(files_.DirectoryId("NUL"), "");
+  EXPECT_EQ(files_.FileId(Program("site")), "");
+  EXPECT_TRUE(files_.MakeDurable(Program("SITE\\")));
+  EXPECT_EQ(FsStatusWord(files_.MakeDurable(Program("missing"))), "missing"sv);
+  EXPECT_EQ(FsStatusWord(files_.MakeDurable(Program("site\\a.txt"))), "missing"sv);
+  EXPECT_THAT(Entries("site"), ElementsAre("a.txt", "pics"));
+}
+
 // --- Writing whole files ------------------------------------------------------------------------
 
 TEST_F(WindowsFileSystemTest, WriteWholeFileReplacesTheFileAsAWhole) {
