@@ -68,8 +68,9 @@ class KeepFoldersTest : public ::testing::Test {
   void ExpectNothingLost() const {
     for (const auto& [path, contents] : originals) {
       const auto all = fs.AllFiles();
-      EXPECT_TRUE(std::any_of(all.begin(), all.end(),
-                              [&](const std::string& f) { return fs.Contents(f) == contents; }))
+      EXPECT_TRUE(std::any_of(
+          all.begin(), all.end(),
+          [&, &bytes = contents](const std::string& f) { return fs.Contents(f) == bytes; }))
           << "the bytes of " << path << " are gone";
     }
   }

@@ -135,9 +135,8 @@ TEST_F(LoadPageTest, APageInAFolderThatRefusesAccessIsReportedAndChangesNothing)
   EXPECT_EQ(state.pagePath, "keep");
   EXPECT_TRUE(state.PageDir.empty());
   EXPECT_THAT(state.pageText.lines, ElementsAre("keep"));
-  EXPECT_THAT(
-      desktop.log,
-      ElementsAre("exception Cannot open file C:/Site/index.htm\nReason: permission denied"));
+  EXPECT_THAT(desktop.log, ElementsAre("exception Cannot open file " + ShownPath(kPage) +
+                                       "\nReason: permission denied"));
   EXPECT_EQ(PageAccess(fs, kPage), (FsStatus{FsError::kNoPermission, EACCES}));
   EXPECT_EQ(PageAccess(fs, "C:\\Site\\missing.htm").error, FsError::kNoPermission);
   EXPECT_EQ(PageAccess(fs, "C:\\Other\\missing.htm").error, FsError::kNotFound);
