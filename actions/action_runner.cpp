@@ -1,20 +1,28 @@
 #include "actions/action_runner.h"
 
+#include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "actions/destinations.h"
+#include "actions/removal_checks.h"
 #include "analysis/web_paths.h"
 #include "platform/code_page.h"
+#include "platform/host_path.h"
 #include "util/path_parts.h"
 #include "util/text.h"
 
 namespace tarvolin {
 namespace {
+
+// How many files, and how many pages of each, a question names.
+constexpr std::size_t kNamedInQuestion = 10;
+constexpr std::size_t kPagesNamedInQuestion = 3;
 
 bool Confirmed(Action action, Desktop& desktop) {
   switch (action) {
@@ -32,13 +40,43 @@ bool Confirmed(Action action, Desktop& desktop) {
   }
 }
 
-// With folders kept: the folder below which the page and its relatively named files keep their
-// places, and which entries do.
-struct KeptFolders {
-  std::string common;       // empty when nothing keeps its place
-  std::vector<bool> keeps;  // of each entry
-};
+bool Marked(const std::string& entry) {
+  return !entry.empty() && entry.front() == '*';
+}
 
+std::string UnmarkedPage(const WindowState& state) {
+  return Marked(state.pagePath) ? state.pagePath.substr(1) : state.pagePath;
+}
+
+// The folder the page lies in; before any page is loaded PageDir is empty, and the page path
+// restored from the settings still names it.
+std::string PageFolder(const WindowState& state) {
+  const std::string page = UnmarkedPage(state);
+  return page.empty() ? state.PageDir : DirectoryWithBackslash(page);
+}
+
+std::vector<PlannedEntry> EntriesInScope(const WindowState& state, Scope scope) {
+  std::vector<PlannedEntry> entries;
+  if (IncludesFiles(scope)) {
+    for (std::size_t i = 0; i < state.fileList.size(); ++i) {
+      entries.push_back({i, state.fileList[i]});
+    }
+  }
+  if (IncludesPage(scope)) {
+    entries.push_back({kPageEntry, state.pagePath});
+  }
+  // An entry that carries the mark names no file: nothing is asked of the file system for it.
+  for (PlannedEntry& entry : entries) {
+    if (Marked(entry.source)) {
+      entry.leftBecause = EntryReason::kAlreadyHandled;
+    }
+  }
+  return entries;
+}
+
+// With folders kept, the entries that keep their places below the common folder: the page, and
+// every existing file of the file list that the page names relatively, whatever the scope and
+// whether handled before, so that the files-only and page-only actions place them alike.
 bool NamedRelatively(const WindowState& state, const std::string& entry,
                      const std::string& pageDir) {
   if (state.relativeFiles) {
@@ -48,16 +86,8 @@ bool NamedRelatively(const WindowState& state, const std::string& entry,
   return LiesBelow(entry, pageDir);
 }
 
-std::string Unmarked(const std::string& entry) {
-  return !entry.empty() && entry[0] == '*' ? entry.substr(1) : entry;
-}
-
-// The page, and every existing file of the file list that the page names relatively, whatever
-// the scope and whether handled before: the files-only and page-only actions then place them
-// alike.
-KeptFolders PlanKeptFolders(const WindowState& state, FileSystem& fs,
-                            const std::vector<std::string*>& entries, bool withPage) {
-  const std::string page = Unmarked(state.pagePath);
+void PlanKeptFolders(const WindowState& state, FileSystem& fs, ActionPlan& plan) {
+  const std::string page = UnmarkedPage(state);
   const std::string pageDir = DirectoryWithBackslash(page);
   std::vector<std::string> kept;
   std::unordered_set<std::string> keptKeys;
@@ -65,121 +95,299 @@ KeptFolders PlanKeptFolders(const WindowState& state, FileSystem& fs,
     kept.push_back(page);
   }
   for (const std::string& marked : state.fileList) {
-    const std::string entry = Unmarked(marked);
+    const std::string entry = Marked(marked) ? marked.substr(1) : marked;
     if (NamedRelatively(state, entry, pageDir) && !fs.FileId(entry).empty()) {
       kept.push_back(entry);
       keptKeys.insert(ComparisonKey(entry));
     }
   }
-  KeptFolders plan;
-  plan.common = CommonFolder(kept);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string& entry = *entries[i];
-    const bool isPage = withPage && i + 1 == entries.size();
-    const bool named =
-        isPage ? !fs.FileId(entry).empty() : keptKeys.count(ComparisonKey(entry)) != 0;
-    plan.keeps.push_back(named && LiesBelow(entry, plan.common));
+  plan.keptCommon = CommonFolder(kept);
+  for (PlannedEntry& entry : plan.entries) {
+    const bool named = entry.index == kPageEntry ? !fs.FileId(entry.source).empty()
+                                                 : keptKeys.count(ComparisonKey(entry.source)) != 0;
+    entry.keepsPlace = named && LiesBelow(entry.source, plan.keptCommon);
   }
-  return plan;
 }
 
-// Copies, moves or deletes the files of the entries, marking each handled one with "*". Two
-// guards keep the bytes of every source somewhere: a destination that this run wrote from another
-// source is not replaced (two entries with one file name), and neither is a destination that is
-// itself one of the sources (an entry that already lies in the chosen folder). Without them a
-// move would destroy the only copy of a file. A move deletes no source before every copy of the
-// run is on the disk: it copies them all, syncs the destination once, then deletes.
+// The files of the list a move or a delete would remove, by their place among the entries; the
+// page itself is the action's subject, not a file it takes along.
+std::vector<std::size_t> RemovableFiles(const std::vector<PlannedEntry>& entries, FileSystem& fs) {
+  std::vector<std::size_t> files;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].index != kPageEntry && entries[i].leftBecause == EntryReason::kHandled &&
+        fs.FileExists(entries[i].source)) {
+      files.push_back(i);
+    }
+  }
+  return files;
+}
+
+std::string NamedList(const std::vector<std::string>& lines, std::size_t total) {
+  std::string list;
+  for (const std::string& line : lines) {
+    list += line + "\n";
+  }
+  if (total > lines.size()) {
+    list += "… и ещё "_w + std::to_string(total - lines.size()) + "\n";
+  }
+  return list;
+}
+
+std::string ActionVerb(Action action) {
+  return action == Action::kDelete ? "удалять"_w : "переносить"_w;
+}
+
+std::string OutsideQuestion(const ActionPlan& plan, const std::vector<std::size_t>& outside) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < outside.size() && i < kNamedInQuestion; ++i) {
+    lines.push_back(ShownPath(plan.entries[outside[i]].source));
+  }
+  return "Эти файлы лежат вне папки страницы ("_w + std::to_string(outside.size()) + "):\n" +
+         NamedList(lines, outside.size()) + "\n" + "Их тоже "_w + ActionVerb(plan.action) + " ?";
+}
+
+std::string UsersText(const std::vector<std::string>& pages) {
+  std::string users;
+  for (std::size_t i = 0; i < pages.size() && i < kPagesNamedInQuestion; ++i) {
+    users += (i == 0 ? "" : ", ") + std::string(FileNamePart(pages[i]));
+  }
+  if (pages.size() > kPagesNamedInQuestion) {
+    users += " и ещё "_w + std::to_string(pages.size() - kPagesNamedInQuestion);
+  }
+  return users;
+}
+
+std::string SharedQuestion(const ActionPlan& plan, const std::vector<SharedEntry>& shared) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < shared.size() && i < kNamedInQuestion; ++i) {
+    lines.push_back(ShownPath(plan.entries[shared[i].entry].source) + " — "_w +
+                    UsersText(shared[i].pages));
+  }
+  return "Эти файлы также используются страницами:\n"_w + NamedList(lines, shared.size()) + "\n" +
+         "«Оставить» — не трогать их, «Всё равно» — "_w + ActionVerb(plan.action) + " и их."_w;
+}
+
+// Asks, or answers by the policy: true to include the files, false to leave them; nothing for
+// Cancel.
+std::optional<bool> Include(Settle settle, Desktop& desktop, const std::string& question,
+                            const std::array<std::string, 3>& buttons, int defaultButton,
+                            int includeButton) {
+  if (settle != Settle::kAsk) {
+    return settle == Settle::kInclude;
+  }
+  const int answer = desktop.Choose(question, buttons, defaultButton);
+  if (answer != 0 && answer != 1) {  // the third button cancels
+    return std::nullopt;
+  }
+  return answer == includeButton;
+}
+
+void Leave(ActionPlan& plan, const std::vector<std::size_t>& which, EntryReason reason) {
+  for (const std::size_t i : which) {
+    plan.entries[i].leftBecause = reason;
+  }
+}
+
+std::vector<std::string> SourcesOf(const ActionPlan& plan, const std::vector<std::size_t>& which) {
+  std::vector<std::string> paths;
+  for (const std::size_t i : which) {
+    paths.push_back(plan.entries[i].source);
+  }
+  return paths;
+}
+
+std::vector<std::size_t> FindOutside(const WindowState& state, const ActionPlan& plan,
+                                     const std::vector<std::size_t>& candidates, FileSystem& fs) {
+  std::vector<std::size_t> outside;
+  for (const std::size_t k : FilesOutside(SourcesOf(plan, candidates), PageFolder(state), fs)) {
+    outside.push_back(candidates[k]);
+  }
+  return outside;
+}
+
+// The files outside the page's folder: left or included; false for Cancel.
+bool SettleOutside(ActionPlan& plan, const std::vector<std::size_t>& outside, Settle settle,
+                   Desktop& desktop) {
+  if (outside.empty()) {
+    return true;
+  }
+  const auto include =
+      Include(settle, desktop, OutsideQuestion(plan, outside), {"Да"_w, "Нет"_w, "Отмена"_w}, 1, 0);
+  if (include && !*include) {
+    Leave(plan, outside, EntryReason::kOutside);
+  }
+  return include.has_value();
+}
+
+std::vector<SharedEntry> FindShared(const WindowState& state, const ActionPlan& plan,
+                                    const std::vector<std::size_t>& candidates, FileSystem& fs) {
+  std::vector<SharedEntry> shared;
+  for (auto& found : FilesSharedWithOtherPages(state, SourcesOf(plan, candidates),
+                                               UnmarkedPage(state), PageFolder(state), fs)) {
+    shared.push_back({candidates[found.index], std::move(found.pages)});
+  }
+  return shared;
+}
+
+// The files other pages use: kept or included; false for Cancel.
+bool SettleShared(ActionPlan& plan, const std::vector<SharedEntry>& shared, Settle settle,
+                  Desktop& desktop) {
+  if (shared.empty()) {
+    return true;
+  }
+  const auto include = Include(settle, desktop, SharedQuestion(plan, shared),
+                               {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0, 1);
+  if (include && !*include) {
+    std::vector<std::size_t> kept;
+    for (const SharedEntry& entry : shared) {
+      kept.push_back(entry.entry);
+    }
+    Leave(plan, kept, EntryReason::kShared);
+  }
+  return include.has_value();
+}
+
+// Before a move or a delete: the files outside the page's folder, then the files other pages use,
+// under the wait cursor (a box shows the arrow while it is up). False when a question was
+// answered with Cancel.
+bool SettleRemovals(const WindowState& state, PreparedAction& prepared, const RemovalPolicy& policy,
+                    FileSystem& fs, Desktop& desktop) {
+  ActionPlan& plan = prepared.plan;
+  WaitCursor wait(desktop);
+  std::vector<std::size_t> candidates = RemovableFiles(plan.entries, fs);
+  if (candidates.empty()) {
+    return true;
+  }
+  if (!SettleOutside(plan, FindOutside(state, plan, candidates, fs), policy.outside, desktop)) {
+    return false;
+  }
+  if (policy.shared == Settle::kInclude) {
+    return true;
+  }
+  std::erase_if(candidates, [&](std::size_t i) {
+    return plan.entries[i].leftBecause != EntryReason::kHandled;
+  });
+  if (!candidates.empty()) {
+    prepared.shared = FindShared(state, plan, candidates, fs);
+  }
+  return SettleShared(plan, prepared.shared, policy.shared, desktop);
+}
+
+// Copies, moves or deletes the files of the entries. Two guards keep the bytes of every source
+// somewhere: a destination that this run wrote from another source is not replaced (two entries
+// with one file name), and neither is a destination that is itself one of the sources (an entry
+// that already lies in the chosen folder). Without them a move would destroy the only copy of a
+// file. A move deletes no source before every copy of the run is on the disk: it copies them all,
+// syncs the destination once, then deletes (RemoveMoved). With folders kept, the folders a copy
+// needs are made, and Finish removes those below the common folder that the run emptied.
 class EntryHandler {
  public:
-  EntryHandler(const WindowState& state, std::string chosenDir, FileSystem& fs,
-               std::vector<std::string*> entries, KeptFolders kept)
-      : action_(state.action),
-        lowerCase_(state.lowerCaseNames),
-        chosenDir_(std::move(chosenDir)),
-        fs_(fs),
-        entries_(std::move(entries)),
-        kept_(std::move(kept)) {
-    kept_.keeps.resize(entries_.size(), false);
-    if (action_ != Action::kDelete) {
-      for (const std::string* entry : entries_) {
-        sourceIds_.push_back(fs_.FileId(*entry));
+  EntryHandler(const ActionPlan& plan, FileSystem& fs) : plan_(plan), fs_(fs) {
+    if (plan_.action != Action::kDelete) {
+      for (const PlannedEntry& entry : plan_.entries) {
+        sourceIds_.push_back(entry.leftBecause == EntryReason::kAlreadyHandled
+                                 ? std::string()
+                                 : fs_.FileId(entry.source));
         sources_.insert(sourceIds_.back());
       }
       sources_.erase(std::string());
     }
   }
 
-  void HandleAll() {
-    std::vector<std::size_t> copied;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      const bool done = action_ == Action::kDelete ? Deleted(*entries_[i]) : Copies(i);
-      if (done && action_ == Action::kMove) {
-        copied.push_back(i);
-      } else if (done) {
-        Mark(i);
-      }
+  // Deletes or copies the entry's file; a move's copy waits for RemoveMoved to delete its source.
+  void Handle(std::size_t i, EntryOutcome& outcome) {
+    const std::string& source = plan_.entries[i].source;
+    if (plan_.action == Action::kDelete) {
+      Remove(source, plan_.useTrash ? FileStep::kTrash : FileStep::kDelete, outcome);
+    } else if (Copy(i, outcome) && plan_.action == Action::kMove) {
+      copied_.push_back(i);
     }
-    if (!copied.empty() && fs_.MakeDurable(chosenDir_)) {
-      for (const std::size_t i : copied) {
-        if (Deleted(*entries_[i])) {
-          Mark(i);
-        }
-      }
-    }
-    RemoveEmptiedFolders();
   }
+
+  // The sources of a move's copies go once the copies are on the disk; when that cannot be made
+  // sure of, every source stays.
+  void RemoveMoved(std::vector<EntryOutcome>& outcomes) {
+    if (copied_.empty()) {
+      return;
+    }
+    const FsStatus durable = fs_.MakeDurable(plan_.chosenDir);
+    for (const std::size_t i : copied_) {
+      if (durable) {
+        Remove(plan_.entries[i].source, FileStep::kDelete, outcomes[i]);
+      } else {
+        Fail(outcomes[i], FileStep::kDelete, durable);
+      }
+    }
+  }
+
+  void Finish() { RemoveEmptiedFolders(); }
 
  private:
-  void Mark(std::size_t i) { entries_[i]->insert(0, 1, '*'); }
-
-  bool Copies(std::size_t i) {
-    const std::string& source = *entries_[i];
-    // The file goes into the folder as it was chosen: on a host that tells letter case apart, the
-    // re-cased folder could name another one.
-    const Placement placement = kept_.keeps[i] ? KeptPlacement(chosenDir_, kept_.common, source)
-                                               : FlatPlacement(chosenDir_, source, lowerCase_);
-    const std::string& target = placement.target;
-    const std::string& sourceId = sourceIds_[i];
-    const std::string targetId = fs_.FileId(target);
-    if (!targetId.empty() && targetId != sourceId && sources_.count(targetId) != 0) {
-      return false;
-    }
-    if (const auto written = written_.find(placement.key);
-        written != written_.end() && (sourceId.empty() || written->second != sourceId)) {
-      return false;
-    }
-    std::vector<std::string> created;
-    if (!MadeFoldersFor(target, created) || !fs_.CopyFile(source, target)) {
-      RemoveFolders(created);
-      return false;
-    }
-    written_[placement.key] = sourceId;
-    return true;
+  static void Fail(EntryOutcome& outcome, FileStep step, const FsStatus& status) {
+    outcome.reason = EntryReason::kFailed;
+    outcome.failedStep = step;
+    outcome.status = status;
   }
 
-  bool Deleted(const std::string& source) {
-    if (!fs_.DeleteFile(source)) {
+  bool Remove(const std::string& source, FileStep step, EntryOutcome& outcome) {
+    const FsStatus removed =
+        step == FileStep::kTrash ? fs_.TrashFile(source) : fs_.DeleteFile(source);
+    if (!removed) {
+      Fail(outcome, step, removed);
       return false;
     }
-    if (!kept_.common.empty()) {
+    if (!plan_.keptCommon.empty()) {
       emptiedFolders_.push_back(DirectoryWithBackslash(ResolveDotSegments(source)));
     }
     return true;
   }
 
+  bool Copy(std::size_t i, EntryOutcome& outcome) {
+    const PlannedEntry& entry = plan_.entries[i];
+    // The file goes into the folder as it was chosen: on a host that tells letter case apart, the
+    // re-cased folder could name another one.
+    Placement placement = entry.keepsPlace
+                              ? KeptPlacement(plan_.chosenDir, plan_.keptCommon, entry.source)
+                              : FlatPlacement(plan_.chosenDir, entry.source, plan_.lowerCaseNames);
+    const std::string& sourceId = sourceIds_[i];
+    const std::string targetId = fs_.FileId(placement.target);
+    if (!targetId.empty() && targetId != sourceId && sources_.count(targetId) != 0) {
+      outcome.reason = EntryReason::kInTheWay;
+      return false;
+    }
+    if (const auto written = written_.find(placement.key);
+        written != written_.end() && (sourceId.empty() || written->second != sourceId)) {
+      outcome.reason = EntryReason::kNameTaken;
+      return false;
+    }
+    std::vector<std::string> created;
+    FsStatus copied = MadeFoldersFor(placement.target, created);
+    if (copied) {
+      copied = fs_.CopyFile(entry.source, placement.target);
+    }
+    if (!copied) {
+      RemoveFolders(created);
+      Fail(outcome, FileStep::kCopy, copied);
+      return false;
+    }
+    written_[placement.key] = sourceId;
+    outcome.destination = std::move(placement.target);
+    return true;
+  }
+
   // The folders a kept place needs below the chosen one, created outermost first; created
   // receives those made here.
-  bool MadeFoldersFor(const std::string& target, std::vector<std::string>& created) {
-    for (const std::string& folder : FoldersOnTheWay(chosenDir_, target)) {
+  FsStatus MadeFoldersFor(const std::string& target, std::vector<std::string>& created) {
+    for (const std::string& folder : FoldersOnTheWay(plan_.chosenDir, target)) {
       if (fs_.DirectoryExists(folder)) {
         continue;
       }
-      if (!fs_.CreateDirectory(folder)) {
-        return false;
+      if (const FsStatus made = fs_.CreateDirectory(folder); !made) {
+        return made;
       }
       created.push_back(folder);
     }
-    return true;
+    return {};
   }
 
   // A failed copy leaves no folder behind that it made: innermost first, each only when empty.
@@ -189,13 +397,13 @@ class EntryHandler {
     }
   }
 
-  // The folders below the common one that held a deleted source, and then their parents, go
+  // The folders below the common one that held a removed source, and then their parents, go
   // when they are left empty; the common folder itself and everything above it stay.
   void RemoveEmptiedFolders() {
     // Deepest first, each folder once whatever its spelling.
     std::map<std::pair<std::size_t, std::string>, std::string, std::greater<>> pending;
     const auto add = [&](const std::string& folder) {
-      if (LiesBelow(folder, UpCased(kept_.common))) {
+      if (LiesBelow(folder, UpCased(plan_.keptCommon))) {
         pending.emplace(std::pair{folder.size(), UpCased(folder)}, folder);
       }
     };
@@ -218,17 +426,19 @@ class EntryHandler {
     }
   }
 
-  Action action_;
-  bool lowerCase_;
-  std::string chosenDir_;
+  const ActionPlan& plan_;
   FileSystem& fs_;
-  std::vector<std::string*> entries_;
-  KeptFolders kept_;
   std::vector<std::string> sourceIds_;                    // of each entry, empty for no file
   std::unordered_set<std::string> sources_;               // the ids of the entries' files
+  std::vector<std::size_t> copied_;                       // a move's copies, their sources to go
   std::unordered_map<std::string, std::string> written_;  // destination key -> source id
-  std::vector<std::string> emptiedFolders_;               // of the deleted sources, kept folders
+  std::vector<std::string> emptiedFolders_;               // of the removed sources, kept folders
 };
+
+std::uint64_t MeasuredSize(FileSystem& fs, const std::string& path) {
+  const std::int64_t size = fs.FileSize(path);
+  return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+}
 
 // Whether dir is the directory of the loaded page. Where the file system knows the destination,
 // the two directories are compared by identity: a link onto the page's folder is the folder, and
@@ -245,52 +455,122 @@ bool IsPageDirectory(const WindowState& state, const std::string& dir, FileSyste
   return UpCased(dir) == UpCased(state.PageDir);
 }
 
-}  // namespace
+void MarkHandled(WindowState& state, const EntryOutcome& entry) {
+  std::string* text = entry.index == kPageEntry             ? &state.pagePath
+                      : entry.index < state.fileList.size() ? &state.fileList[entry.index]
+                                                            : nullptr;
+  // The entry is marked only while it still reads as it did when the action took it.
+  if (text != nullptr && *text == entry.source) {
+    text->insert(0, 1, '*');
+  }
+}
 
-ActionOutcome RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop) {
+// The asking part; its outcome, with prepared.plan filled in when that is kDone.
+ActionOutcome Prepare(const WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop,
+                      const RemovalPolicy& policy, PreparedAction& prepared) {
   if (!Confirmed(state.action, desktop)) {
     return ActionOutcome::kRefused;
   }
-  const bool withFiles = IncludesFiles(scope);
-  const bool withPage = IncludesPage(scope);
-  if (withFiles && state.fileList.empty()) {
+  if (IncludesFiles(scope) && state.fileList.empty()) {
     return ActionOutcome::kEmptyList;
   }
-
   std::string destination = state.pagePath;
   if (state.action != Action::kDelete) {
-    auto chosen = desktop.SaveDialog(state.pagePath);
+    // Only the files go there when the page stays: no question about the page's name is due.
+    auto chosen = desktop.SaveDialog(state.pagePath,
+                                     IncludesPage(scope) ? SaveTarget::kFile : SaveTarget::kFolder);
     if (!chosen) {
       return ActionOutcome::kNoDestination;
     }
     destination = std::move(*chosen);
   }
-  const std::string chosenDir = DirectoryWithBackslash(destination);
-  const std::string destDir = UpCased(chosenDir);
-  if (state.action != Action::kDelete && IsPageDirectory(state, chosenDir, fs)) {
+  ActionPlan& plan = prepared.plan;
+  plan.action = state.action;
+  plan.lowerCaseNames = state.lowerCaseNames;
+  plan.useTrash = state.useTrash;
+  plan.chosenDir = DirectoryWithBackslash(destination);
+  if (state.action != Action::kDelete && IsPageDirectory(state, plan.chosenDir, fs)) {
     return ActionOutcome::kOwnDirectory;
   }
+  plan.entries = EntriesInScope(state, scope);
+  if (state.keepFolders) {
+    PlanKeptFolders(state, fs, plan);
+  }
+  if (state.action != Action::kCopy && !SettleRemovals(state, prepared, policy, fs, desktop)) {
+    return ActionOutcome::kRefused;
+  }
+  return ActionOutcome::kDone;
+}
 
-  WaitCursor wait(desktop);
-  std::vector<std::string*> entries;
-  if (withFiles) {
-    for (std::string& entry : state.fileList) {
-      entries.push_back(&entry);
+}  // namespace
+
+PreparedAction PrepareAction(const WindowState& state, Scope scope, FileSystem& fs,
+                             Desktop& desktop, const RemovalPolicy& policy) {
+  PreparedAction prepared;
+  prepared.outcome = Prepare(state, scope, fs, desktop, policy, prepared);
+  return prepared;
+}
+
+ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
+                            const ProgressCallback& progress) {
+  ActionResult result;
+  std::vector<std::size_t> work;
+  std::vector<std::uint64_t> sizes(plan.entries.size(), 0);
+  ActionProgress done;
+  for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+    const PlannedEntry& entry = plan.entries[i];
+    result.entries.push_back({entry.index, entry.source, std::nullopt, entry.leftBecause, {}});
+    if (entry.leftBecause == EntryReason::kHandled) {
+      work.push_back(i);
+      sizes[i] = progress ? MeasuredSize(fs, entry.source) : 0;
+      done.bytesTotal += sizes[i];
     }
   }
-  if (withPage) {
-    entries.push_back(&state.pagePath);
+  done.filesTotal = work.size();
+  EntryHandler handler(plan, fs);
+  for (const std::size_t i : work) {
+    done.current = plan.entries[i].source;
+    if (result.cancelled || (progress && !progress(done))) {
+      result.cancelled = true;
+      result.entries[i].reason = EntryReason::kCancelled;
+      continue;
+    }
+    handler.Handle(i, result.entries[i]);
+    ++done.filesDone;
+    done.bytesDone += sizes[i];
   }
-  KeptFolders kept;
-  if (state.keepFolders) {
-    kept = PlanKeptFolders(state, fs, entries, withPage);
+  handler.RemoveMoved(result.entries);
+  handler.Finish();
+  done.current.clear();
+  if (progress) {
+    progress(done);
   }
-  EntryHandler(state, chosenDir, fs, std::move(entries), std::move(kept)).HandleAll();
-  wait.Release();
+  return result;
+}
 
+void FinishAction(WindowState& state, const ActionResult& result, Desktop& desktop) {
+  for (const EntryOutcome& entry : result.entries) {
+    if (entry.Handled()) {
+      MarkHandled(state, entry);
+    }
+  }
   desktop.Beep(Sound::kDefault);
-  desktop.ShowMessage("Готово !"_w);
-  return ActionOutcome::kDone;
+  desktop.ShowMessage(ResultMessage(result));
+}
+
+ActionResult RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop,
+                       const RemovalPolicy& policy, const ProgressCallback& progress) {
+  PreparedAction prepared = PrepareAction(state, scope, fs, desktop, policy);
+  if (prepared.outcome != ActionOutcome::kDone) {
+    ActionResult ended;
+    ended.outcome = prepared.outcome;
+    return ended;
+  }
+  WaitCursor wait(desktop);
+  ActionResult result = CarryOutAction(prepared.plan, fs, progress);
+  wait.Release();
+  FinishAction(state, result, desktop);
+  return result;
 }
 
 }  // namespace tarvolin

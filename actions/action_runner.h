@@ -1,6 +1,19 @@
 // Copies, moves or deletes the page and the files of its file list.
+//
+// A run has two parts. PrepareAction asks: the confirmations, the save dialog, the page's own
+// folder, and before a move or a delete the files outside the page's folder and the files other
+// pages use. CarryOutAction does the file work the answers settled; it touches no Desktop and no
+// WindowState, so it may run on another thread than the window's. FinishAction then marks the
+// handled entries and tells the result. RunAction is the three in a row.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "actions/action_result.h"
 #include "analysis/window_state.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
@@ -17,16 +30,74 @@ constexpr bool IncludesPage(Scope scope) {
   return scope != Scope::kFilesOnly;
 }
 
-// How a run ended. The window says nothing of the early ends; other callers may.
-enum class ActionOutcome {
-  kRefused,        // a confirmation was answered with Cancel
-  kEmptyList,      // the file list is empty and the scope needs it
-  kNoDestination,  // the save dialog was cancelled
-  kOwnDirectory,   // the destination is the page's own directory
-  kDone,           // the entries were handled; "*" marks those that succeeded
+// How the files outside the page's folder, and the files other pages use, are settled before a
+// move or a delete: by asking, or by a fixed answer (a run without a person).
+enum class Settle { kAsk, kLeave, kInclude };
+
+struct RemovalPolicy {
+  Settle outside = Settle::kAsk;
+  Settle shared = Settle::kAsk;
 };
 
-// Carries out the chosen action on the scope's entries, marking each handled one with "*".
-ActionOutcome RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop);
+// One entry in scope as the asking part left it.
+struct PlannedEntry {
+  std::size_t index = kPageEntry;  // into the file list, or the page
+  std::string source;
+  EntryReason leftBecause = EntryReason::kHandled;  // kHandled: to be worked on
+  bool keepsPlace = false;  // with folders kept: goes to its place below keptCommon
+};
+
+// What the file work is to do.
+struct ActionPlan {
+  Action action = Action::kCopy;
+  bool lowerCaseNames = true;
+  bool useTrash = false;
+  std::string chosenDir;              // the destination folder as chosen, with its backslash
+  std::string keptCommon;             // with folders kept: the folder below which places are kept
+  std::vector<PlannedEntry> entries;  // the files of the list in their order, then the page
+};
+
+// A file about to be removed that other pages of the folder name.
+struct SharedEntry {
+  std::size_t entry = 0;           // into the plan's entries
+  std::vector<std::string> pages;  // the pages that name it, program paths
+};
+
+struct PreparedAction {
+  ActionOutcome outcome = ActionOutcome::kDone;  // kDone: the plan is to be carried out
+  ActionPlan plan;
+  std::vector<SharedEntry> shared;  // found by the check, whether kept or included
+};
+
+// How far the file work is. bytesTotal counts the files that could be measured.
+struct ActionProgress {
+  std::size_t filesDone = 0;
+  std::size_t filesTotal = 0;
+  std::uint64_t bytesDone = 0;
+  std::uint64_t bytesTotal = 0;
+  std::string current;  // the source about to be worked on; empty once all are done
+};
+
+// Called on the thread of the file work: before each file (false stops the run there: the file in
+// hand has been finished, the rest stay as they are) and once at the end (its answer then counts
+// for nothing).
+using ProgressCallback = std::function<bool(const ActionProgress&)>;
+
+// The asking part: every question in its order, with the wait cursor while the checks run and
+// the other pages are read. The plan lists every entry in scope.
+PreparedAction PrepareAction(const WindowState& state, Scope scope, FileSystem& fs,
+                             Desktop& desktop, const RemovalPolicy& policy = {});
+
+// The file work of a plan; fs must not be used elsewhere meanwhile.
+ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
+                            const ProgressCallback& progress = {});
+
+// Marks each handled entry with "*", then the default beep and the result message.
+void FinishAction(WindowState& state, const ActionResult& result, Desktop& desktop);
+
+// Carries out the chosen action on the scope's entries, marking each handled one with "*"; the
+// file work under the wait cursor.
+ActionResult RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop,
+                       const RemovalPolicy& policy = {}, const ProgressCallback& progress = {});
 
 }  // namespace tarvolin

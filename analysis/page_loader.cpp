@@ -272,6 +272,11 @@ FsStatus PageAccess(FileSystem& fs, const std::string& path) {
   if (fs.FileExists(path)) {
     return {};
   }
+  // A path with wildcards names files by matching: no file of that name is there to be reached.
+  // A marked page path ("*" in front) is one.
+  if (path.find_first_of("*?") != std::string::npos) {
+    return {FsError::kNotFound, 0};
+  }
   // A read limited to no bytes reads nothing: it only tells why the path names no file.
   std::string nothing;
   const FsStatus read = fs.ReadWholeFile(path, nothing, 0);

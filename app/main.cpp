@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 #include <iostream>
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf16(tarvolin::kApplicationTitle));
+  QTranslator qtTexts;
+  tarvolin::InstallQtTranslation(qtTexts);
 
   const QString folder = SettingsFolder();
   const auto mainDir = tarvolin::ProgramPathFromQString(folder);

@@ -115,6 +115,8 @@ class WithoutSyncs : public FileSystem {
     return fs_.RemoveEmptyDirectory(path);
   }
   FsStatus MakeDurable(const std::string& /*dir*/) override { return {}; }
+  std::string FolderKey(const std::string& path) override { return fs_.FolderKey(path); }
+  FsStatus TrashFile(const std::string& path) override { return fs_.TrashFile(path); }
 
  private:
   PosixFileSystem fs_;
@@ -148,7 +150,9 @@ void BM_RunActionMove(benchmark::State& run) {
     WithoutSyncs unsynced;
     FileSystem& fresh = syncs ? static_cast<FileSystem&>(synced) : unsynced;
     run.ResumeTiming();
-    RunAction(state, Scope::kFilesOnly, fresh, desktop);
+    // The files go along unasked, so that only the sync makes the difference (bench_shared_check
+    // measures the check of what other pages use).
+    RunAction(state, Scope::kFilesOnly, fresh, desktop, {Settle::kInclude, Settle::kInclude});
   }
   run.counters["files"] = static_cast<double>(loaded.fileList.size());
 }

@@ -43,6 +43,8 @@ class OnePageFileSystem : public FileSystem {
   std::string FileId(const std::string& /*path*/) override { return {}; }
   std::string DirectoryId(const std::string& /*path*/) override { return {}; }
   FsStatus MakeDurable(const std::string& /*dir*/) override { return kRefused; }
+  std::string FolderKey(const std::string& /*path*/) override { return {}; }
+  FsStatus TrashFile(const std::string& /*path*/) override { return kRefused; }
 
  private:
   static constexpr FsStatus kRefused{FsError::kNoPermission, 0};

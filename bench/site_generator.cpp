@@ -1,5 +1,6 @@
 #include "bench/site_generator.h"
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -65,7 +66,58 @@ void WritePage(const std::filesystem::path& page, const SiteShape& shape, int re
   out << "</body></html>\r\n";
 }
 
+std::string ManualPageName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "page%03d", i);
+  return name;
+}
+
+void WriteManualPage(const std::filesystem::path& dir, int i, int pages) {
+  const std::string name = ManualPageName(i);
+  std::ofstream out(dir / (name + ".htm"), std::ios::binary);
+  out << "<html><head><title>Manual, part " << i << "</title>\r\n"
+      << "<link rel=\"stylesheet\" href=\"style.css\"></head><body>\r\n"
+      << "<img src=\"logo.gif\" alt=\"logo\"> <img src=\"menu.gif\" alt=\"menu\">\r\n";
+  if (i > 0) {
+    out << "<a href=\"" << ManualPageName(i - 1) << ".htm\">back</a>\r\n";
+  }
+  if (i + 1 < pages) {
+    out << "<a href=\"" << ManualPageName(i + 1) << ".htm\">next</a>\r\n";
+  }
+  for (int line = 0; line < 200; ++line) {
+    out << TextLine(i * 200 + line) << "\r\n";
+    if (line == 60 || line == 140) {
+      out << "<p><img src=\"" << name << "-" << (line == 60 ? 1 : 2) << ".jpg\"></p>\r\n";
+    }
+  }
+  out << "</body></html>\r\n";
+}
+
 }  // namespace
+
+std::filesystem::path GenerateManual(const std::filesystem::path& dir, int pages) {
+  const std::filesystem::path first = dir / (ManualPageName(0) + ".htm");
+  const std::filesystem::path stamp = dir / ".pages";
+  std::ifstream oldStamp(stamp);
+  int oldPages = 0;
+  if (oldStamp >> oldPages && oldPages == pages) {
+    return first;
+  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const char* common : {"style.css", "logo.gif", "menu.gif"}) {
+    std::ofstream(dir / common, std::ios::binary) << std::string(3000, 'c');
+  }
+  for (int i = 0; i < pages; ++i) {
+    WriteManualPage(dir, i, pages);
+    for (int k = 1; k <= 2; ++k) {
+      std::ofstream(dir / (ManualPageName(i) + "-" + std::to_string(k) + ".jpg"), std::ios::binary)
+          << std::string(5000, 'j');
+    }
+  }
+  std::ofstream(stamp) << pages << '\n';
+  return first;
+}
 
 std::filesystem::path GenerateSite(const std::filesystem::path& dir, const SiteShape& shape) {
   const std::filesystem::path page = dir / "index.htm";

@@ -20,4 +20,10 @@ struct SiteShape {
 // A site already there with the same shape is kept.
 std::filesystem::path GenerateSite(const std::filesystem::path& dir, const SiteShape& shape = {});
 
+// Writes a saved manual into dir: pages page000.htm, ... of some 20 KB each, every one naming the
+// common style.css, logo.gif and menu.gif, two pictures of its own (pageNNN-1.jpg, pageNNN-2.jpg)
+// and its neighbours in the chain of pages; the files exist beside them. Returns the first page.
+// A folder already there with the same number of pages is kept.
+std::filesystem::path GenerateManual(const std::filesystem::path& dir, int pages);
+
 }  // namespace tarvolin::bench

@@ -9,14 +9,17 @@
 #include "analysis/page_loader.h"
 #include "analysis/status_hint.h"
 #include "cli/options.h"
+#include "cli/progress_line.h"
 #include "cli/report.h"
 #include "cli/terminal_desktop.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/fs_status.h"
 #include "platform/host_file_system.h"
+#include "platform/host_path.h"
 #include "platform/settings_folder.h"
 #include "tarvolin_version.h"
+#include "util/path_parts.h"
 
 namespace tarvolin::cli {
 namespace {
@@ -56,19 +59,6 @@ TextLines Extensions(FileSystem& fs, const std::string& extensionFile, bool webP
   return TextLines::FromText(contents);
 }
 
-// Whether every entry the scope covers carries the mark of a handled file.
-bool AllHandled(const WindowState& state, Scope scope, ActionOutcome outcome) {
-  const bool withFiles = IncludesFiles(scope);
-  const bool withPage = IncludesPage(scope);
-  const auto marked = [](const std::string& entry) { return !entry.empty() && entry[0] == '*'; };
-  bool all = !withPage || marked(state.pagePath);
-  for (std::size_t i = 0; withFiles && i < state.fileList.size(); ++i) {
-    all = all && marked(state.fileList[i]);
-  }
-  const bool nothingInScope = !withPage && state.fileList.empty();
-  return (outcome == ActionOutcome::kDone || nothingInScope) && all;
-}
-
 void ExplainEarlyEnd(ActionOutcome outcome, bool quiet) {
   switch (outcome) {
     case ActionOutcome::kRefused:
@@ -86,6 +76,70 @@ void ExplainEarlyEnd(ActionOutcome outcome, bool quiet) {
     case ActionOutcome::kDone:
       break;
   }
+}
+
+// The entries a move or delete left where they are, all of them, with what would take them along.
+void TellLeft(const PreparedAction& prepared) {
+  const auto left = [&](EntryReason reason) {
+    std::vector<std::size_t> entries;
+    for (std::size_t i = 0; i < prepared.plan.entries.size(); ++i) {
+      if (prepared.plan.entries[i].leftBecause == reason) {
+        entries.push_back(i);
+      }
+    }
+    return entries;
+  };
+  if (const auto outside = left(EntryReason::kOutside); !outside.empty()) {
+    std::cerr << "left alone, outside the page's folder (--outside takes them along):\n";
+    for (const std::size_t i : outside) {
+      std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[i].source)) << '\n';
+    }
+  }
+  if (!left(EntryReason::kShared).empty()) {
+    std::cerr << "kept, other pages use them (--shared takes them along):\n";
+    for (const SharedEntry& shared : prepared.shared) {
+      std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[shared.entry].source))
+                << "  used by";
+      for (const std::string& page : shared.pages) {
+        std::cerr << ' ' << Cp1251ToUtf8(std::string(FileNamePart(page)));
+      }
+      std::cerr << '\n';
+    }
+  }
+}
+
+const char* VerbOf(Action action) {
+  switch (action) {
+    case Action::kMove:
+      return "moving";
+    case Action::kDelete:
+      return "deleting";
+    default:
+      return "copying";
+  }
+}
+
+// The file work of the action, with the progress line on a terminal; true when every entry in
+// scope was handled. The facts of the file list's entries, when there are any, learn what became
+// of each.
+bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& desktop,
+         std::vector<FileFacts>& facts) {
+  const RemovalPolicy policy{options.outside ? Settle::kInclude : Settle::kLeave,
+                             options.shared ? Settle::kInclude : Settle::kLeave};
+  const PreparedAction prepared = PrepareAction(state, options.scope, fs, desktop, policy);
+  if (prepared.outcome != ActionOutcome::kDone) {
+    ExplainEarlyEnd(prepared.outcome, options.quiet);
+    return prepared.outcome == ActionOutcome::kEmptyList && options.scope == Scope::kFilesOnly;
+  }
+  if (!options.quiet) {
+    TellLeft(prepared);
+  }
+  ProgressLine line(std::cerr, !options.quiet && StandardErrorIsTerminal(), VerbOf(state.action));
+  const ActionResult result = CarryOutAction(prepared.plan, fs, line.Callback());
+  line.Finish();
+  FinishAction(state, result, desktop);
+  NoteOutcomes(result, facts);
+  return result.AllHandled();
 }
 
 Action ActionOf(Command command) {
@@ -130,6 +184,7 @@ int Run(const Options& options) {
   state.lowerCaseNames = !options.keepCase;
   state.webPaths = options.webPaths;
   state.keepFolders = options.keepFolders;
+  state.useTrash = options.trash;
   if (!LoadPage(state, page, fs, desktop)) {
     return kExitFailed;
   }
@@ -137,14 +192,11 @@ int Run(const Options& options) {
       !hint.empty() && !options.quiet) {
     std::cerr << Cp1251ToUtf8(hint) << '\n';
   }
-  const std::vector<FileFacts> facts =
-      options.json ? MeasureFiles(state, fs) : std::vector<FileFacts>();
+  std::vector<FileFacts> facts = options.json ? MeasureFiles(state, fs) : std::vector<FileFacts>();
   int status = kExitOk;
   if (options.command != Command::kScan) {
     state.action = ActionOf(options.command);
-    const ActionOutcome outcome = RunAction(state, options.scope, fs, desktop);
-    ExplainEarlyEnd(outcome, options.quiet);
-    status = AllHandled(state, options.scope, outcome) ? kExitOk : kExitFailed;
+    status = Act(state, options, fs, desktop, facts) ? kExitOk : kExitFailed;
   }
   if (options.json) {
     PrintJson(std::cout, state, facts, options.text);

@@ -9,9 +9,9 @@ const char* const kUsage = R"(Usage:
   tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
                     [--web-paths] [--ext FILE] [--json] [--quiet]
   tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--yes] [--web-paths] [--ext FILE] [--json] [--quiet]
-  tarvolin-cli delete PAGE [--files-only | --page-only] [--yes] [--web-paths] [--ext FILE] [--json]
-                    [--quiet]
+                    [--outside] [--shared] [--yes] [--web-paths] [--ext FILE] [--json] [--quiet]
+  tarvolin-cli delete PAGE [--files-only | --page-only] [--outside] [--shared] [--trash] [--yes]
+                    [--web-paths] [--ext FILE] [--json] [--quiet]
   tarvolin-cli --help
   tarvolin-cli --version
 
@@ -27,7 +27,12 @@ scan      prints the analysis: page, page directory, charset choice (-1 none, 0 
 copy      copies the page and its files into DEST_DIR, replacing files of the same name there.
 move      copies them, then deletes each source whose copy succeeded.
 delete    deletes the page and its files.
-          Every entry that was handled is marked with "*" in the printed list.
+          Every entry that was handled is marked with "*" in the printed list; standard error
+          tells how many were handled and, for the first few that were not, why (in Russian, as
+          the window tells it). On a terminal a progress line shows the files and bytes done.
+          Move and delete leave alone the listed files that lie outside the page's folder and
+          those that other pages of the folder (*.htm, *.html, *.shtml, *.xhtml) name too, and
+          list them on standard error.
 
 Options:
   --web-paths     read names as a browser resolves them: "/" and "\" as folders, quotes,
@@ -44,15 +49,25 @@ Options:
                   and a move removes the folders it emptied
   --yes           answer the confirmations of move and delete with OK; needed when standard
                   input is not a terminal
+  --outside       move and delete take the files outside the page's folder along too
+  --shared        move and delete take the files other pages use along too
+  --trash         delete moves the files into the desktop's trash (the freedesktop.org trash
+                  of their file system, restorable from a file manager) instead of removing
+                  them; a file no trash can take stays
   --json          print one JSON object: page, pageDir, charset, files, links, pageLinks,
                   linkItems, lineCount (and text with --text). Each entry of files is
-                  {path, info, exists, bytes, line, handled}: path and info as the list shows
-                  them, exists false for a file marked "? ", bytes its size (null when
-                  missing), line the 0-based line that names it, handled true for a "*" entry.
+                  {path, info, exists, bytes, line, handled, destination, reason}: path and
+                  info as the list shows them, exists false for a file marked "? ", bytes its
+                  size (null when missing), line the 0-based line that names it, handled true
+                  for a "*" entry, destination the copy that copy or move wrote (else null),
+                  reason why the action did not handle it (else null): missing, not-a-file,
+                  read-only, no-permission, no-space, same-file, exists, too-large, no-trash,
+                  failed, already-handled, cancelled, outside, shared, name-taken, in-the-way.
                   Each entry of linkItems is {url, line} for the entry of links beside it.
   --text          print the page text too
-  --quiet         print nothing but errors: no messages and no plain-text report (the JSON
-                  of --json is still printed)
+  --quiet         print nothing but errors: no messages, no progress line, no plain-text
+                  report (the JSON of --json is still printed); the exit status tells whether
+                  every entry was handled
 
 In the plain output, control characters in names and lines are shown escaped (\n, \t, \r,
 \xNN), so that every entry stays on its own line.
@@ -90,6 +105,12 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
       options.text = true;
     } else if (arg == "--quiet") {
       options.quiet = true;
+    } else if (arg == "--outside") {
+      options.outside = true;
+    } else if (arg == "--shared") {
+      options.shared = true;
+    } else if (arg == "--trash") {
+      options.trash = true;
     } else if (arg == "--files-only") {
       filesOnly = true;
     } else if (arg == "--page-only") {
@@ -140,6 +161,13 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
   if (options.command == Command::kDelete && (options.keepCase || options.keepFolders)) {
     return {std::nullopt, std::string("delete takes no ") +
                               (options.keepCase ? "--keep-case" : "--keep-folders")};
+  }
+  const bool removes = options.command == Command::kMove || options.command == Command::kDelete;
+  if (!removes && (options.outside || options.shared)) {
+    return {std::nullopt, "only move and delete take --outside and --shared"};
+  }
+  if (options.command != Command::kDelete && options.trash) {
+    return {std::nullopt, "only delete takes --trash"};
   }
   options.scope = filesOnly  ? Scope::kFilesOnly
                   : pageOnly ? Scope::kPageOnly

@@ -172,6 +172,10 @@ void PrintFileEntry(std::ostream& out, const std::string& path, const std::strin
   entry.Member("bytes") << JsonNumber(facts.bytes);
   entry.Member("line") << JsonNumber(InfoLine(info));
   entry.Member("handled") << JsonBool(Marked(path));
+  entry.Member("destination") << (facts.destination ? JsonString(ShownPath(*facts.destination))
+                                                    : std::string("null"));
+  entry.Member("reason") << (facts.reason.empty() ? std::string("null")
+                                                  : JsonString(std::string(facts.reason)));
 }
 
 void PrintLinkItem(std::ostream& out, const std::string& link) {
@@ -228,6 +232,15 @@ std::vector<FileFacts> MeasureFiles(const WindowState& state, FileSystem& fs) {
     }
   }
   return facts;
+}
+
+void NoteOutcomes(const ActionResult& result, std::vector<FileFacts>& facts) {
+  for (const EntryOutcome& entry : result.entries) {
+    if (entry.index < facts.size()) {
+      facts[entry.index].destination = entry.destination;
+      facts[entry.index].reason = ReasonWord(entry);
+    }
+  }
 }
 
 void PrintJson(std::ostream& out, const WindowState& state, const std::vector<FileFacts>& facts,

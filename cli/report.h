@@ -4,19 +4,28 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "actions/action_result.h"
 #include "analysis/window_state.h"
 #include "platform/file_system.h"
 
 namespace tarvolin::cli {
 
-// What the JSON tells of a file-list entry beyond its path and info entry. Taken right after the
-// analysis, before an action can move or delete the file.
+// What the JSON tells of a file-list entry beyond its path and info entry. exists and bytes are
+// taken right after the analysis, before an action can move or delete the file; destination and
+// reason tell what the action did.
 struct FileFacts {
   bool exists = false;                // the info entry has no "? " mark
   std::optional<std::int64_t> bytes;  // in bytes the size the info entry shows in kilobytes
+  std::optional<std::string> destination;  // the copy the action wrote, a program path
+  std::string_view reason;                 // ReasonWord of an entry not handled; empty else
 };
+
+// What the action did with each entry of the file list.
+void NoteOutcomes(const ActionResult& result, std::vector<FileFacts>& facts);
 
 // The facts of every entry of the file list, in its order. The sizes are measured again: the
 // analysis keeps only their text.

@@ -49,12 +49,39 @@ bool TerminalDesktop::Confirm(const std::string& text) {
   return answer == "y" || answer == "Y" || answer == "yes" || answer == "ok" || answer == "OK";
 }
 
+// An answer names a button by its number or by the start of its caption; --yes, and an answer
+// that names none, take the default button, an ended input the last one, which cancels.
+int TerminalDesktop::Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+                            int defaultButton) {
+  if (assumeYes_) {
+    return defaultButton;
+  }
+  std::cerr << Cp1251ToUtf8(text) << '\n';
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    std::cerr << (i == 0 ? "" : ", ") << i + 1 << " " << Cp1251ToUtf8(buttons[i])
+              << (static_cast<int>(i) == defaultButton ? " (default)" : "");
+  }
+  std::cerr << ": " << std::flush;
+  std::string answer;
+  if (!std::getline(std::cin, answer)) {
+    return 2;
+  }
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (answer == std::to_string(i + 1) ||
+        (!answer.empty() && Cp1251ToUtf8(buttons[i]).rfind(answer, 0) == 0)) {
+      return static_cast<int>(i);
+    }
+  }
+  return defaultButton;
+}
+
 std::optional<std::string> TerminalDesktop::OpenDialog(const std::string& /*fileName*/) {
   return std::nullopt;
 }
 
 // Only the directory of the chosen name is used; the page keeps its own name.
-std::optional<std::string> TerminalDesktop::SaveDialog(const std::string& fileName) {
+std::optional<std::string> TerminalDesktop::SaveDialog(const std::string& fileName,
+                                                       SaveTarget /*target*/) {
   std::string chosen = destinationDir_;
   if (!chosen.empty() && chosen.back() != '\\') {
     chosen += '\\';

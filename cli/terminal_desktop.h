@@ -20,11 +20,13 @@ class TerminalDesktop : public Desktop {
   void SetWaitCursor(bool /*on*/) override {}
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+             int defaultButton) override;
   void Information(const std::string& text) override;
   void Error(const std::string& text) override;
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
-  std::optional<std::string> SaveDialog(const std::string& fileName) override;
+  std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
   bool OpenFile(const std::string& path) override;
 
  private:

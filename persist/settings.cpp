@@ -16,13 +16,15 @@ constexpr char kDirSection[] = "DIR";
 // Far beyond any settings file the program writes; a bigger one is not ours to read or rewrite.
 constexpr std::uint64_t kMaxSettingsBytes = std::uint64_t{64} << 20;
 
-// The settings that came after the first four: off unless the file says otherwise. A file that
-// never had them is written back without them, as the program wrote it before.
+// The settings that came after the first four: their defaults unless the file says otherwise. A
+// file that never had them is written back without them, as the program wrote it before, as long
+// as they keep their defaults.
 constexpr char kWebPathsKey[] = "WebPaths";
 constexpr char kKeepFoldersKey[] = "KeepFolders";
+constexpr char kUseTrashKey[] = "UseTrash";
 
-void WriteLaterBool(IniFile& ini, const char* key, bool value) {
-  if (value || ini.Value(kFilesSection, key)) {
+void WriteLaterBool(IniFile& ini, const char* key, bool value, bool defaultValue) {
+  if (value != defaultValue || ini.Value(kFilesSection, key)) {
     ini.WriteBool(kFilesSection, key, value);
   }
 }
@@ -44,6 +46,7 @@ Settings LoadSettings(FileSystem& fs, const std::string& mainDir) {
   settings.charsetIndex = ini.ReadInteger(kFilesSection, "CharSetHTML", settings.charsetIndex);
   settings.webPaths = ini.ReadBool(kFilesSection, kWebPathsKey, settings.webPaths);
   settings.keepFolders = ini.ReadBool(kFilesSection, kKeepFoldersKey, settings.keepFolders);
+  settings.useTrash = ini.ReadBool(kFilesSection, kUseTrashKey, settings.useTrash);
   return settings;
 }
 
@@ -67,8 +70,9 @@ bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
   ini.WriteBool(kFilesSection, "FileNameIsLittle", settings.lowerCaseNames);
   ini.WriteBool(kFilesSection, "ActionNowDragAndDrop", settings.actOnDrop);
   ini.WriteInteger(kFilesSection, "CharSetHTML", settings.charsetIndex);
-  WriteLaterBool(ini, kWebPathsKey, settings.webPaths);
-  WriteLaterBool(ini, kKeepFoldersKey, settings.keepFolders);
+  WriteLaterBool(ini, kWebPathsKey, settings.webPaths, false);
+  WriteLaterBool(ini, kKeepFoldersKey, settings.keepFolders, false);
+  WriteLaterBool(ini, kUseTrashKey, settings.useTrash, true);
   ini.WriteString(kDirSection, "MainDir", mainDir);
   if (const FsStatus written = fs.WriteWholeFile(path, ini.Text()); !written) {
     return fail(written);

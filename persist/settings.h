@@ -16,15 +16,16 @@ struct Settings {
   int charsetIndex = -1;       // CharSetHTML: the stored number, any integer
   bool webPaths = false;       // WebPaths: names read as a browser resolves them
   bool keepFolders = false;    // KeepFolders: copies keep the page's folders
+  bool useTrash = true;        // UseTrash: the delete command moves files into the trash
 };
 
 // Reads section FILES of mainDir + "Tarvolin.ini"; whatever is missing or unreadable takes its
 // default.
 Settings LoadSettings(FileSystem& fs, const std::string& mainDir);
 
-// Writes the four keys to section FILES, WebPaths and KeepFolders when on or already in the file,
-// and mainDir to section DIR, keeping every other line of the file. On failure shows "Unable to
-// write to <file>" and returns false; the old file stays.
+// Writes the four keys to section FILES, WebPaths, KeepFolders and UseTrash when they differ from
+// their defaults or are in the file already, and mainDir to section DIR, keeping every other line
+// of the file. On failure shows "Unable to write to <file>" and returns false; the old file stays.
 bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
                   const Settings& settings);
 

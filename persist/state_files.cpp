@@ -88,6 +88,7 @@ bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
   state.lowerCaseNames = settings.lowerCaseNames;
   state.actOnDrop = settings.actOnDrop;
   state.charset = CharsetFromIndex(settings.charsetIndex);
+  state.useTrash = settings.useTrash;
   state.pagePath = settings.pagePath;
   state.webPaths = settings.webPaths;
   state.keepFolders = settings.keepFolders;
@@ -114,6 +115,7 @@ bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
   settings.lowerCaseNames = state.lowerCaseNames;
   settings.actOnDrop = state.actOnDrop;
   settings.charsetIndex = CharsetIndex(state.charset);
+  settings.useTrash = state.useTrash;
   settings.pagePath = state.pagePath;
   settings.webPaths = state.webPaths;
   settings.keepFolders = state.keepFolders;

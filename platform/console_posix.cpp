@@ -18,6 +18,10 @@ bool StandardInputIsTerminal() {
   return ::isatty(STDIN_FILENO) != 0;
 }
 
+bool StandardErrorIsTerminal() {
+  return ::isatty(STDERR_FILENO) != 0;
+}
+
 std::optional<std::string> ProgramPathOfArgument(const std::string& argument) {
   std::error_code error;
   // Normalised, so that "./site" and "site/" name the page's folder the way the page path does.

@@ -29,6 +29,20 @@ std::vector<std::wstring> WideArguments() {
   return arguments;
 }
 
+// A console that is the stream's takes the escape sequences the terminal's way.
+void ActOnEscapeSequences(DWORD stream) {
+  const HANDLE handle = ::GetStdHandle(stream);
+  DWORD mode = 0;
+  if (::GetConsoleMode(handle, &mode) != 0) {
+    ::SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
+}
+
+bool IsConsole(DWORD stream) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(stream), &mode) != 0;
+}
+
 }  // namespace
 
 void UseUtf8StandardStreams() {
@@ -37,6 +51,8 @@ void UseUtf8StandardStreams() {
   std::fflush(stderr);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  ActOnEscapeSequences(STD_OUTPUT_HANDLE);
+  ActOnEscapeSequences(STD_ERROR_HANDLE);
 }
 
 // argv holds the command line in the ANSI code page, which loses what it cannot spell; the wide
@@ -50,8 +66,11 @@ std::vector<std::string> Utf8Arguments(int /*argc*/, char** /*argv*/) {
 }
 
 bool StandardInputIsTerminal() {
-  DWORD mode = 0;
-  return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+  return IsConsole(STD_INPUT_HANDLE);
+}
+
+bool StandardErrorIsTerminal() {
+  return IsConsole(STD_ERROR_HANDLE);
 }
 
 std::optional<std::string> ProgramPathOfArgument(const std::string& argument) {

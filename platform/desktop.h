@@ -3,6 +3,7 @@
 // (Windows-1251); implementations convert them for the host.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,10 @@ namespace tarvolin {
 
 // The system's sounds: the default beep and the error sound.
 enum class Sound { kDefault = 0, kError = 16 };
+
+// What the name chosen in the save dialog is for: a file written under it, so that an existing
+// one is asked about, or only the folder it lies in, so that no question about the file is asked.
+enum class SaveTarget { kFile, kFolder };
 
 class Desktop {
  public:
@@ -22,6 +27,10 @@ class Desktop {
   virtual void ShowMessage(const std::string& text) = 0;
   // "Confirm" with OK and Cancel; true for OK.
   virtual bool Confirm(const std::string& text) = 0;
+  // "Confirm" with three buttons, captioned in their order; the last one cancels, and so do
+  // Escape and the close box. Enter gives the default button. The index of the button pressed.
+  virtual int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+                     int defaultButton) = 0;
   // "Information" with OK.
   virtual void Information(const std::string& text) = 0;
   // "Error" with OK.
@@ -32,7 +41,7 @@ class Desktop {
   // The open dialog OD1 and the save dialog SD1, preset with a file name; the chosen program
   // path, or nothing when cancelled.
   virtual std::optional<std::string> OpenDialog(const std::string& fileName) = 0;
-  virtual std::optional<std::string> SaveDialog(const std::string& fileName) = 0;
+  virtual std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) = 0;
 
   // Opens the file with its associated program; the path is one argument and never reaches a
   // shell. A file that cannot be opened so is reported (ReportFailedStart); false then.

@@ -20,6 +20,7 @@ enum class FsError {
   kSameFile,      // source and destination of a copy are one file
   kExists,        // a name that had to be new exists
   kTooLarge,      // the file holds more than the caller's limit
+  kNoTrash,       // no trash of the desktop can take the file (another file system, none there)
   kOther,         // any other error the system reported
 };
 
@@ -84,6 +85,16 @@ class FileSystem {
   // Puts what was written so far to the file system that holds the directory on the disk, so
   // that it survives a crash or a power loss. A move calls it before it deletes its sources.
   virtual FsStatus MakeDurable(const std::string& dir) = 0;
+
+  // A key of the folder that a path names, every spelling of it resolved (letter case, "." and
+  // "..", symbolic links): folder a is folder b or lies somewhere below it exactly when
+  // FolderKey(a) begins with FolderKey(b). Empty when the path names no folder.
+  virtual std::string FolderKey(const std::string& path) = 0;
+
+  // Moves a file into the desktop's trash, from where it can be restored, as the file managers
+  // do: the freedesktop.org trash of the file's own file system, with its record of where the
+  // file was. Refuses what DeleteFile refuses; a file no trash can take stays (kNoTrash).
+  virtual FsStatus TrashFile(const std::string& path) = 0;
 };
 
 }  // namespace tarvolin

@@ -33,6 +33,8 @@ std::string_view FsStatusWord(const FsStatus& status) {
       return "exists";
     case FsError::kTooLarge:
       return "too-large";
+    case FsError::kNoTrash:
+      return "no-trash";
     case FsError::kOther:
       break;
   }
@@ -59,6 +61,8 @@ std::string FsStatusText(const FsStatus& status) {
       return "the file exists already";
     case FsError::kTooLarge:
       return "file too large";
+    case FsError::kNoTrash:
+      return "no trash can take the file";
     case FsError::kOther:
       break;
   }

@@ -10,7 +10,7 @@ namespace tarvolin {
 
 // A stable word naming the kind of a status, for machine-read output: "ok", "missing",
 // "not-a-file", "read-only", "no-permission", "no-space", "same-file", "exists", "too-large",
-// "failed".
+// "no-trash", "failed".
 std::string_view FsStatusWord(const FsStatus& status);
 
 // A short English reason, in lower case: "no space left on device", "permission denied",

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
+#include "platform/gio_trash.h"
 #include "platform/host_path.h"
 #include "platform/posix_fd.h"
 #include "platform/posix_name_resolver.h"
@@ -286,7 +288,10 @@ struct PosixFileSystem::Impl {
 #endif
   }
 
-  FsStatus Delete(const std::string& path) {
+  // Removes a regular file that is not read-only, with remove; unlink for a delete, the trash
+  // for a move into it.
+  template <typename Remove>
+  FsStatus RemoveFile(const std::string& path, Remove&& remove) {
     const auto resolved = names.Resolve(path);
     if (!resolved) {
       return kNoHostPath;
@@ -306,11 +311,43 @@ struct PosixFileSystem::Impl {
     if (const FsStatus found = DirectoryBefore(*resolved, dir, dirBefore); !found) {
       return found;
     }
-    if (::unlink(resolved->host.c_str()) != 0) {
-      return posix::LastSystemFailure();
+    if (const FsStatus removed = remove(resolved->host); !removed) {
+      return removed;
     }
     names.NoteChange(dir, dirBefore, posix::NameOf(resolved->host), false);
     return {};
+  }
+
+  FsStatus Delete(const std::string& path) {
+    return RemoveFile(path, [](const std::string& host) {
+      return ::unlink(host.c_str()) == 0 ? FsStatus{} : posix::LastSystemFailure();
+    });
+  }
+
+  FsStatus Trash(const std::string& path) {
+    return RemoveFile(path, posix::MoveToTrash);
+  }
+
+  // The folder's absolute path with every link resolved, ending in a slash.
+  std::string CanonicalFolder(const std::string& path) {
+    const auto resolved = names.Resolve(path);
+    if (!resolved) {
+      return {};
+    }
+    char* canonical = ::realpath(posix::DirArg(resolved->host), nullptr);
+    if (canonical == nullptr) {
+      return {};
+    }
+    std::string key = canonical;
+    std::free(canonical);
+    struct stat st {};
+    if (::stat(key.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      return {};
+    }
+    if (key.back() != '/') {
+      key += '/';
+    }
+    return key;
   }
 
   FsStatus Write(const std::string& path, const std::string& contents) {
@@ -567,6 +604,14 @@ std::string PosixFileSystem::DirectoryId(const std::string& path) {
 
 FsStatus PosixFileSystem::MakeDurable(const std::string& dir) {
   return impl_->Guarded(kOutOfMemory, [&] { return impl_->Sync(dir); });
+}
+
+std::string PosixFileSystem::FolderKey(const std::string& path) {
+  return impl_->Guarded(std::string(), [&] { return impl_->CanonicalFolder(path); });
+}
+
+FsStatus PosixFileSystem::TrashFile(const std::string& path) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->Trash(path); });
 }
 
 std::optional<std::string> PosixFileSystem::HostPathOf(const std::string& path) {

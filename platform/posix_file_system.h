@@ -33,6 +33,8 @@ class PosixFileSystem : public FileSystem {
   std::string FileId(const std::string& path) override;
   std::string DirectoryId(const std::string& path) override;
   FsStatus MakeDurable(const std::string& dir) override;
+  std::string FolderKey(const std::string& path) override;
+  FsStatus TrashFile(const std::string& path) override;
 
   // The host path a program path names, each component found with letter case ignored as above;
   // nothing when the program path names no host file.

@@ -5,11 +5,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStringList>
+#include <QTranslator>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/code_page.h"
@@ -75,21 +79,42 @@ QString Title() {
   return QString::fromUtf16(kApplicationTitle);
 }
 
+// A question of the file dialog itself, with Qt's standard buttons in the language of its texts.
+bool AskInDialog(QMessageBox::Icon icon, const QString& title, const QString& text,
+                 QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, title, text, buttons);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  ArrowWhileModal arrow;
+  return box.exec() == QMessageBox::Ok;
+}
+
 // What the save dialog asks once a name is chosen: the folder must exist, and a file that does
-// not exist yet is created only when the user agrees. False sends the user back to the dialog.
-bool SaveNameAccepted(const QString& title, const QString& chosen) {
+// not exist yet is created only when the user agrees; a name that stands only for its folder is
+// not asked about. False sends the user back to the dialog.
+bool SaveNameAccepted(const QString& title, const QString& chosen, SaveTarget target) {
   const QFileInfo file(chosen);
   if (!file.absoluteDir().exists()) {
-    RunBox(QMessageBox::Warning, title,
-           chosen + u"\nPath does not exist.\nCheck the path and try again."_s, false);
+    AskInDialog(QMessageBox::Warning, title,
+                QCoreApplication::translate("QFileDialog",
+                                            "%1\nDirectory not found.\nPlease verify the "
+                                            "correct directory name was given.")
+                    .arg(chosen),
+                QMessageBox::Ok);
     return false;
   }
-  return file.exists() ||
-         RunBox(QMessageBox::Question, title,
-                chosen + u"\nThis file does not exist.\nDo you want to create it?"_s, true);
+  return target == SaveTarget::kFolder || file.exists() ||
+         AskInDialog(QMessageBox::Question, title, chosen + u"\nТакого файла нет.\nСоздать его?"_s,
+                     QMessageBox::Ok | QMessageBox::Cancel);
 }
 
 }  // namespace
+
+bool InstallQtTranslation(QTranslator& translator) {
+  return translator.load(QLocale(QLocale::Russian, QLocale::Russia), u"qtbase"_s, u"_"_s,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+         QCoreApplication::installTranslator(&translator);
+}
 
 QString ToQString(std::string_view programText) {
   QString text(static_cast<qsizetype>(programText.size()), Qt::Uninitialized);
@@ -154,6 +179,24 @@ bool QtDesktop::Confirm(const std::string& text) {
   return RunBox(QMessageBox::Question, u"Confirm"_s, ToQString(text), true);
 }
 
+int QtDesktop::Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+                      int defaultButton) {
+  QMessageBox box(QMessageBox::Question, u"Confirm"_s, ToQString(text), QMessageBox::NoButton);
+  box.setTextFormat(Qt::PlainText);
+  std::array<QPushButton*, 3> pushed{};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    pushed[i] =
+        box.addButton(ToQString(buttons[i]),
+                      i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+  }
+  box.setEscapeButton(pushed.back());
+  box.setDefaultButton(pushed[static_cast<std::size_t>(std::clamp(defaultButton, 0, 2))]);
+  ArrowWhileModal arrow;
+  box.exec();
+  const auto chosen = std::find(pushed.begin(), pushed.end(), box.clickedButton());
+  return chosen == pushed.end() ? 2 : static_cast<int>(chosen - pushed.begin());
+}
+
 void QtDesktop::Information(const std::string& text) {
   RunBox(QMessageBox::Information, u"Information"_s, ToQString(text), false);
 }
@@ -167,14 +210,15 @@ void QtDesktop::ShowException(const std::string& text) {
 }
 
 std::optional<std::string> QtDesktop::OpenDialog(const std::string& fileName) {
-  return RunFileDialog(false, fileName);
+  return RunFileDialog(false, fileName, SaveTarget::kFile);
 }
 
-std::optional<std::string> QtDesktop::SaveDialog(const std::string& fileName) {
-  return RunFileDialog(true, fileName);
+std::optional<std::string> QtDesktop::SaveDialog(const std::string& fileName, SaveTarget target) {
+  return RunFileDialog(true, fileName, target);
 }
 
-std::optional<std::string> QtDesktop::RunFileDialog(bool save, const std::string& fileName) {
+std::optional<std::string> QtDesktop::RunFileDialog(bool save, const std::string& fileName,
+                                                    SaveTarget target) {
   QFileDialog dialog(
       nullptr, save ? u"Копирование (Перемещение) HTML-странички"_s : u"Открыть HTML-страничку"_s);
   dialog.setObjectName(save ? u"SD1"_s : u"OD1"_s);
@@ -185,6 +229,8 @@ std::optional<std::string> QtDesktop::RunFileDialog(bool save, const std::string
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilters({u"HTML-страничка (*.htm*)"_s, u"Все файлы (*)"_s});
   dialog.setDefaultSuffix(u"htm"_s);
+  // The dialog asks before it returns an existing file only when a file is written under the name.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, save && target == SaveTarget::kFolder);
   if (const auto host = HostPathFromProgram(fileName)) {
     dialog.selectFile(QString::fromUtf8(host->data(), static_cast<qsizetype>(host->size())));
   }
@@ -195,7 +241,7 @@ std::optional<std::string> QtDesktop::RunFileDialog(bool save, const std::string
       return std::nullopt;
     }
     chosen = dialog.selectedFiles().constFirst();
-  } while (save && !SaveNameAccepted(dialog.windowTitle(), chosen));
+  } while (save && !SaveNameAccepted(dialog.windowTitle(), chosen, target));
   auto program = ProgramPathFromQString(chosen);
   if (!program) {
     RunBox(QMessageBox::Critical, u"Error"_s, UnusableNameText(chosen), false);

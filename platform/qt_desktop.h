@@ -12,6 +12,8 @@
 
 #include "platform/desktop.h"
 
+class QTranslator;
+
 namespace tarvolin {
 
 // The title of the application, shown on plain message boxes.
@@ -30,6 +32,11 @@ std::optional<std::string> ProgramPathFromQString(const QString& hostPath);
 // Says why such a host path cannot be used.
 QString UnusableNameText(const QString& hostPath);
 
+// Installs Qt's Russian translation of its own texts (file dialogs, their questions, standard
+// buttons) from the folder Qt keeps its translations in; false when it is not there, and Qt's
+// texts stay in English.
+bool InstallQtTranslation(QTranslator& translator);
+
 class QtDesktop : public Desktop {
  public:
   // The host path of a program path, or nothing when it names no host file.
@@ -47,11 +54,13 @@ class QtDesktop : public Desktop {
   void SetWaitCursor(bool on) override;
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+             int defaultButton) override;
   void Information(const std::string& text) override;
   void Error(const std::string& text) override;
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
-  std::optional<std::string> SaveDialog(const std::string& fileName) override;
+  std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
   bool OpenFile(const std::string& path) override;
 
   // Codes of StartFile, as the system reports them: 32 and above mean started.
@@ -66,7 +75,8 @@ class QtDesktop : public Desktop {
   int StartFile(const std::string& path);
 
  private:
-  std::optional<std::string> RunFileDialog(bool save, const std::string& fileName);
+  std::optional<std::string> RunFileDialog(bool save, const std::string& fileName,
+                                           SaveTarget target);
 
   QString opener_;
   HostPathOf hostPathOf_;

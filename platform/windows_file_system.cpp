@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/windows_entry.h"
+#include "platform/windows_recycle_bin.h"
 #include "platform/windows_support.h"
 #include "platform/windows_temp_file.h"
 #include "platform/windows_text.h"
@@ -195,8 +196,12 @@ struct WindowsFileSystem::Impl {
     }
   }
 
-  static FsStatus Delete(const std::string& path) {
-    const std::wstring wide = win::WidePath(path);
+  // Whether the entry at a wide path is a file that may be removed: not a directory, not a
+  // device, not read-only. A mask names no one file.
+  static FsStatus Removable(const std::wstring& wide) {
+    if (win::HasWildcards(wide)) {
+      return win::SystemFailure(ERROR_INVALID_NAME);
+    }
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       return win::LastSystemFailure();
@@ -211,10 +216,52 @@ struct WindowsFileSystem::Impl {
     if (const FsStatus found = win::QueryEntry(wide, entry); found && entry.device) {
       return {FsError::kNotAFile, 0};
     }
+    return {};
+  }
+
+  static FsStatus Delete(const std::string& path) {
+    const std::wstring wide = win::WidePath(path);
+    if (const FsStatus removable = Removable(wide); !removable) {
+      return removable;
+    }
     if (::DeleteFileW(wide.c_str()) == 0) {
       return RefusalReason(wide, win::LastSystemFailure());
     }
     return {};
+  }
+
+  static FsStatus Trash(const std::string& path) {
+    const std::wstring wide = win::WidePath(path);
+    if (const FsStatus removable = Removable(wide); !removable) {
+      return removable;
+    }
+    return win::MoveToRecycleBin(wide);
+  }
+
+  // The path the system finds the folder under, every link followed and "." and ".." taken
+  // away, in upper case and ending in a backslash.
+  static std::string Key(const std::string& path) {
+    const std::wstring wide = win::WidePath(path);
+    if (win::HasWildcards(wide)) {
+      return {};
+    }
+    const Handle handle(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle || ::GetFileInformationByHandle(handle.get(), &info) == 0 ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return {};
+    }
+    std::wstring key = win::FinalPath(handle.get());
+    if (key.empty()) {
+      return {};
+    }
+    ::CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    if (key.back() != L'\\') {
+      key += L'\\';
+    }
+    return win::Utf8FromWide(key);
   }
 
   static FsStatus Write(const std::string& path, const std::string& contents) {
@@ -384,6 +431,14 @@ std::string WindowsFileSystem::DirectoryId(const std::string& path) {
 
 FsStatus WindowsFileSystem::MakeDurable(const std::string& dir) {
   return Impl::Guarded(kOutOfMemory, [&] { return Impl::Sync(dir); });
+}
+
+std::string WindowsFileSystem::FolderKey(const std::string& path) {
+  return Impl::Guarded(std::string(), [&] { return Impl::Key(path); });
+}
+
+FsStatus WindowsFileSystem::TrashFile(const std::string& path) {
+  return Impl::Guarded(kOutOfMemory, [&] { return Impl::Trash(path); });
 }
 
 }  // namespace tarvolin

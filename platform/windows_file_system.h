@@ -11,7 +11,7 @@ namespace tarvolin {
 // Program paths are Windows paths already: their Windows-1251 bytes become UTF-16 at each call,
 // and the system ignores letter case and expands the wildcards itself. A file is an entry that is
 // not a directory (a link counts as what it points to); a device is never read. Read-only is the
-// attribute. Names the code page cannot spell are not listed.
+// attribute. Names the code page cannot spell are not listed. The trash is the Recycle Bin.
 class WindowsFileSystem : public FileSystem {
  public:
   WindowsFileSystem();
@@ -31,6 +31,11 @@ class WindowsFileSystem : public FileSystem {
   std::string FileId(const std::string& path) override;
   std::string DirectoryId(const std::string& path) override;
   FsStatus MakeDurable(const std::string& dir) override;
+  // Letter case ignored, every link followed; "." and ".." are taken away as the system does it
+  // for every path, before any link is followed.
+  std::string FolderKey(const std::string& path) override;
+  // The Recycle Bin of the file's volume.
+  FsStatus TrashFile(const std::string& path) override;
 
  private:
   struct Impl;

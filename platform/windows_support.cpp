@@ -80,6 +80,27 @@ std::wstring WidePath(std::string_view programPath) {
   return L"\\\\?\\" + full;
 }
 
+std::wstring FinalPath(HANDLE handle) {
+  constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  const DWORD needed = ::GetFinalPathNameByHandleW(handle, nullptr, 0, kFlags);
+  if (needed == 0) {
+    return {};
+  }
+  std::wstring path(needed, L'\0');
+  const DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), needed, kFlags);
+  if (length == 0 || length >= needed) {
+    return {};
+  }
+  path.resize(length);
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+    return L"\\\\" + path.substr(8);
+  }
+  if (path.rfind(L"\\\\?\\", 0) == 0) {
+    return path.substr(4);
+  }
+  return path;
+}
+
 std::wstring DirectoryOf(const std::wstring& path) {
   for (std::size_t i = path.size(); i > 0; --i) {
     if (IsSeparator(path[i - 1]) || (i == 2 && path[1] == L':')) {

@@ -23,6 +23,10 @@ FsStatus LastSystemFailure();
 // the "\\?\" prefix, after being made absolute and normalised as the plain calls would do it.
 std::wstring WidePath(std::string_view programPath);
 
+// The path an open handle's object is found under, every link followed, with its drive letter
+// and without the prefix of the long paths; empty when the system cannot tell it.
+std::wstring FinalPath(HANDLE handle);
+
 // The directory part of a wide path, with its trailing backslash ("" when there is none).
 std::wstring DirectoryOf(const std::wstring& path);
 

@@ -19,11 +19,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <utility>
@@ -31,6 +33,7 @@
 #include "actions/action_runner.h"
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
+#include "analysis/page_summary.h"
 #include "analysis/status_hint.h"
 #include "persist/state_files.h"
 #include "platform/code_page.h"
@@ -66,6 +69,11 @@ class StateShowingDesktop : public Desktop {
     show_();
     return desktop_.Confirm(text);
   }
+  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+             int defaultButton) override {
+    show_();
+    return desktop_.Choose(text, buttons, defaultButton);
+  }
   void Information(const std::string& text) override {
     show_();
     desktop_.Information(text);
@@ -82,9 +90,9 @@ class StateShowingDesktop : public Desktop {
     show_();
     return desktop_.OpenDialog(fileName);
   }
-  std::optional<std::string> SaveDialog(const std::string& fileName) override {
+  std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override {
     show_();
-    return desktop_.SaveDialog(fileName);
+    return desktop_.SaveDialog(fileName, target);
   }
   bool OpenFile(const std::string& path) override {
     show_();
@@ -95,6 +103,39 @@ class StateShowingDesktop : public Desktop {
   Desktop& desktop_;
   std::function<void()> show_;
 };
+
+// The sizes of the form's design, in pixels at 96 dots per inch; a control gets more when its
+// contents need more, so that nothing is cut at any font or scale.
+constexpr int kTopBarHeight = 41;
+constexpr int kChoiceWidth = 263;
+constexpr int kColumnWidth = 145;
+constexpr int kCharsetBarHeight = 49;
+
+void SetHeightAtLeast(QWidget* widget, int design) {
+  widget->setMinimumHeight(std::max(design, widget->sizeHint().height()));
+}
+
+void SetFixedWidthAtLeast(QWidget* widget, int design) {
+  widget->setFixedWidth(std::max(design, widget->sizeHint().width()));
+}
+
+// The widest of the rows the view shows now, as its delegate draws them.
+int WidestRowInView(const QListView* view) {
+  const int rows = view->model()->rowCount();
+  if (rows == 0) {
+    return 0;
+  }
+  const int first = std::max(0, view->indexAt(QPoint(1, 1)).row());
+  const QModelIndex lastShown = view->indexAt(QPoint(1, view->viewport()->height() - 2));
+  const int last = lastShown.isValid() ? lastShown.row() : rows - 1;
+  int widest = 0;
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = view->model()->index(row, 0);
+    widest = std::max(widest, std::max(0, view->visualRect(index).left()) +
+                                  view->sizeHintForIndex(index).width());
+  }
+  return widest;
+}
 
 QGroupBox* GroupBox(const QString& name, const QString& caption, QWidget* parent) {
   auto* box = new QGroupBox(caption, parent);
@@ -170,6 +211,7 @@ TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* p
   BuildLinksTab();
   BuildSettingsTab();
   BuildBottomBar(central);
+  BuildDropFrame(central);
   ConnectOptions();
   BuildMenus();
   FormCreate();
@@ -182,10 +224,9 @@ TForm1::~TForm1() = default;
 // Top bar: the action choice and the page path.
 void TForm1::BuildTopBar(QWidget* central) {
   panel1_ = Panel(u"Panel1"_s, central);
-  panel1_->setMinimumHeight(41);
   rg2_ = new TRadioGroup(u"Действие : "_s, {u"Копия"_s, u"Перенос"_s, u"Удаление"_s}, panel1_);
   rg2_->setObjectName(u"RG2"_s);
-  rg2_->setFixedWidth(263);
+  SetFixedWidthAtLeast(rg2_, kChoiceWidth);
   rg2_->setAutoFillBackground(true);
   groupBox3_ = GroupBox(u"GroupBox3"_s, QString(), panel1_);
   edit1_ = new QLineEdit(groupBox3_);
@@ -203,6 +244,7 @@ void TForm1::BuildTopBar(QWidget* central) {
   topLayout->setContentsMargins(2, 2, 2, 2);
   topLayout->addWidget(rg2_);
   topLayout->addWidget(groupBox3_, 1);
+  SetHeightAtLeast(panel1_, kTopBarHeight);
   central->layout()->addWidget(panel1_);
 }
 
@@ -210,10 +252,10 @@ void TForm1::BuildTopBar(QWidget* central) {
 void TForm1::BuildFilesTab() {
   auto* files = new QWidget(tn1_);
   groupBox1_ = GroupBox(u"GroupBox1"_s, u"Длина (кб), N строки :"_s, files);
-  groupBox1_->setFixedWidth(145);
   listModel1_ = new StateListModel(state_.fileInfo, StateListModel::Shown::kAsWritten, this);
   listBox1_ = ListBox(u"ListBox1"_s, listModel1_, groupBox1_);
   (new QVBoxLayout(groupBox1_))->addWidget(listBox1_);
+  groupBox1_->setFixedWidth(std::max(kColumnWidth, groupBox1_->minimumSizeHint().width()));
   groupBox2_ = GroupBox(u"GroupBox2"_s, u"Список файлов (для данной HTML-страницы) : "_s, files);
   listModel2_ = new StateListModel(state_.fileList, StateListModel::Shown::kAsPath, this);
   listBox2_ = ListBox(u"ListBox2"_s, listModel2_, groupBox2_);
@@ -236,15 +278,15 @@ void TForm1::BuildFilesTab() {
 void TForm1::BuildTextTab() {
   auto* text = new QWidget(tn1_);
   panel4_ = Panel(u"Panel4"_s, text);
-  panel4_->setMinimumHeight(49);
   radioGroup1_ = new TRadioGroup(u"Кодировка : "_s, {u"Windows"_s, u"KOI8-r"_s}, panel4_);
   radioGroup1_->setObjectName(u"RadioGroup1"_s);
-  radioGroup1_->setFixedWidth(263);
+  SetFixedWidthAtLeast(radioGroup1_, kChoiceWidth);
   groupBox4_ = GroupBox(u"GroupBox4"_s, QString(), panel4_);
   auto* charsetLayout = new QHBoxLayout(panel4_);
   charsetLayout->setContentsMargins(2, 2, 2, 2);
   charsetLayout->addWidget(radioGroup1_);
   charsetLayout->addWidget(groupBox4_, 1);
+  SetHeightAtLeast(panel4_, kCharsetBarHeight);
   panel3_ = Panel(u"Panel3"_s, text);
   memo1_ = new MemoView(u"Memo1"_s, panel3_);
   auto* memo1Layout = new QVBoxLayout(panel3_);
@@ -277,7 +319,6 @@ void TForm1::BuildLinksTab() {
 void TForm1::BuildSettingsTab() {
   auto* settings = new QWidget(tn1_);
   groupBox5_ = GroupBox(u"GroupBox5"_s, u"Расширения файлов : "_s, settings);
-  groupBox5_->setFixedWidth(145);
   memo4_ = new QPlainTextEdit(groupBox5_);
   memo4_->setObjectName(u"Memo4"_s);
   memo4_->setAcceptDrops(false);
@@ -293,9 +334,12 @@ void TForm1::BuildSettingsTab() {
   auto* extLayout = new QVBoxLayout(groupBox5_);
   extLayout->addWidget(memo4_, 1);
   extLayout->addWidget(label3_);
+  groupBox5_->setFixedWidth(std::max(kColumnWidth, groupBox5_->minimumSizeHint().width()));
   panel5_ = Panel(u"Panel5"_s, settings);
   checkBox1_ = new QCheckBox(u"Имена файлов : строчными буквами"_s, panel5_);
   checkBox1_->setObjectName(u"CheckBox1"_s);
+  checkBox5_ = new QCheckBox(u"Удалять в корзину"_s, panel5_);
+  checkBox5_->setObjectName(u"CheckBox5"_s);
   groupBox6_ = GroupBox(u"GroupBox6"_s, u"Drag and Drop  :  "_s, panel5_);
   label1_ = new QLabel(u"В случае использования Drag and Drop (перетаскивание)  :"_s, groupBox6_);
   label1_->setObjectName(u"Label1"_s);
@@ -321,6 +365,7 @@ void TForm1::BuildSettingsTab() {
   webLayout->addWidget(checkBox4_);
   auto* optionsLayout = new QVBoxLayout(panel5_);
   optionsLayout->addWidget(checkBox1_);
+  optionsLayout->addWidget(checkBox5_);
   optionsLayout->addWidget(groupBox6_);
   optionsLayout->addWidget(groupBox8_);
   optionsLayout->addStretch(1);
@@ -331,22 +376,59 @@ void TForm1::BuildSettingsTab() {
   tn1_->addTab(settings, u"Настройки"_s);
 }
 
-// Bottom bar: the hint of the pop-up menu, and at its right what the last load found worth
-// telling.
+// Bottom bar: the hint of the pop-up menu, what the page holds, and at its right what the last
+// load found worth telling. Each of the two texts is cut with "…" when the bar is short of room,
+// the pop-up hint never; a further section goes beside them in the same layout.
 void TForm1::BuildBottomBar(QWidget* central) {
   panel2_ = Panel(u"Panel2"_s, central);
   panel2_->setFixedHeight(30);
   label2_ = new QLabel(u"Правая кнопка мыши - дополнительное меню"_s, panel2_);
   label2_->setObjectName(u"Label2"_s);
   label2_->hide();
+  label5_ = new ElidedLabel(panel2_);
+  label5_->setObjectName(u"Label5"_s);
+  // As wide as its text where there is room.
+  label5_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   label4_ = new ElidedLabel(panel2_);
   label4_->setObjectName(u"Label4"_s);
   label4_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* bottomLayout = new QHBoxLayout(panel2_);
   bottomLayout->setContentsMargins(6, 0, 6, 0);
+  bottomLayout->setSpacing(12);
   bottomLayout->addWidget(label2_);
+  bottomLayout->addWidget(label5_);
   bottomLayout->addWidget(label4_, 1);
   central->layout()->addWidget(panel2_);
+}
+
+// Shown over the whole window while a file is dragged over it; the mouse passes through it.
+void TForm1::BuildDropFrame(QWidget* central) {
+  dropFrame_ = new QLabel(u"Отпустите файл, чтобы открыть страницу"_s, central);
+  dropFrame_->setObjectName(u"DropFrame"_s);
+  dropFrame_->setAlignment(Qt::AlignCenter);
+  dropFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont font = dropFrame_->font();
+  font.setBold(true);
+  dropFrame_->setFont(font);
+  const QColor mark = QApplication::palette().color(QPalette::Highlight);
+  QColor tint = mark;
+  tint.setAlpha(40);
+  dropFrame_->setStyleSheet(u"QLabel { border: 4px dashed %1; background: %2; color: %1; }"_s.arg(
+      mark.name(), tint.name(QColor::HexArgb)));
+  dropFrame_->hide();
+}
+
+// The column of sizes and lines is as wide as the widest entry it has shown since the entries
+// changed, within the design's width (or its caption's) and a third of the window.
+void TForm1::FitInfoColumn() {
+  if (!groupBox1_->isVisible()) {
+    return;
+  }
+  infoWidest_ = std::max(infoWidest_, WidestRowInView(listBox1_));
+  const int least = std::max(kColumnWidth, groupBox1_->minimumSizeHint().width());
+  const int most = std::max(least, width() / 3);
+  const int around = groupBox1_->width() - listBox1_->viewport()->width();
+  groupBox1_->setFixedWidth(std::clamp(infoWidest_ + around, least, most));
 }
 
 void TForm1::ConnectOptions() {
@@ -356,10 +438,20 @@ void TForm1::ConnectOptions() {
     if (!showing_) {
       tab_ = static_cast<Tab>(index);
     }
+    FitInfoColumn();
   });
+  const auto entriesChanged = [this] { infoWidest_ = 0; };
+  connect(listModel1_, &QAbstractItemModel::modelReset, this, entriesChanged);
+  connect(listModel1_, &QAbstractItemModel::dataChanged, this, entriesChanged);
+  connect(listBox1_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::FitInfoColumn);
   connect(checkBox1_, &QCheckBox::toggled, this, [this](bool on) {
     if (!showing_) {
       state_.lowerCaseNames = on;
+    }
+  });
+  connect(checkBox5_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!showing_) {
+      state_.useTrash = on;
     }
   });
   connect(checkBox2_, &QCheckBox::toggled, this, [this](bool on) {
@@ -430,14 +522,17 @@ void TForm1::ShowState() {
   }
   listModel1_->Refresh();
   listModel2_->Refresh();
+  FitInfoColumn();
   radioGroup1_->SetItemIndex(CharsetIndex(state_.charset));
   rg2_->SetItemIndex(static_cast<int>(state_.action));
   PaintActionChoice();
   checkBox1_->setChecked(state_.lowerCaseNames);
+  checkBox5_->setChecked(state_.useTrash);
   checkBox2_->setChecked(state_.actOnDrop);
   checkBox3_->setChecked(state_.webPaths);
   checkBox4_->setChecked(state_.keepFolders);
   label4_->SetHint(ToQString(StatusHint(state_.notes)));
+  label5_->SetHint(ToQString(PageSummaryText(SummarizePage(state_))));
   tn1_->setCurrentIndex(static_cast<int>(tab_));
   showing_ = false;
 }
@@ -449,6 +544,7 @@ void TForm1::TakeEdits() {
     memo4Shown_ = Fingerprint(state_.extensions);
   }
   state_.lowerCaseNames = checkBox1_->isChecked();
+  state_.useTrash = checkBox5_->isChecked();
   state_.actOnDrop = checkBox2_->isChecked();
   state_.webPaths = checkBox3_->isChecked();
   state_.keepFolders = checkBox4_->isChecked();
@@ -498,6 +594,16 @@ void TForm1::FormCloseQuery() {
   // program can always be quit.
   SaveWindowState(state_, fs_, *desktop_, mainDir_);
   setAcceptDrops(false);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FitInfoColumn();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FitInfoColumn();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -728,33 +834,51 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::AcceptsDrop(const QMimeData* mime) const {
-  return mime != nullptr && mime->hasUrls() && !mime->urls().isEmpty() &&
-         mime->urls().constFirst().isLocalFile();
+// A drop is taken as a copy, whatever the source proposes: told "move", a file manager would
+// delete the page it dragged. A source that does not offer a copy is refused.
+bool TForm1::AcceptsDrop(const QDropEvent* event) const {
+  const QMimeData* mime = event->mimeData();
+  return (event->possibleActions() & Qt::CopyAction) != 0 && mime != nullptr && mime->hasUrls() &&
+         !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile();
+}
+
+bool TForm1::TakeAsCopy(QDropEvent* event) {
+  if (!AcceptsDrop(event)) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
+}
+
+// While a file that the window takes is dragged over it, a frame around the window says so.
+void TForm1::ShowDropFrame(bool on) {
+  if (on) {
+    dropFrame_->setGeometry(centralWidget()->rect());
+    dropFrame_->raise();
+  }
+  dropFrame_->setVisible(on);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (AcceptsDrop(event->mimeData())) {
-    event->acceptProposedAction();
-  } else {
-    event->ignore();
-  }
+  ShowDropFrame(TakeAsCopy(event));
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-  if (AcceptsDrop(event->mimeData())) {
-    event->acceptProposedAction();
-  } else {
-    event->ignore();
-  }
+  ShowDropFrame(TakeAsCopy(event));
+}
+
+void TForm1::dragLeaveEvent(QDragLeaveEvent* event) {
+  ShowDropFrame(false);
+  event->accept();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  if (!AcceptsDrop(event->mimeData())) {
-    event->ignore();
+  ShowDropFrame(false);
+  if (!TakeAsCopy(event)) {
     return;
   }
-  event->acceptProposedAction();
   // The page is loaded once the drag has ended: its message box must not hold up the program
   // the file came from.
   QMetaObject::invokeMethod(

@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 
 class QAction;
+class QDropEvent;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -22,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
-class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -102,8 +102,11 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -114,6 +117,7 @@ class TForm1 : public QMainWindow {
   void BuildLinksTab();
   void BuildSettingsTab();
   void BuildBottomBar(QWidget* central);
+  void BuildDropFrame(QWidget* central);
   void ConnectOptions();
   void BuildMenus();
   void FormCreate();
@@ -127,7 +131,11 @@ class TForm1 : public QMainWindow {
 
   void Load(const std::string& path);
   void PaintActionChoice();
-  bool AcceptsDrop(const QMimeData* mime) const;
+  void FitInfoColumn();
+  bool AcceptsDrop(const QDropEvent* event) const;
+  // Accepts the drag or drop as a copy; false when the window does not take it.
+  bool TakeAsCopy(QDropEvent* event);
+  void ShowDropFrame(bool on);
   void SyncSelection(QListView* from, QListView* to);
 
   FileSystem& fs_;
@@ -139,6 +147,7 @@ class TForm1 : public QMainWindow {
   std::size_t memo4Shown_ = 0;
   bool showing_ = false;
   bool syncing_ = false;
+  int infoWidest_ = 0;  // the widest info entry shown since the entries changed
 
   QFrame* panel1_ = nullptr;
   TRadioGroup* rg2_ = nullptr;
@@ -164,6 +173,7 @@ class TForm1 : public QMainWindow {
   QLabel* label3_ = nullptr;
   QFrame* panel5_ = nullptr;
   QCheckBox* checkBox1_ = nullptr;
+  QCheckBox* checkBox5_ = nullptr;
   QGroupBox* groupBox6_ = nullptr;
   QLabel* label1_ = nullptr;
   QCheckBox* checkBox2_ = nullptr;
@@ -173,7 +183,9 @@ class TForm1 : public QMainWindow {
   QCheckBox* checkBox4_ = nullptr;
   QFrame* panel2_ = nullptr;
   QLabel* label2_ = nullptr;
-  ElidedLabel* label4_ = nullptr;
+  ElidedLabel* label4_ = nullptr;  // the hint of the last load
+  ElidedLabel* label5_ = nullptr;  // what the page holds: files, missing, size, handled
+  QLabel* dropFrame_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
 };

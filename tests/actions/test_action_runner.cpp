@@ -36,7 +36,8 @@ class RunActionTest : public ::testing::Test {
   ActionOutcome Run(Action action, Scope scope, std::string destination = "D:\\Out\\Index.htm") {
     state.action = action;
     desktop.saveAnswers.push_back(std::move(destination));
-    return RunAction(state, scope, fs, desktop);
+    result = RunAction(state, scope, fs, desktop);
+    return result.outcome;
   }
 
   // Nothing is lost: the bytes of every source file are still in some file.
@@ -54,6 +55,7 @@ class RunActionTest : public ::testing::Test {
   ScriptedDesktop desktop;
   WindowState state;
   std::vector<std::pair<std::string, std::string>> originals;
+  ActionResult result;
 };
 
 // The names are lowered; the files go into the folder as it was chosen (the same folder as
@@ -92,19 +94,23 @@ TEST_F(RunActionTest, BeforeAnyPageIsLoadedCopiesOntoThemselvesFail) {
   EXPECT_EQ(Run(Action::kCopy, Scope::kPageAndFiles, "c:\\site\\x.htm"), ActionOutcome::kDone);
   EXPECT_EQ(state.fileList[0], "C:\\Site\\Logo.GIF");
   EXPECT_EQ(state.pagePath, "C:\\Site\\Index.htm");
-  EXPECT_EQ(desktop.log.back(), kDone);
+  EXPECT_EQ(desktop.log.back(), kDone + "\n" + "Обработано: 1, не обработано: 2.\n"_w +
+                                    "C:/Site/Logo.GIF — это тот же самый файл\n"_w +
+                                    "C:/Site/Index.htm — это тот же самый файл"_w);
   ExpectNothingLost();
 }
 
 TEST_F(RunActionTest, DeleteAsksTwiceAndNeedsNoDialog) {
   desktop.confirmAnswers = {true, true};
   state.action = Action::kDelete;
-  EXPECT_EQ(RunAction(state, Scope::kPageOnly, fs, desktop), ActionOutcome::kDone);
+  EXPECT_EQ(RunAction(state, Scope::kPageOnly, fs, desktop).outcome, ActionOutcome::kDone);
   EXPECT_FALSE(fs.Has("C:\\Site\\Index.htm"));
+  EXPECT_TRUE(fs.trash.empty());
   EXPECT_EQ(state.pagePath, "*C:\\Site\\Index.htm");
   EXPECT_THAT(state.fileList, ElementsAre("C:\\Site\\Logo.GIF", "C:\\Site\\pics\\b.gif"));
+  // The checks before a delete run under the wait cursor, and so does the deleting.
   EXPECT_THAT(desktop.log, ElementsAre(kAskDelete, "beep 0", kAskDeleteAgain, "wait on", "wait off",
-                                       "beep 0", kDone));
+                                       "wait on", "wait off", "beep 0", kDone));
 }
 
 TEST_F(RunActionTest, ARefusedConfirmationTouchesNothing) {
@@ -113,7 +119,7 @@ TEST_F(RunActionTest, ARefusedConfirmationTouchesNothing) {
   for (const auto& [action, answers] : refusals) {
     desktop.confirmAnswers = answers;
     state.action = action;
-    EXPECT_EQ(RunAction(state, Scope::kPageAndFiles, fs, desktop), ActionOutcome::kRefused);
+    EXPECT_EQ(RunAction(state, Scope::kPageAndFiles, fs, desktop).outcome, ActionOutcome::kRefused);
   }
   EXPECT_TRUE(fs.calls.empty());
   EXPECT_EQ(state.pagePath, "C:\\Site\\Index.htm");
@@ -122,13 +128,13 @@ TEST_F(RunActionTest, ARefusedConfirmationTouchesNothing) {
 }
 
 TEST_F(RunActionTest, EmptyFileListOrCancelledDialogEndsSilently) {
-  EXPECT_EQ(RunAction(state, Scope::kPageOnly, fs, desktop), ActionOutcome::kNoDestination);
+  EXPECT_EQ(RunAction(state, Scope::kPageOnly, fs, desktop).outcome, ActionOutcome::kNoDestination);
   state.fileList.clear();
   state.fileInfo.clear();
-  EXPECT_EQ(RunAction(state, Scope::kFilesOnly, fs, desktop), ActionOutcome::kEmptyList);
+  EXPECT_EQ(RunAction(state, Scope::kFilesOnly, fs, desktop).outcome, ActionOutcome::kEmptyList);
   desktop.confirmAnswers = {true, true};
   state.action = Action::kDelete;
-  EXPECT_EQ(RunAction(state, Scope::kPageAndFiles, fs, desktop), ActionOutcome::kEmptyList);
+  EXPECT_EQ(RunAction(state, Scope::kPageAndFiles, fs, desktop).outcome, ActionOutcome::kEmptyList);
   EXPECT_TRUE(fs.calls.empty());
   EXPECT_THAT(desktop.log,
               ElementsAre("save C:\\Site\\Index.htm", kAskDelete, "beep 0", kAskDeleteAgain));
@@ -184,7 +190,12 @@ TEST_F(RunActionTest, RepeatingMarksNothingNew) {
   Run(Action::kCopy, Scope::kPageAndFiles);
   EXPECT_EQ(state.fileList, after.fileList);
   EXPECT_EQ(state.pagePath, after.pagePath);
-  EXPECT_EQ(desktop.log.back(), kDone);
+  // The second run handled nothing, and says so; the marked entries are not tried again.
+  EXPECT_EQ(desktop.log.back(), kDone + "\n" + "Обработано: 0, не обработано: 3.\n"_w +
+                                    "*C:/Site/Logo.GIF — уже обработан (\"*\")\n"_w +
+                                    "*C:/Site/pics/b.gif — уже обработан (\"*\")\n"_w +
+                                    "*C:/Site/Index.htm — уже обработан (\"*\")"_w);
+  EXPECT_EQ(fs.calls.size(), 3u);
 }
 
 TEST_F(RunActionTest, TwoEntriesWithOneFileNameNeverReplaceEachOther) {
@@ -198,6 +209,7 @@ TEST_F(RunActionTest, TwoEntriesWithOneFileNameNeverReplaceEachOther) {
               ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif", "C:\\Site\\B.GIF"));
   EXPECT_EQ(fs.Contents("D:\\Out\\b.gif"), "b bytes");
   EXPECT_EQ(fs.Contents("C:\\Site\\b.gif"), "the other b");
+  EXPECT_EQ(ReasonWord(result.entries[2]), "name-taken");
   ExpectNothingLost();
 }
 
@@ -212,7 +224,9 @@ TEST_F(RunActionTest, AFileInTheChosenFolderIsNotReplacedByAnotherEntry) {
     state.fileList = {"C:\\Site\\Logo.GIF", "D:\\Out\\Logo.gif"};
     state.fileInfo = {"a", "b"};
     desktop.confirmAnswers = {true};
-    Run(action, Scope::kFilesOnly);
+    desktop.chooseAnswers = {0};  // a move takes D:\Out\Logo.gif along, though it lies outside
+    EXPECT_EQ(Run(action, Scope::kFilesOnly), ActionOutcome::kDone);
+    EXPECT_EQ(ReasonWord(result.entries[0]), "in-the-way");
     EXPECT_THAT(state.fileList, ElementsAre("C:\\Site\\Logo.GIF", "D:\\Out\\Logo.gif"))
         << static_cast<int>(action);
     EXPECT_EQ(fs.Contents("D:\\Out\\Logo.gif"), "the logo that lives in Out")
@@ -239,6 +253,8 @@ TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
     std::function<void(FakeFileSystem&)> arrange;
     std::vector<std::string> marks;  // the file list afterwards
     std::string destinationLogo;     // what d:\out\logo.gif holds afterwards, "" for no file
+    std::string reason;              // of Logo.GIF in the result message, "" when handled
+    std::string_view word;           // of Logo.GIF for scripts
   };
   const std::string logo = "C:\\Site\\Logo.GIF", b = "C:\\Site\\pics\\b.gif";
   const Case cases[] = {
@@ -246,17 +262,23 @@ TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
        Action::kCopy,
        [&](FakeFileSystem& f) { f.Remove(logo); },
        {logo, "*" + b},
-       ""},
+       "",
+       "нет такого файла или папки"_w,
+       "missing"},
       {"destination read-only",
        Action::kCopy,
        [](FakeFileSystem& f) { f.AddFile("D:\\Out\\logo.gif", "old", true); },
        {logo, "*" + b},
-       "old"},
+       "old",
+       "в папке назначения файл только для чтения"_w,
+       "read-only"},
       {"destination is a directory",
        Action::kMove,
        [](FakeFileSystem& f) { f.AddDirectory("D:\\Out\\logo.gif"); },
        {logo, "*" + b},
-       ""},
+       "",
+       "это не файл"_w,
+       "not-a-file"},
       {"destination unwritable",
        Action::kMove,
        [](FakeFileSystem& f) {
@@ -264,7 +286,9 @@ TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
          f.unwritable.insert("D:\\Out\\logo.gif");
        },
        {logo, "*" + b},
-       "old"},
+       "old",
+       "нет доступа"_w,
+       "no-permission"},
       {"write fails half way",
        Action::kMove,
        [](FakeFileSystem& f) {
@@ -272,28 +296,44 @@ TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
          f.failAfterBytes = 8;
        },
        {logo, "*" + b},
-       "old"},
+       "old",
+       "нет места на диске"_w,
+       "no-space"},
       {"destination directory read-only",
        Action::kMove,
        [](FakeFileSystem& f) { f.readOnlyDirs.insert("D:\\Out"); },
        {logo, b},
-       ""},
-      {"destination directory missing", Action::kCopy, [](FakeFileSystem&) {}, {logo, b}, ""},
+       "",
+       "нет доступа"_w,
+       "no-permission"},
+      {"destination directory missing",
+       Action::kCopy,
+       [](FakeFileSystem&) {},
+       {logo, b},
+       "",
+       "нет такого файла или папки"_w,
+       "missing"},
       {"read-only source in a move",
        Action::kMove,
        [&](FakeFileSystem& f) { f.AddFile(logo, "logo bytes", true); },
        {logo, "*" + b},
-       "logo bytes"},
+       "logo bytes",
+       "копия сделана, но файл не удалён: файл только для чтения"_w,
+       "read-only"},
       {"delete fails in a move",
        Action::kMove,
        [&](FakeFileSystem& f) { f.undeletable.insert(logo); },
        {logo, "*" + b},
-       "logo bytes"},
+       "logo bytes",
+       "копия сделана, но файл не удалён: нет доступа"_w,
+       "no-permission"},
       {"existing destination replaced whole",
        Action::kCopy,
        [](FakeFileSystem& f) { f.AddFile("D:\\Out\\logo.gif", "an older and longer logo"); },
        {"*" + logo, "*" + b},
-       "logo bytes"},
+       "logo bytes",
+       "",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -313,7 +353,24 @@ TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
     EXPECT_EQ(state.fileList, c.marks);
     EXPECT_EQ(fs.Has("D:\\Out\\logo.gif") ? fs.Contents("D:\\Out\\logo.gif") : "",
               c.destinationLogo);
-    EXPECT_EQ(desktop.log.back(), kDone);
+    ASSERT_EQ(result.entries.size(), 2u);
+    const EntryOutcome& logoOutcome = result.entries[0];
+    EXPECT_EQ(ReasonText(logoOutcome), c.reason);
+    EXPECT_EQ(ReasonWord(logoOutcome), c.word);
+    // The copy that was made is named, whether or not the move then removed its source.
+    EXPECT_EQ(logoOutcome.destination.has_value(),
+              !c.destinationLogo.empty() && c.destinationLogo != "old");
+    const std::size_t handled = result.HandledCount();
+    const std::string summary = "Обработано: "_w + std::to_string(handled) + ", не обработано: "_w +
+                                std::to_string(2 - handled) + ".";
+    if (c.reason.empty()) {
+      EXPECT_EQ(desktop.log.back(), kDone);
+    } else {
+      EXPECT_EQ(desktop.log.back().rfind(
+                    kDone + "\n" + summary + "\nC:/Site/Logo.GIF — "_w + c.reason, 0),
+                0u)
+          << desktop.log.back();
+    }
     ExpectNothingLost();
   }
 }

@@ -48,11 +48,13 @@ class KeepFoldersTest : public ::testing::Test {
     }
   }
 
+  // The files outside the page's folder (banner.gif of "../", the absolute X.gif) go along
+  // unasked: the places of the kept folders are under test here.
   ActionOutcome Run(Action action, Scope scope, std::string destination = "\\out\\Page.html") {
     state.action = action;
     desktop.confirmAnswers = {true, true};
     desktop.saveAnswers.push_back(std::move(destination));
-    return RunAction(state, scope, fs, desktop);
+    return RunAction(state, scope, fs, desktop, {Settle::kInclude, Settle::kInclude}).outcome;
   }
 
   std::vector<std::string> Under(const std::string& folder) const {
@@ -66,12 +68,12 @@ class KeepFoldersTest : public ::testing::Test {
   }
 
   void ExpectNothingLost() const {
-    for (const auto& [path, contents] : originals) {
-      const auto all = fs.AllFiles();
-      EXPECT_TRUE(std::any_of(
-          all.begin(), all.end(),
-          [&, &bytes = contents](const std::string& f) { return fs.Contents(f) == bytes; }))
-          << "the bytes of " << path << " are gone";
+    const auto all = fs.AllFiles();
+    for (const auto& original : originals) {
+      EXPECT_TRUE(
+          std::any_of(all.begin(), all.end(),
+                      [&](const std::string& f) { return fs.Contents(f) == original.second; }))
+          << "the bytes of " << original.first << " are gone";
     }
   }
 
@@ -93,7 +95,8 @@ TEST_F(KeepFoldersTest, CopyKeepsThePlacesBelowTheCommonFolder) {
               ElementsAre("*" + kLogo, "*" + kSub, "*" + kBanner, kGone, "*" + kAbsolute));
   EXPECT_EQ(state.pagePath, "*" + kPage);
   EXPECT_THAT(fs.calls, Contains("mkdir \\out\\site\\Page_files\\sub"));
-  EXPECT_EQ(desktop.log.back(), "message " + "Готово !"_w);
+  EXPECT_EQ(desktop.log.back(), "message " + "Готово !\nОбработано: 5, не обработано: 1.\n"_w +
+                                    "/web/site/gone.png — нет такого файла или папки"_w);
 }
 
 // The files keep the places they have beside the page also when the page itself stays.

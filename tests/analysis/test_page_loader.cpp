@@ -140,6 +140,11 @@ TEST_F(LoadPageTest, APageInAFolderThatRefusesAccessIsReportedAndChangesNothing)
   EXPECT_EQ(PageAccess(fs, kPage), (FsStatus{FsError::kNoPermission, EACCES}));
   EXPECT_EQ(PageAccess(fs, "C:\\Site\\missing.htm").error, FsError::kNoPermission);
   EXPECT_EQ(PageAccess(fs, "C:\\Other\\missing.htm").error, FsError::kNotFound);
+  // A marked path, or one with wildcards, is not read at all.
+  fs.calls.clear();
+  EXPECT_EQ(PageAccess(fs, "*" + kPage).error, FsError::kNotFound);
+  EXPECT_EQ(PageAccess(fs, "C:\\Site\\*.htm").error, FsError::kNotFound);
+  EXPECT_TRUE(fs.calls.empty());
 }
 
 TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {

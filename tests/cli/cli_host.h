@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvolin::clitest {
@@ -15,10 +17,29 @@ struct Result {
   std::string err;
 };
 
+// Names and values (UTF-8) a program gets in its environment beside those it inherits.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // Runs program with the arguments (UTF-8), standard input empty as in CI, standard output and
 // error caught in files in dir.
 Result RunProgram(const std::string& program, const std::vector<std::string>& args,
-                  const std::filesystem::path& dir);
+                  const std::filesystem::path& dir, const Environment& env = {});
+
+// What a program run on a terminal wrote to it, standard error included; nothing on a host whose
+// tests have no terminal to give it.
+std::optional<std::string> RunOnTerminal(const std::string& program,
+                                         const std::vector<std::string>& args,
+                                         const std::filesystem::path& dir);
+
+// A desktop trash of a program's own, below home: the environment that gives it to the program,
+// and the folders of the trashed files and of their records. Nothing on a host whose trash is the
+// system's and cannot be looked into so.
+struct OwnTrash {
+  Environment environment;
+  std::filesystem::path files;
+  std::filesystem::path info;
+};
+std::optional<OwnTrash> OwnTrashIn(const std::filesystem::path& home);
 
 // Whether RunProgramUnprivileged can run a program as a user whom the permission bits bind.
 bool CanRunUnprivileged();

@@ -32,8 +32,12 @@ std::string Quoted(const std::string& arg) {
 
 // Standard input is /dev/null, as in CI.
 Result RunProgram(const std::string& program, const std::vector<std::string>& args,
-                  const std::filesystem::path& dir) {
-  std::string command = Quoted(program);
+                  const std::filesystem::path& dir, const Environment& env) {
+  std::string command;
+  for (const auto& [name, value] : env) {
+    command.append(name).append("=").append(Quoted(value)).append(" ");
+  }
+  command.append(Quoted(program));
   for (const auto& arg : args) {
     command.append(" ").append(Quoted(arg));
   }
@@ -42,6 +46,31 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
   command.append(" 2>").append(Quoted(errFile.string()));
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outFile), ReadFile(errFile)};
+}
+
+// script(1) gives the program a terminal and keeps what it wrote there; a host without it gives
+// an empty record, which no test takes for the program's.
+std::optional<std::string> RunOnTerminal(const std::string& program,
+                                         const std::vector<std::string>& args,
+                                         const std::filesystem::path& dir) {
+  std::string inner = Quoted(program);
+  for (const auto& arg : args) {
+    inner.append(" ").append(Quoted(arg));
+  }
+  const std::filesystem::path log = dir / "typescript";
+  const std::string command =
+      "script -qec " + Quoted(inner) + " " + Quoted(log.string()) + " </dev/null >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return status == -1 ? std::string() : ReadFile(log);
+}
+
+// GIO takes the home trash from the data folder.
+std::optional<OwnTrash> OwnTrashIn(const std::filesystem::path& home) {
+  std::filesystem::create_directories(home);
+  const std::filesystem::path data = home / "data";
+  return OwnTrash{{{"HOME", home.string()}, {"XDG_DATA_HOME", data.string()}},
+                  data / "Trash" / "files",
+                  data / "Trash" / "info"};
 }
 
 bool CanRunUnprivileged() {

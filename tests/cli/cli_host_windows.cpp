@@ -1,5 +1,7 @@
 #include "platform/windows_api.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 
@@ -41,11 +43,34 @@ HANDLE Inheritable(const std::filesystem::path& path, DWORD access, DWORD dispos
                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// This process's environment block with env's names set: each entry "NAME=value", the block
+// ended by an empty one. Names are compared with letter case ignored, as the system does.
+std::wstring EnvironmentBlock(const Environment& env) {
+  std::wstring block;
+  wchar_t* own = ::GetEnvironmentStringsW();
+  for (const wchar_t* entry = own; entry != nullptr && *entry != L'\0';
+       entry += std::wcslen(entry) + 1) {
+    const std::wstring line(entry);
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const auto& pair) {
+      const std::wstring name = win::WideFromUtf8(pair.first).value_or(L"") + L"=";
+      return ::_wcsnicmp(line.c_str(), name.c_str(), name.size()) == 0;
+    });
+    if (!replaced) {
+      block += line + L'\0';
+    }
+  }
+  ::FreeEnvironmentStringsW(own);
+  for (const auto& [name, value] : env) {
+    block += win::WideFromUtf8(name + "=" + value).value_or(L"") + L'\0';
+  }
+  return block + L'\0';
+}
+
 }  // namespace
 
 // Standard input is NUL, as /dev/null in CI.
 Result RunProgram(const std::string& program, const std::vector<std::string>& args,
-                  const std::filesystem::path& dir) {
+                  const std::filesystem::path& dir, const Environment& env) {
   std::wstring command = Quoted(win::WideFromUtf8(program).value_or(L""));
   for (const auto& arg : args) {
     command += L" " + Quoted(win::WideFromUtf8(arg).value_or(L"?"));
@@ -62,8 +87,9 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   Result result;
-  if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &process) != 0) {
+  std::wstring block = EnvironmentBlock(env);
+  if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                       block.data(), nullptr, &startup, &process) != 0) {
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     if (::GetExitCodeProcess(process.hProcess, &code) != 0) {
@@ -78,6 +104,18 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
   result.out = ReadFile(outFile);
   result.err = ReadFile(errFile);
   return result;
+}
+
+// The tests run without a console of their own.
+std::optional<std::string> RunOnTerminal(const std::string& /*program*/,
+                                         const std::vector<std::string>& /*args*/,
+                                         const std::filesystem::path& /*dir*/) {
+  return std::nullopt;
+}
+
+// The Recycle Bin is the system's; no program can be given one of its own.
+std::optional<OwnTrash> OwnTrashIn(const std::filesystem::path& /*home*/) {
+  return std::nullopt;
 }
 
 // The read-only attribute binds every user alike; there is no user to become for the test.

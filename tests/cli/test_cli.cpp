@@ -99,9 +99,11 @@ class CliTest : public ::testing::Test {
     fs::remove_all(dir, ignored);
   }
 
-  // Whatever a run with --json prints must be one line of valid JSON.
-  Result Run(const std::vector<std::string>& args) const {
-    Result r{tarvolin::clitest::RunProgram(TARVOLIN_CLI, args, root), {}};
+  // Whatever a run with --json prints must be one line of valid JSON. env is added to the
+  // program's environment.
+  Result Run(const std::vector<std::string>& args,
+             const tarvolin::clitest::Environment& env = {}) const {
+    Result r{tarvolin::clitest::RunProgram(TARVOLIN_CLI, args, root, env), {}};
     if (std::find(args.begin(), args.end(), "--json") != args.end() && !r.out.empty()) {
       EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
       try {
@@ -134,7 +136,8 @@ TEST_F(CliTest, ScanPrintsTheAnalysisAsJson) {
   const auto at = [&](const char* rel) { return Json(In(site, rel)); };
   // The whole line, so that every key keeps its place and its form.
   const auto file = [&at](const char* name, const std::string& info, const char* facts) {
-    return "{\"path\": \"" + at(name) + "\", \"info\": \"" + info + "\", " + facts + "}";
+    return "{\"path\": \"" + at(name) + "\", \"info\": \"" + info + "\", " + facts +
+           ", \"destination\": null, \"reason\": null}";
   };
   EXPECT_EQ(r.out,
             "{\"page\": \"" + at("index.htm") + "\", \"pageDir\": \"" + at("") +
@@ -171,10 +174,14 @@ TEST_F(CliTest, JsonTellsEachFileAndLink) {
     bool exists;
     nlohmann::json bytes;
     int line;
+    bool shared;  // index.htm beside the page names it too, so a move keeps it
   };
   const std::vector<Entry> expected = {
-      {"a.gif", true, 5, 1},        {"Pics/B.gif", true, 8, 1},      {"next.html", true, 17, 2},
-      {"big.gif", true, 123456, 4}, {"gone.gif", false, nullptr, 4},
+      {"a.gif", true, 5, 1, true},
+      {"Pics/B.gif", true, 8, 1, true},
+      {"next.html", true, 17, 2, true},
+      {"big.gif", true, 123456, 4, false},
+      {"gone.gif", false, nullptr, 4, false},
   };
   const std::vector<std::vector<std::string>> runs = {
       {"scan", In(site, "json.htm"), "--json"},
@@ -189,12 +196,22 @@ TEST_F(CliTest, JsonTellsEachFileAndLink) {
     ASSERT_EQ(files.size(), expected.size()) << args[0];
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const Entry& e = expected[i];
-      const bool handled = acts && e.exists;
+      const bool kept = args[0] == "move" && e.shared;
+      const bool handled = acts && e.exists && !kept;
       EXPECT_EQ(files[i].at("path"), (handled ? "*" : "") + In(site, e.name)) << args[0];
       EXPECT_EQ(files[i].at("exists"), e.exists) << args[0] << e.name;
       EXPECT_EQ(files[i].at("bytes"), e.bytes) << args[0] << e.name;
       EXPECT_EQ(files[i].at("line"), e.line) << args[0] << e.name;
       EXPECT_EQ(files[i].at("handled"), handled) << args[0] << e.name;
+      std::string lowered = e.name.substr(e.name.rfind('/') + 1);
+      std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
+      EXPECT_EQ(files[i].at("destination"),
+                handled ? nlohmann::json(In(out, lowered)) : nlohmann::json(nullptr))
+          << args[0] << e.name;
+      const nlohmann::json reason = !acts || handled ? nlohmann::json(nullptr)
+                                    : kept           ? nlohmann::json("shared")
+                                                     : nlohmann::json("missing");
+      EXPECT_EQ(files[i].at("reason"), reason) << args[0] << e.name;
     }
     // Every entry of links has its item: the url and the line it shows.
     EXPECT_EQ(r.json.at("links"),
@@ -253,6 +270,10 @@ TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
       {"copy", In(site, "index.htm"), out, "--files-only", "--page-only"},
       {"move", In(site, "index.htm"), out},
       {"delete", In(site, "index.htm")},
+      {"copy", In(site, "index.htm"), out, "--trash"},
+      {"move", In(site, "index.htm"), out, "--trash", "--yes"},
+      {"copy", In(site, "index.htm"), out, "--outside"},
+      {"scan", In(site, "index.htm"), "--shared"},
   };
   for (const auto& args : cases) {
     const Result r = Run(args);
@@ -293,7 +314,7 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
   const Result r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"scan", "copy", "move", "delete", "--json", "--yes", "--keep-case",
-                           "--version", "--quiet"}) {
+                           "--version", "--outside", "--shared", "--trash", "--quiet"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
   // Beside a build's CLI a tarvolin would keep its settings in its own, writable folder.
@@ -776,7 +797,8 @@ TEST_F(SavedPageTest, ACopyWithKeepFoldersFindsItsFiles) {
 
 TEST_F(SavedPageTest, AMoveWithKeepFoldersLeavesNoEmptyFolderBehind) {
   std::ofstream(root / "saved/notes.txt") << "not the page's";
-  const Result r = Run({"move", page, out, "--web-paths", "--keep-folders", "--yes"});
+  // shared/banner.png lies outside the page's folder: --outside takes it along.
+  const Result r = Run({"move", page, out, "--web-paths", "--keep-folders", "--outside", "--yes"});
   EXPECT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_FALSE(fs::exists(root / "saved/site"));  // Page_files and the page's folder: emptied
   EXPECT_FALSE(fs::exists(root / "saved/shared"));
@@ -801,6 +823,159 @@ TEST_F(SavedPageTest, TheNewOptionsBelongToTheirCommands) {
   const Result deleted = Run({"delete", page, "--page-only", "--web-paths", "--yes"});
   EXPECT_EQ(deleted.status, 0) << deleted.err;
   EXPECT_FALSE(fs::exists(PathOf(page)));
+}
+
+// Standard error tells how many entries were handled and why the others were not, in the words
+// of the window.
+TEST_F(CliTest, EveryEntryNotHandledIsToldWithItsReason) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<std::string> args;
+    std::string told;  // a line of standard error
+  };
+  const Case cases[] = {
+      {"missing",
+       [] {},
+       {"copy", In(site, "index.htm"), out},
+       In(site, "gone.gif") + " — нет такого файла или папки"},
+      {"read-only destination",
+       [&] {
+         WriteFile(PathOf(In(out, "a.gif")), "old");
+         MakeReadOnly(PathOf(In(out, "a.gif")));
+       },
+       {"copy", In(site, "index.htm"), out},
+       In(site, "a.gif") + " — в папке назначения файл только для чтения"},
+      // The page names a file of the destination by its absolute path, in the program's form.
+      {"the same file",
+       [&] {
+         WriteFile(PathOf(In(out, "x.gif")), "x");
+         std::string name = In(out, "x.gif");
+         std::replace(name.begin(), name.end(), '/', '\\');
+         WriteFile(PathOf(In(site, "same.htm")), "<img src=\"" + name + "\">");
+       },
+       {"copy", In(site, "same.htm"), out},
+       In(out, "x.gif") + " — это тот же самый файл"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Готово !\nОбработано: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\n" + c.told + "\n"), std::string::npos) << r.err;
+    RemoveAll(root / "out");
+    fs::create_directories(root / "out");
+  }
+}
+
+// The page names ..\..\thesis.doc, and Pics\photo.jpg behind a folder link to a folder beside its
+// own: a delete leaves both and names them, unless --outside takes them along. Where no folder
+// link can be made, the page names the climbing name alone.
+TEST_F(CliTest, FilesOutsideThePagesFolderAreLeftUnlessAsked) {
+  for (const bool along : {false, true}) {
+    SCOPED_TRACE(along);
+    RemoveAll(root / "o");
+    fs::copy(fs::path(TARVOLIN_FIXTURES) / "outside_site", root / "o", fs::copy_options::recursive);
+    const fs::path home = root / "o" / "home" / "site";
+    const std::string h = Utf8(home);
+    std::string left = "\n  " + In(h, "../../thesis.doc") + "\n";
+    std::error_code error;
+    fs::create_directory_symlink(fs::path("..") / "elsewhere", home / "pics", error);
+    const bool linked = !error && fs::exists(home / "pics" / "photo.jpg", error);
+    if (linked) {
+      left += "  " + In(h, "Pics/photo.jpg") + "\n";
+    } else {
+      std::string page = ReadFile(home / "page.htm");
+      page.erase(page.find("<img src=\"Pics"), page.find("</body>") - page.find("<img src=\"Pics"));
+      WriteFile(home / "page.htm", page);
+    }
+    std::vector<std::string> args = {"delete", Utf8(home / "page.htm"), "--yes"};
+    if (along) {
+      args.push_back("--outside");
+    }
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, along ? 0 : 1) << r.err;
+    EXPECT_EQ(fs::exists(root / "o" / "thesis.doc"), !along);
+    EXPECT_EQ(fs::exists(root / "o" / "home" / "elsewhere" / "photo.jpg"), !along || !linked);
+    EXPECT_FALSE(fs::exists(home / "logo.gif"));
+    EXPECT_EQ(r.err.find("left alone, outside the page's folder (--outside takes them along):" +
+                         left) != std::string::npos,
+              !along)
+        << r.err;
+  }
+}
+
+// Three pages share style.css and logo.gif: moving one keeps them for the others, unless
+// --shared.
+TEST_F(CliTest, FilesOtherPagesUseAreKeptUnlessAsked) {
+  for (const bool along : {false, true}) {
+    SCOPED_TRACE(along);
+    RemoveAll(root / "s");
+    RemoveAll(root / "out");
+    fs::create_directories(root / "out");
+    fs::copy(fs::path(TARVOLIN_FIXTURES) / "shared_site", root / "s");
+    const std::string s = Utf8(root / "s");
+    std::vector<std::string> args = {"move", In(s, "index.htm"), out, "--yes"};
+    if (along) {
+      args.push_back("--shared");
+    }
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, along ? 0 : 1) << r.err;
+    EXPECT_TRUE(fs::exists(root / "out" / "index.jpg"));
+    EXPECT_EQ(fs::exists(root / "s" / "style.css"), !along);
+    EXPECT_EQ(fs::exists(root / "s" / "logo.gif"), !along);
+    for (const char* file : {"style.css", "logo.gif"}) {
+      const std::string kept = "\n  " + In(s, file) + "  used by a.htm b.HTML\n";
+      EXPECT_EQ(r.err.find(kept) != std::string::npos, !along) << r.err;
+    }
+    EXPECT_EQ(r.err.find("kept, other pages use them (--shared takes them along):\n") !=
+                  std::string::npos,
+              !along)
+        << r.err;
+    if (!along) {
+      const Result scan = Run({"scan", In(s, "a.htm")});
+      EXPECT_EQ(scan.out.find("? "), std::string::npos) << scan.out;
+    }
+  }
+}
+
+// The files leave the site for the trash, and where the host's trash can be looked into, they
+// are there whole with the record of where they were.
+TEST_F(CliTest, DeleteWithTrashPutsTheFilesIntoTheTrash) {
+  const auto trash = tarvolin::clitest::OwnTrashIn(root / "home");
+  const std::string page = ReadFile(root / "site/index.htm");
+  const Result r = Run({"delete", In(site, "index.htm"), "--trash", "--yes"},
+                       trash ? trash->environment : tarvolin::clitest::Environment{});
+  EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
+  for (const char* file : {"index.htm", "a.gif", "pics/b.gif", "next.html"}) {
+    EXPECT_FALSE(fs::exists(root / "site" / file)) << file;
+  }
+  EXPECT_TRUE(fs::exists(root / "site/exts.txt"));  // not the page's
+  if (!trash) {
+    GTEST_SKIP() << "this host's trash cannot be looked into by the test";
+  }
+  EXPECT_EQ(ReadFile(trash->files / "index.htm"), page);
+  EXPECT_EQ(ReadFile(trash->files / "b.gif"), "GIF89abc");
+  EXPECT_TRUE(fs::exists(trash->info / "index.htm.trashinfo"));
+  EXPECT_TRUE(fs::exists(trash->info / "next.html.trashinfo"));
+}
+
+// On a terminal the file work shows a progress line on standard error; --quiet silences it.
+TEST_F(CliTest, ProgressOnATerminalUnlessQuiet) {
+  const std::vector<std::string> copy = {"copy", In(site, "index.htm"), out, "--files-only"};
+  const auto shown = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root);
+  if (!shown) {
+    GTEST_SKIP() << "this host's tests have no terminal to run the program on";
+  }
+  EXPECT_NE(shown->find("\rcopying: 0 of 4 files, 0.0 of 0.0 MB\x1b[K"), std::string::npos)
+      << *shown;
+  EXPECT_NE(shown->find("\rcopying: 4 of 4 files, 0.0 of 0.0 MB\x1b[K\r\n"), std::string::npos)
+      << *shown;
+  std::vector<std::string> quiet = copy;
+  quiet.push_back("--quiet");
+  EXPECT_EQ(tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, quiet, root)->find("copying"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -42,10 +42,23 @@ constexpr FsStatus kFull{FsError::kNoSpace, ENOSPC};
 
 }  // namespace
 
+// Upper case, with "." and ".." taken away as Windows does, before the system sees the path.
 std::string FakeFileSystem::Key(const std::string& path) {
-  std::string key = UpCased(path);
-  while (key.size() > 1 && key.back() == '\\') {
-    key.pop_back();
+  const std::string upper = UpCased(path);
+  std::vector<std::string> parts;
+  for (std::size_t begin = 0; begin <= upper.size();) {
+    const std::size_t end = std::min(upper.find('\\', begin), upper.size());
+    const std::string part = upper.substr(begin, end - begin);
+    if (part == ".." && parts.size() > 1) {
+      parts.pop_back();
+    } else if (part != "." && part != ".." && (!part.empty() || parts.empty())) {
+      parts.push_back(part);
+    }
+    begin = end + 1;
+  }
+  std::string key;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    key += (i == 0 ? "" : "\\") + parts[i];
   }
   return key;
 }
@@ -210,11 +223,10 @@ FsStatus FakeFileSystem::CopyFile(const std::string& source, const std::string& 
   return {};
 }
 
-FsStatus FakeFileSystem::DeleteFile(const std::string& path) {
-  calls.push_back("delete " + path);
+FsStatus FakeFileSystem::CanRemove(const std::string& path) const {
   const File* file = Find(path);
   if (file == nullptr) {
-    return DirectoryExists(path) ? kNotAFile : kMissing;
+    return dirs_.count(Key(path)) != 0 ? kNotAFile : kMissing;
   }
   if (file->readOnly) {
     return kReadOnly;
@@ -222,6 +234,27 @@ FsStatus FakeFileSystem::DeleteFile(const std::string& path) {
   if (Fails(undeletable, path) || Fails(readOnlyDirs, ParentKey(Key(path)))) {
     return kDenied;
   }
+  return {};
+}
+
+FsStatus FakeFileSystem::DeleteFile(const std::string& path) {
+  calls.push_back("delete " + path);
+  if (const FsStatus removable = CanRemove(path); !removable) {
+    return removable;
+  }
+  files_.erase(Key(path));
+  return {};
+}
+
+FsStatus FakeFileSystem::TrashFile(const std::string& path) {
+  calls.push_back("trash " + path);
+  if (const FsStatus removable = CanRemove(path); !removable) {
+    return removable;
+  }
+  if (Fails(untrashable, path)) {
+    return {FsError::kNoTrash, 0};
+  }
+  trash.push_back(Get(path));
   files_.erase(Key(path));
   return {};
 }
@@ -290,6 +323,11 @@ FsStatus FakeFileSystem::MakeDurable(const std::string& dir) {
     return kMissing;
   }
   return Fails(unsyncable, dir) ? FsStatus{FsError::kOther, EIO} : FsStatus{};
+}
+
+std::string FakeFileSystem::FolderKey(const std::string& path) {
+  const std::string key = Key(path);
+  return dirs_.count(key) != 0 ? key + "\\" : std::string();
 }
 
 }  // namespace tarvolin::testing

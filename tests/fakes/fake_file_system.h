@@ -1,5 +1,6 @@
-// An in-memory file system for tests. Names are found with letter case ignored (UpCaseText), as on
-// Windows, and every operation can be made to fail on demand, with the reason the real one gives.
+// An in-memory file system for tests. Names are found with letter case ignored (UpCaseText) and
+// "." and ".." taken away, as on Windows, and every operation can be made to fail on demand, with
+// the reason the real one gives.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +43,11 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> lockedDirs;    // what is inside cannot be reached: no file is there, and
                                        // reading one is refused (kNoPermission)
   std::set<std::string> unsyncable;    // MakeDurable fails for these directories: kOther (EIO)
+  std::set<std::string> untrashable;   // no trash takes it: kNoTrash
   std::int64_t failAfterBytes = -1;    // a copy or write of more bytes fails half way: kNoSpace
-  std::vector<std::string> calls;      // "copy a -> b", "delete a", "write a", "read a",
+  std::vector<std::string> calls;      // "copy a -> b", "delete a", "trash a", "write a", "read a",
                                        // "mkdir a", "rmdir a", "sync a"
+  std::vector<File> trash;             // the files moved into the trash, in their order
   int lookups = 0;                     // FileExists calls
 
   bool FileExists(const std::string& path) override;
@@ -61,6 +64,9 @@ class FakeFileSystem : public FileSystem {
   std::string FileId(const std::string& path) override;
   std::string DirectoryId(const std::string& path) override;
   FsStatus MakeDurable(const std::string& dir) override;
+  // The key of the folder, ending in a backslash.
+  std::string FolderKey(const std::string& path) override;
+  FsStatus TrashFile(const std::string& path) override;
 
  private:
   static std::string Key(const std::string& path);
@@ -68,6 +74,7 @@ class FakeFileSystem : public FileSystem {
   bool Locked(const std::string& path) const;
   FsStatus CanCreateIn(const std::string& path) const;
   FsStatus CanWrite(const std::string& path, std::size_t size) const;
+  FsStatus CanRemove(const std::string& path) const;
   const File* Find(const std::string& path) const;
 
   std::map<std::string, File> files_;

@@ -33,6 +33,13 @@ bool ScriptedDesktop::Confirm(const std::string& text) {
   return Take(confirmAnswers).value_or(false);
 }
 
+int ScriptedDesktop::Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+                            int defaultButton) {
+  log.push_back("choose " + text + " [" + buttons[0] + "|" + buttons[1] + "|" + buttons[2] + "] " +
+                std::to_string(defaultButton));
+  return Take(chooseAnswers).value_or(2);
+}
+
 void ScriptedDesktop::Information(const std::string& text) {
   log.push_back("information " + text);
 }
@@ -50,8 +57,10 @@ std::optional<std::string> ScriptedDesktop::OpenDialog(const std::string& fileNa
   return Take(openAnswers).value_or(std::nullopt);
 }
 
-std::optional<std::string> ScriptedDesktop::SaveDialog(const std::string& fileName) {
+std::optional<std::string> ScriptedDesktop::SaveDialog(const std::string& fileName,
+                                                       SaveTarget target) {
   log.push_back("save " + fileName);
+  saveTargets.push_back(target);
   return Take(saveAnswers).value_or(std::nullopt);
 }
 

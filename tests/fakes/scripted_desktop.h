@@ -15,14 +15,18 @@ class ScriptedDesktop : public Desktop {
   // Answers, taken in order. An unscripted confirmation answers Cancel and an unscripted dialog
   // is cancelled, so a test that forgot an answer touches nothing.
   std::deque<bool> confirmAnswers;
+  std::deque<int> chooseAnswers;  // the index of the button; unscripted: the last, which cancels
   std::deque<std::optional<std::string>> openAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
   std::deque<int> startCodes;  // the system's code of each start; unscripted: started (33)
 
   // Everything asked, in order: "beep 0", "wait on", "wait off", "message <text>",
-  // "confirm <text>", "information <text>", "error <text>", "exception <text>",
+  // "confirm <text>", "choose <text> [<button>|<button>|<button>] <default>",
+  // "information <text>", "error <text>", "exception <text>",
   // "open <preset>", "save <preset>", "start <path>".
   std::vector<std::string> log;
+  // What each save dialog was asked for, in order.
+  std::vector<SaveTarget> saveTargets;
 
   bool waitCursor = false;
 
@@ -30,11 +34,13 @@ class ScriptedDesktop : public Desktop {
   void SetWaitCursor(bool on) override;
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+             int defaultButton) override;
   void Information(const std::string& text) override;
   void Error(const std::string& text) override;
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
-  std::optional<std::string> SaveDialog(const std::string& fileName) override;
+  std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
   bool OpenFile(const std::string& path) override;
 };
 

@@ -325,5 +325,39 @@ TEST(SaveSettings, WritesWebPathsAndKeepFoldersOnceTheyWereOn) {
   EXPECT_TRUE(desktop.log.empty());
 }
 
+// The trash is on unless the file turns it off; on, the key is written only into a file that has
+// it already.
+TEST(Settings, UseTrashIsOnUntilTurnedOff) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> ini;
+    bool useTrash;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, true},
+      {"no key", "[FILES]\r\nCharSetHTML=1\r\n", true},
+      {"off", "[FILES]\r\nUseTrash=0\r\n", false},
+      {"on", "[files]\r\nusetrash=1\r\n", true},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem fs = FileSystemWith(c.ini);
+    EXPECT_EQ(LoadSettings(fs, kMainDir).useTrash, c.useTrash) << c.what;
+  }
+
+  FakeFileSystem fs = FileSystemWith(std::nullopt);
+  ScriptedDesktop desktop;
+  Settings settings;
+  ASSERT_TRUE(SaveSettings(fs, desktop, kMainDir, settings));
+  EXPECT_EQ(fs.Contents(kIniPath).find("UseTrash"), std::string::npos);
+  settings.useTrash = false;
+  ASSERT_TRUE(SaveSettings(fs, desktop, kMainDir, settings));
+  EXPECT_EQ(IniFile(fs.Contents(kIniPath)).Value("FILES", "UseTrash"), "0");
+  EXPECT_FALSE(LoadSettings(fs, kMainDir).useTrash);
+  settings.useTrash = true;
+  ASSERT_TRUE(SaveSettings(fs, desktop, kMainDir, settings));
+  EXPECT_EQ(IniFile(fs.Contents(kIniPath)).Value("FILES", "UseTrash"), "1");
+  EXPECT_TRUE(desktop.log.empty());
+}
+
 }  // namespace
 }  // namespace tarvolin

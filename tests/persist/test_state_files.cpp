@@ -82,6 +82,7 @@ TEST(RestoreWindowState, FirstStartGivesTheDefaults) {
   ASSERT_TRUE(RestoreWindowState(state, fs, desktop, kMainDir));
   EXPECT_TRUE(state.lowerCaseNames);
   EXPECT_TRUE(state.actOnDrop);
+  EXPECT_TRUE(state.useTrash);  // the window deletes into the trash until told otherwise
   EXPECT_EQ(state.charset, Charset::kNone);
   EXPECT_EQ(state.action, Action::kCopy);
   EXPECT_EQ(state.pagePath, "");
@@ -193,6 +194,7 @@ TEST(StateFiles, CloseAndStartAgainGivesEverythingBack) {
   closed.PageDir = "C:\\Сайт\\"_w;
   closed.lowerCaseNames = false;
   closed.actOnDrop = false;
+  closed.useTrash = false;
   closed.charset = Charset::kWindows;
   closed.action = Action::kDelete;
   closed.fileInfo = {"12 KB 3", "", "0 KB 7"};  // longer than the file list, as a file can be
@@ -212,6 +214,7 @@ TEST(StateFiles, CloseAndStartAgainGivesEverythingBack) {
   EXPECT_EQ(started.pagePath, closed.pagePath);
   EXPECT_EQ(started.lowerCaseNames, false);
   EXPECT_EQ(started.actOnDrop, false);
+  EXPECT_EQ(started.useTrash, false);
   EXPECT_EQ(started.charset, Charset::kWindows);
   EXPECT_EQ(started.fileInfo, closed.fileInfo);
   EXPECT_EQ(started.fileList, closed.fileList);

@@ -35,6 +35,7 @@ TEST(FsStatus, WordAndTextOfEveryReason) {
       {{FsError::kSameFile, 0}, "same-file", "the same file"},
       {{FsError::kExists, EEXIST}, "exists", "the file exists already"},
       {{FsError::kTooLarge, 0}, "too-large", "file too large"},
+      {{FsError::kNoTrash, 0}, "no-trash", "no trash can take the file"},
       {{FsError::kOther, 0}, "failed", "failed"},
   };
   std::set<std::string_view> words;

@@ -619,6 +619,34 @@ TEST_F(PosixFileSystemTest, CopyOntoTheSameFileIsRefusedWhateverTheSpelling) {
   EXPECT_THAT(Entries("site/sub"), IsEmpty());
 }
 
+// Every spelling of a folder has one key, and only the folders below it have keys that begin with
+// it: ".." after a folder link leads where the link points, as the system resolves it.
+TEST_F(PosixFileSystemTest, FolderKeysResolveEverySpelling) {
+  MakeDir("site/pics");
+  MakeDir("site2");
+  MakeDir("elsewhere/deep");
+  Put("site/a.txt", "a");
+  ASSERT_EQ(::symlink("site", Host("alias").c_str()), 0);
+  ASSERT_EQ(::symlink("../elsewhere/deep", Host("site/linked").c_str()), 0);
+  const std::string site = files_.FolderKey(Program("site"));
+  ASSERT_FALSE(site.empty());
+  for (const char* spelling :
+       {"site\\", "SITE", "site\\pics\\..", "site\\.\\", "alias", "ALIAS\\"}) {
+    EXPECT_EQ(files_.FolderKey(Program(spelling)), site) << spelling;
+  }
+  const std::string pics = files_.FolderKey(Program("Site\\PICS\\"));
+  EXPECT_TRUE(pics.starts_with(site) && pics != site) << pics;
+  for (const char* other : {"site2", "elsewhere", "site\\linked", "site\\LINKED\\..", "site\\.."}) {
+    const std::string key = files_.FolderKey(Program(other));
+    EXPECT_FALSE(key.empty()) << other;
+    EXPECT_FALSE(key.starts_with(site)) << other << " " << key;
+  }
+  EXPECT_EQ(files_.FolderKey(Program("site\\linked\\..")), files_.FolderKey(Program("elsewhere")));
+  for (const char* none : {"missing", "site\\a.txt", "site\\missing\\.."}) {
+    EXPECT_EQ(files_.FolderKey(Program(none)), "") << none;
+  }
+}
+
 TEST_F(PosixFileSystemTest, FailedCopyChangesNothing) {
   Put("src.txt", "source");
   Put("dst/ro.txt", "read only", 0444);

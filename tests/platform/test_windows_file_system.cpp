@@ -314,6 +314,7 @@ TEST_F(WindowsFileSystemTest, SymbolicLinksCountAsWhatTheyPointTo) {
   EXPECT_EQ(FsStatusWord(files_.CopyFile(Program("target.txt"), Program("link.txt"))),
             "same-file"sv);
   EXPECT_EQ(Contents("target.txt"), "12345");
+  EXPECT_EQ(files_.FolderKey(Program("DIRLINK")), files_.FolderKey(Program("dir")));
 }
 
 // --- Reading ------------------------------------------------------------------------------------
@@ -369,7 +370,71 @@ TEST_F(WindowsFileSystemTest, DeleteRemovesOnlyFilesThatAreNotReadOnly) {
   EXPECT_THAT(Entries(), ElementsAre("dir", "readonly.txt"));
 }
 
+// --- The Recycle Bin ----------------------------------------------------------------------------
+
+// What a delete refuses the bin refuses too, and the file stays. A mask names no file: the
+// shell's own operation would take every file it matches.
+TEST_F(WindowsFileSystemTest, TrashRefusesWhatADeleteRefuses) {
+  Put("a1.txt", "1");
+  Put("a2.txt", "2");
+  Put("readonly.txt", "3", true);
+  MakeDir("dir.txt");
+  const struct {
+    const char* name;
+    std::string_view word;
+  } cases[] = {{"READONLY.TXT", "read-only"}, {"dir.txt", "not-a-file"},
+               {"missing.txt", "missing"},    {"a*.txt", "missing"},
+               {"a?.txt", "missing"},         {"missing\\a1.txt", "missing"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FsStatusWord(files_.TrashFile(Program(c.name))), c.word) << c.name;
+  }
+  EXPECT_FALSE(files_.TrashFile("NUL"));
+  EXPECT_THAT(Entries(), ElementsAre("a1.txt", "a2.txt", "dir.txt", "readonly.txt"));
+  EXPECT_EQ(Contents("readonly.txt"), "3");
+}
+
+// The file the name spells in any letter case leaves its folder, and nothing beside it does.
+// Where it is kept is the shell's business: under Wine no bin keeps it, so the test cannot look
+// for it there.
+TEST_F(WindowsFileSystemTest, TrashTakesTheOneFileItNames) {
+  Put("Page.htm", "page");
+  Put("page.html", "other");
+  Put("pics/logo.gif", "gif");
+  EXPECT_TRUE(files_.TrashFile(Program("PAGE.HTM")));
+  EXPECT_TRUE(files_.TrashFile(Program("Pics\\LOGO.gif")));
+  EXPECT_THAT(Entries(), ElementsAre("page.html", "pics"));
+  EXPECT_THAT(Entries("pics"), IsEmpty());
+  EXPECT_FALSE(files_.FileExists(Program("page.htm")));
+  EXPECT_EQ(Contents("page.html"), "other");
+  EXPECT_EQ(FsStatusWord(files_.TrashFile(Program("page.htm"))), "missing"sv);
+}
+
 // --- Folders ------------------------------------------------------------------------------------
+
+// One key for every spelling of a folder. The system takes "." and ".." away before it looks at
+// the disk, so "site\missing\.." is "site" here, as it is for every other call.
+TEST_F(WindowsFileSystemTest, FolderKeysResolveEverySpelling) {
+  MakeDir("site/pics");
+  MakeDir("site2");
+  MakeDir("elsewhere");
+  Put("site/a.txt", "a");
+  const std::string site = files_.FolderKey(Program("site"));
+  ASSERT_FALSE(site.empty());
+  for (const char* spelling :
+       {"site\\", "SITE", "site\\pics\\..", "site\\.\\", "Site\\PICS\\..\\", "site\\missing\\.."}) {
+    EXPECT_EQ(files_.FolderKey(Program(spelling)), site) << spelling;
+  }
+  const std::string pics = files_.FolderKey(Program("Site\\PICS\\"));
+  EXPECT_TRUE(pics.starts_with(site) && pics != site) << pics;
+  for (const char* other : {"site2", "elsewhere", "site\\.."}) {
+    const std::string key = files_.FolderKey(Program(other));
+    EXPECT_FALSE(key.empty()) << other;
+    EXPECT_FALSE(key.starts_with(site)) << other << " " << key;
+  }
+  for (const char* none : {"missing", "site\\a.txt", "site\\*", "sit?"}) {
+    EXPECT_EQ(files_.FolderKey(Program(none)), "") << none;
+  }
+}
 
 TEST_F(WindowsFileSystemTest, CreatesOneFolderInAnExistingOne) {
   MakeDir("Site");
@@ -605,6 +670,10 @@ TEST_F(WindowsFileSystemTest, PathsBeyondMaxPathAreHandledWhole) {
   EXPECT_EQ(contents, "page");
   EXPECT_EQ(FsStatusWord(files_.CopyFile(programDir + "\\page.htm", programDir + "\\PAGE.htm")),
             "same-file"sv);
+  EXPECT_TRUE(files_.FolderKey(programDir).starts_with(files_.FolderKey(programRoot_)));
+  // The shell takes no such path: the file stays rather than being deleted for good.
+  EXPECT_EQ(FsStatusWord(files_.TrashFile(programDir + "\\page.htm")), "no-trash"sv);
+  EXPECT_TRUE(files_.FileExists(programDir + "\\page.htm"));
   EXPECT_TRUE(files_.DeleteFile(programDir + "\\page.htm"));
   EXPECT_FALSE(files_.FileExists(programDir + "\\page.htm"));
   EXPECT_TRUE(files_.DeleteFile(programDir + "\\copy.htm"));

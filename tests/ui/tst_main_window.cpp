@@ -291,6 +291,47 @@ class TestMainWindow : public QObject {
     QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kFiles));
   }
 
+  // The save dialog asks about the chosen file only when the page is written there.
+  void saveDialogKnowsWhetherThePageIsWritten_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("target");
+    QTest::newRow("page and files") << u"N3"_s << int(SaveTarget::kFile);
+    QTest::newRow("page only") << u"N4"_s << int(SaveTarget::kFile);
+    QTest::newRow("files only") << u"N5"_s << int(SaveTarget::kFolder);
+  }
+
+  void saveDialogKnowsWhetherThePageIsWritten() {
+    QFETCH(QString, command);
+    QFETCH(int, target);
+    fs_->AddDirectory("\\out");
+    Open();
+    LoadSitePage();
+    desktop_->saveAnswers.push_back("\\out\\index.htm");
+    Trigger(command.toLatin1().constData());
+    QCOMPARE(desktop_->saveTargets, std::vector<SaveTarget>{static_cast<SaveTarget>(target)});
+    QCOMPARE(fs_->Has("\\out\\index.htm"), target == int(SaveTarget::kFile));
+  }
+
+  // The status bar tells what the page holds after a load and after an action, beside the hint of
+  // the pop-up menu.
+  void statusBarShowsThePage() {
+    fs_->AddFile(kPage, SitePage() + "<img src=\"gone.gif\">\r\n");
+    fs_->AddDirectory("\\out");
+    TForm1& form = Open();
+    auto* summary = Child<QLabel>("Label5");
+    LoadSitePage();
+    QCOMPARE(summary->text(), u"Файлов: 4 · нет на диске: 1 · 1,5 КБ · отмечено «*»: 0"_s);
+    desktop_->saveAnswers.push_back("\\out\\index.htm");
+    Trigger("N5");
+    QCOMPARE(summary->text(), u"Файлов: 4 · нет на диске: 1 · 1,5 КБ · отмечено «*»: 3"_s);
+    form.FileListView()->setFocus();
+    QVERIFY(Child<QLabel>("Label2")->isVisible());
+    QApplication::processEvents();
+    QVERIFY(summary->width() >= summary->sizeHint().width());
+    Trigger("N11");
+    QCOMPARE(summary->text(), QString());
+  }
+
   // The user's edits of the extension list and the options are what the commands work with.
   void commandsUseTheUsersEdits() {
     fs_->AddFile(kPage, "<img src=\"Logo.GIF\"> <img src=\"photo.jpg\">\r\n");
@@ -347,6 +388,47 @@ class TestMainWindow : public QObject {
     }
   }
 
+  // The check box decides whether the delete command goes into the trash; a file outside the
+  // page's folder is asked for.
+  void deleteFollowsTheTrashBoxAndAsksForFilesOutside_data() {
+    QTest::addColumn<bool>("trash");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("outsideGoes");
+    QTest::newRow("trash, outside left") << true << 1 << false;
+    QTest::newRow("no trash, outside too") << false << 0 << true;
+  }
+
+  void deleteFollowsTheTrashBoxAndAsksForFilesOutside() {
+    QFETCH(bool, trash);
+    QFETCH(int, answer);
+    QFETCH(bool, outsideGoes);
+    fs_->AddFile(kPage, "<img src=\"logo.gif\"><a href=\"..\\docs\\thesis.doc\">\r\n");
+    fs_->AddFile("\\docs\\thesis.doc", "thesis");
+    TForm1& form = Open();
+    auto* box = Child<QCheckBox>("CheckBox5");
+    QVERIFY(box->isChecked());  // the window's default
+    if (!trash) {
+      QTest::mouseClick(box, Qt::LeftButton);
+    }
+    LoadSitePage();
+    Child<TRadioGroup>("RG2")->Button(static_cast<int>(Action::kDelete))->click();
+    desktop_->confirmAnswers = {true, true};
+    desktop_->chooseAnswers = {answer};
+    desktop_->log.clear();
+    QTest::keyClick(&form, Qt::Key_F5);
+
+    QCOMPARE(form.State().useTrash, trash);
+    QVERIFY(std::any_of(desktop_->log.begin(), desktop_->log.end(), [](const std::string& line) {
+      return line.rfind("choose " + "Эти файлы лежат вне папки страницы (1)"_w, 0) == 0;
+    }));
+    QVERIFY(!fs_->Has("\\site\\logo.gif"));
+    QCOMPARE(fs_->Has("\\docs\\thesis.doc"), !outsideGoes);
+    QCOMPARE(fs_->trash.size(), trash ? std::size_t{2} : std::size_t{0});
+    const std::string done = desktop_->log.back();
+    QCOMPARE(done.rfind("message " + "Готово !"_w, 0), std::size_t{0});
+    QCOMPARE(done.find("thesis.doc — "_w) != std::string::npos, !outsideGoes);
+  }
+
   void dropLoadsAPageOnly_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("target");
@@ -381,6 +463,47 @@ class TestMainWindow : public QObject {
     }
     QCOMPARE(desktop_->waitCursor, false);
     QVERIFY(form.State().RecodeEnabled);
+  }
+
+  // Whatever the source proposes, the drop is a copy: told "move", a file manager would delete
+  // the page. While the file is over the window, a frame says that it is taken.
+  void dropIsACopyAndShowsWhileDragged() {
+    TForm1& form = Open();
+    auto* frame = Child<QLabel>("DropFrame");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(u"/site/index.htm"_s)});
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(20, 20), both, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QVERIFY(frame->isVisible());
+    QVERIFY(frame->geometry().contains(Child<QTabWidget>("TN1")->geometry()));
+
+    QDragMoveEvent move(QPoint(40, 40), both, &mime, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&form, &move);
+    QVERIFY(move.isAccepted());
+    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&form, &leave);
+    QVERIFY(!frame->isVisible());
+
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(QPointF(20, 20), both, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&form, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QVERIFY(!frame->isVisible());
+    QTRY_COMPARE(form.State().pagePath, kPage);
+
+    // A source that offers only a move is refused.
+    QDragEnterEvent moveOnly(QPoint(20, 20), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &moveOnly);
+    QVERIFY(!moveOnly.isAccepted());
+    QVERIFY(!frame->isVisible());
   }
 
   void dropOfANameOutsideTheCodePageIsRefused() {

@@ -2,6 +2,7 @@
 // would answer them.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,12 +74,72 @@ void Touch(const QString& path) {
   QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+// Every message box that comes up while it lives: its text and buttons; each is answered with
+// its Yes or OK button.
+class BoxWatch {
+ public:
+  BoxWatch() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || box == last_) {
+        return;
+      }
+      last_ = box;
+      texts << box->text();
+      QStringList names;
+      for (QAbstractButton* button : box->buttons()) {
+        names << button->text();
+      }
+      buttons << names;
+      QAbstractButton* yes = box->button(QMessageBox::Yes);
+      (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
+    });
+    timer_.start();
+  }
+
+  QStringList texts;
+  QList<QStringList> buttons;
+
+ private:
+  QTimer timer_;
+  QMessageBox* last_ = nullptr;
+};
+
 }  // namespace
 
 class TestQtDesktop : public QObject {
   Q_OBJECT
 
+  QTranslator qtTexts_;
+
  private Q_SLOTS:
+  // The program's Qt texts are Russian, as the program installs them.
+  void initTestCase() { QVERIFY(InstallQtTranslation(qtTexts_)); }
+
+  // The dialogs' own labels and buttons come from the translation; the captions that the program
+  // gives them stay as they are.
+  void fileDialogSpeaksRussian() {
+    QtDesktop desktop;
+    QString lookIn, title;
+    QStringList buttons;
+    OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+      lookIn = dialog->findChild<QLabel*>(u"lookInLabel"_s)->text();
+      title = dialog->windowTitle();
+      for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+        buttons << button->text();
+      }
+      dialog->reject();
+    });
+    desktop.SaveDialog("", SaveTarget::kFile);
+    QVERIFY2(!lookIn.isEmpty() && lookIn != u"Look in:"_s, qPrintable(lookIn));
+    QCOMPARE(title, u"Копирование (Перемещение) HTML-странички"_s);
+    QCOMPARE(buttons.size(), 2);
+    for (const QString& button : buttons) {
+      QVERIFY2(!button.contains(u"Save"_s) && !button.contains(u"Cancel"_s), qPrintable(button));
+    }
+  }
+
   void boxesHaveTheirCaptionsIconsAndButtons_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("title");
@@ -128,6 +191,38 @@ class TestQtDesktop : public QObject {
     QVERIFY(!desktop.Confirm("?"));
     OnNextModal<QMessageBox>([](QMessageBox* box) { box->close(); });
     QVERIFY(!desktop.Confirm("?"));
+  }
+
+  // The three answers keep their order whatever the style puts where; Enter gives the default,
+  // Escape and the close box the last one.
+  void chooseHasThreeAnswersAndCancelsLast() {
+    QtDesktop desktop;
+    const std::array<std::string, 3> buttons = {"Да"_w, "Нет"_w, "Отмена"_w};
+    std::unique_ptr<BoxSeen> seen(SeeNextBox(Qt::Key_Return));
+    QCOMPARE(desktop.Choose("Эти файлы <i>?</i>"_w, buttons, 1), 1);
+    QCOMPARE(seen->title, u"Confirm"_s);
+    QCOMPARE(seen->text, u"Эти файлы <i>?</i>"_s);
+    QCOMPARE(int(seen->icon), int(QMessageBox::Question));
+    QCOMPARE(seen->buttons, (QStringList{u"Да"_s, u"Нет"_s, u"Отмена"_s}));
+    QCOMPARE(seen->defaultButton, u"Нет"_s);
+    QCOMPARE(seen->format, Qt::PlainText);
+
+    seen.reset(SeeNextBox(Qt::Key_Escape));
+    QCOMPARE(desktop.Choose("?", buttons, 0), 2);
+    OnNextModal<QMessageBox>([](QMessageBox* box) { box->close(); });
+    QCOMPARE(desktop.Choose("?", buttons, 0), 2);
+    const QStringList captions = {u"Оставить"_s, u"Всё равно"_s, u"Отмена"_s};
+    for (int i = 0; i < 3; ++i) {
+      OnNextModal<QMessageBox>([&captions, i](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->text() == captions[i]) {
+            button->click();
+          }
+        }
+      });
+      const int chosen = desktop.Choose("?", {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0);
+      QCOMPARE(chosen, i);
+    }
   }
 
   // The wait cursor is one setting: the first "off" ends it, and a box shows the arrow.
@@ -209,7 +304,22 @@ class TestQtDesktop : public QObject {
     QCOMPARE(shown, (QStringList{u"B.HTML"_s, u"a.htm"_s, u"c.Htm"_s}));
   }
 
-  void saveDialogAsksBeforeReplacing() {
+  // A name that a file is written under is asked about, when the file exists or when it does not
+  // yet; a name that stands for its folder only is taken as it is.
+  void saveDialogAsksAboutTheNamedFileOnlyWhenItIsWritten_data() {
+    QTest::addColumn<bool>("writesFile");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("page, existing") << true << u"index.htm"_s << u"index.htm"_s;
+    QTest::newRow("page, new") << true << u"copy"_s << u"Такого файла нет.\nСоздать его?"_s;
+    QTest::newRow("files only, existing") << false << u"index.htm"_s << QString();
+    QTest::newRow("files only, new") << false << u"copy"_s << QString();
+  }
+
+  void saveDialogAsksAboutTheNamedFileOnlyWhenItIsWritten() {
+    QFETCH(bool, writesFile);
+    QFETCH(QString, choice);
+    QFETCH(QString, question);
     QTemporaryDir dir;
     const QString page = dir.filePath(u"index.htm"_s);
     Touch(page);
@@ -217,27 +327,37 @@ class TestQtDesktop : public QObject {
     QString name, title;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     bool confirmsOverwrite = false;
-    std::unique_ptr<BoxSeen> createPrompt;
+    BoxWatch boxes;
     OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
       name = dialog->objectName();
       title = dialog->windowTitle();
       mode = dialog->acceptMode();
       confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-      dialog->selectFile(dir.filePath(u"copy"_s));
-      createPrompt.reset(SeeNextBox(Qt::Key_Return));
+      dialog->selectFile(dir.filePath(choice));
       static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
     });
-    const auto chosen = desktop.SaveDialog(ProgramPath(page));
+    const auto chosen =
+        desktop.SaveDialog(ProgramPath(page), writesFile ? SaveTarget::kFile : SaveTarget::kFolder);
     QCOMPARE(name, u"SD1"_s);
     QCOMPARE(title, u"Копирование (Перемещение) HTML-странички"_s);
     QCOMPARE(mode, QFileDialog::AcceptSave);
-    QVERIFY(confirmsOverwrite);
-    QCOMPARE(chosen, std::optional<std::string>(ProgramPath(dir.filePath(u"copy.htm"_s))));
-    // The new file is created only after the user agreed to it.
-    QVERIFY(createPrompt != nullptr);
-    QCOMPARE(createPrompt->title, title);
-    QVERIFY(createPrompt->text.contains(u"does not exist"_s));
-    QCOMPARE(createPrompt->buttons, (QStringList{u"Cancel"_s, u"OK"_s}));
+    QCOMPARE(confirmsOverwrite, writesFile);
+    const QString expected = dir.filePath(choice.endsWith(u".htm"_s) ? choice : choice + u".htm"_s);
+    QCOMPARE(chosen, std::optional<std::string>(ProgramPath(expected)));
+    if (question.isEmpty()) {
+      QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(u" | "_s)));
+      return;
+    }
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts[0].contains(question), qPrintable(boxes.texts[0]));
+    // Qt's own question is in Russian, and so are its buttons.
+    QVERIFY2(!boxes.texts[0].contains(u"already exists"_s), qPrintable(boxes.texts[0]));
+    QCOMPARE(boxes.buttons[0].size(), 2);
+    for (const QString& button : boxes.buttons[0]) {
+      QVERIFY2(
+          !button.contains(u"Yes"_s) && !button.contains(u"No"_s) && !button.contains(u"Cancel"_s),
+          qPrintable(button));
+    }
   }
 
   // A name in a folder that does not exist, or a new name the user does not want created, sends
@@ -262,7 +382,7 @@ class TestQtDesktop : public QObject {
         });
         static_cast<QDialog*>(dialog)->accept();
       });
-      QCOMPARE(desktop.SaveDialog(""), std::nullopt);
+      QCOMPARE(desktop.SaveDialog("", SaveTarget::kFile), std::nullopt);
       QVERIFY(seen != nullptr);
       QVERIFY(seen->text.contains(refusal.name));
       QVERIFY(askedAgain);

@@ -1,0 +1,270 @@
+#include "actions/removal_checks.h"
+
+#include <algorithm>
+#include <future>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "analysis/page_loader.h"
+#include "platform/desktop.h"
+#include "util/path_parts.h"
+#include "util/text.h"
+
+namespace tarvolin {
+namespace {
+
+// The most threads that analyse pages, and how much of the folder is read ahead of them.
+constexpr unsigned kMaxWorkers = 8;
+constexpr std::size_t kBatchPages = 256;
+constexpr std::size_t kBatchBytes = std::size_t{64} << 20;
+
+// A file system that holds one page and nothing else: the page loader reads the page from it and
+// finds none of the files the page names, which it then need not measure.
+class OnePageFileSystem : public FileSystem {
+ public:
+  OnePageFileSystem(std::string path, std::string contents)
+      : path_(std::move(path)), contents_(std::move(contents)) {}
+
+  bool FileExists(const std::string& path) override { return path == path_; }
+  FsStatus ReadWholeFile(const std::string& path, std::string& contents,
+                         std::uint64_t maxBytes) override {
+    if (path != path_) {
+      return {FsError::kNotFound, 0};
+    }
+    if (contents_.size() > maxBytes) {
+      return {FsError::kTooLarge, 0};
+    }
+    contents = std::move(contents_);
+    return {};
+  }
+  std::int64_t FileSize(const std::string& /*path*/) override { return -1; }
+  std::vector<std::string> FindFiles(const std::string& /*mask*/) override { return {}; }
+  FsStatus CopyFile(const std::string& /*source*/, const std::string& /*destination*/) override {
+    return {FsError::kNoPermission, 0};
+  }
+  FsStatus DeleteFile(const std::string& /*path*/) override { return {FsError::kNoPermission, 0}; }
+  FsStatus WriteWholeFile(const std::string& /*path*/, const std::string& /*contents*/) override {
+    return {FsError::kNoPermission, 0};
+  }
+  bool DirectoryExists(const std::string& /*path*/) override { return false; }
+  FsStatus CreateDirectory(const std::string& /*path*/) override {
+    return {FsError::kNoPermission, 0};
+  }
+  FsStatus RemoveEmptyDirectory(const std::string& /*path*/) override {
+    return {FsError::kNoPermission, 0};
+  }
+  std::string FileId(const std::string& /*path*/) override { return {}; }
+  std::string DirectoryId(const std::string& /*path*/) override { return {}; }
+  FsStatus MakeDurable(const std::string& /*dir*/) override { return {FsError::kNoPermission, 0}; }
+  std::string FolderKey(const std::string& /*path*/) override { return {}; }
+  FsStatus TrashFile(const std::string& /*path*/) override { return {FsError::kNoPermission, 0}; }
+
+ private:
+  std::string path_;
+  std::string contents_;
+};
+
+// A desktop nobody sees: the page loader's messages go nowhere.
+class SilentDesktop : public Desktop {
+ public:
+  void Beep(Sound /*sound*/) override {}
+  void SetWaitCursor(bool /*on*/) override {}
+  void ShowMessage(const std::string& /*text*/) override {}
+  bool Confirm(const std::string& /*text*/) override { return false; }
+  int Choose(const std::string& /*text*/, const std::array<std::string, 3>& /*buttons*/,
+             int /*defaultButton*/) override {
+    return 2;
+  }
+  void Information(const std::string& /*text*/) override {}
+  void Error(const std::string& /*text*/) override {}
+  void ShowException(const std::string& /*text*/) override {}
+  std::optional<std::string> OpenDialog(const std::string& /*fileName*/) override { return {}; }
+  std::optional<std::string> SaveDialog(const std::string& /*fileName*/,
+                                        SaveTarget /*target*/) override {
+    return {};
+  }
+  bool OpenFile(const std::string& /*path*/) override { return false; }
+};
+
+// The state that the analysis of another page starts from: the settings, none of the lists.
+WindowState SettingsOnly(const WindowState& state) {
+  WindowState settings = state;
+  settings.pageText.Clear();
+  settings.ClearResults();
+  return settings;
+}
+
+struct PageText {
+  std::string path;
+  std::string contents;
+};
+
+// The pages of the folder that the check reads, skipping those with the given file ids.
+std::vector<std::string> OtherPages(const std::string& pageFolder,
+                                    const std::unordered_set<std::string>& skippedIds,
+                                    FileSystem& fs) {
+  std::vector<std::string> pages;
+  for (const std::string& name : fs.FindFiles(pageFolder + "*")) {
+    if (IsPageName(name)) {
+      std::string path = pageFolder + name;
+      if (skippedIds.count(fs.FileId(path)) == 0) {
+        pages.push_back(std::move(path));
+      }
+    }
+  }
+  return pages;
+}
+
+// Reads pages from the next one on, until the batch is full; a page that cannot be read names
+// nothing.
+std::vector<PageText> ReadBatch(const std::vector<std::string>& pages, std::size_t& next,
+                                FileSystem& fs) {
+  std::vector<PageText> batch;
+  std::size_t bytes = 0;
+  while (next < pages.size() && batch.size() < kBatchPages && bytes < kBatchBytes) {
+    PageText page{pages[next++], {}};
+    if (fs.ReadWholeFile(page.path, page.contents, kMaxPageBytes)) {
+      bytes += page.contents.size();
+      batch.push_back(std::move(page));
+    }
+  }
+  return batch;
+}
+
+// The files each page of the batch names, the pages shared out among the threads.
+std::vector<std::vector<std::string>> AnalyseBatch(const WindowState& settings,
+                                                   std::vector<PageText>& batch) {
+  std::vector<std::vector<std::string>> named(batch.size());
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
+  const auto analyse = [&](std::size_t first) {
+    for (std::size_t i = first; i < batch.size(); i += workers) {
+      named[i] = FilesNamedByPage(settings, batch[i].path, std::move(batch[i].contents));
+    }
+  };
+  std::vector<std::future<void>> running;
+  for (unsigned w = 1; w < workers && w < batch.size(); ++w) {
+    running.push_back(std::async(std::launch::async, analyse, w));
+  }
+  analyse(0);
+  for (auto& worker : running) {
+    worker.get();
+  }
+  return named;
+}
+
+// Matches the names pages use against the files about to be removed, asking the file system once
+// per name.
+class SharedFinder {
+ public:
+  SharedFinder(const std::vector<std::string>& paths, FileSystem& fs) : fs_(fs) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      if (std::string id = fs_.FileId(paths[i]); !id.empty()) {
+        indexOfId_.emplace(std::move(id), i);
+      }
+    }
+  }
+
+  const std::unordered_map<std::string, std::size_t>& Ids() const { return indexOfId_; }
+
+  void Note(const std::string& page, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      const auto removed = indexOfId_.find(IdOf(name));
+      if (removed != indexOfId_.end()) {
+        std::vector<std::string>& users = usersOf_[removed->second];
+        if (users.empty() || users.back() != page) {
+          users.push_back(page);
+        }
+      }
+    }
+  }
+
+  std::vector<SharedFile> Result() const {
+    std::vector<SharedFile> shared;
+    for (const auto& [index, pages] : usersOf_) {
+      shared.push_back({index, pages});
+    }
+    std::sort(shared.begin(), shared.end(),
+              [](const SharedFile& a, const SharedFile& b) { return a.index < b.index; });
+    return shared;
+  }
+
+ private:
+  const std::string& IdOf(const std::string& name) {
+    auto [known, added] = idOfName_.try_emplace(name);
+    if (added) {
+      known->second = fs_.FileId(name);
+    }
+    return known->second;
+  }
+
+  FileSystem& fs_;
+  std::unordered_map<std::string, std::size_t> indexOfId_;
+  std::unordered_map<std::string, std::string> idOfName_;
+  std::unordered_map<std::size_t, std::vector<std::string>> usersOf_;
+};
+
+}  // namespace
+
+std::vector<std::size_t> FilesOutside(const std::vector<std::string>& paths,
+                                      const std::string& pageFolder, FileSystem& fs) {
+  const std::string folder = fs.FolderKey(pageFolder);
+  std::unordered_map<std::string, std::string> keyOfDirectory;
+  std::vector<std::size_t> outside;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string directory(DirectoryPart(paths[i]));
+    auto [known, added] = keyOfDirectory.try_emplace(directory);
+    if (added) {
+      known->second = fs.FolderKey(directory);
+    }
+    const std::string& key = known->second;
+    if (folder.empty() || key.empty() || !key.starts_with(folder)) {
+      outside.push_back(i);
+    }
+  }
+  return outside;
+}
+
+bool IsPageName(const std::string& name) {
+  const std::string ext = UpCased(ExtensionPart(name));
+  return ext == ".HTM" || ext == ".HTML" || ext == ".SHTML" || ext == ".XHTML";
+}
+
+std::vector<std::string> FilesNamedByPage(const WindowState& settings, const std::string& pagePath,
+                                          std::string contents) {
+  OnePageFileSystem fs(pagePath, std::move(contents));
+  SilentDesktop desktop;
+  WindowState scratch = settings;
+  LoadPage(scratch, pagePath, fs, desktop);
+  return std::move(scratch.fileList);
+}
+
+std::vector<SharedFile> FilesSharedWithOtherPages(const WindowState& settings,
+                                                  const std::vector<std::string>& paths,
+                                                  const std::string& page,
+                                                  const std::string& pageFolder, FileSystem& fs) {
+  SharedFinder finder(paths, fs);
+  if (finder.Ids().empty()) {
+    return {};
+  }
+  std::unordered_set<std::string> skipped;
+  for (const auto& [id, index] : finder.Ids()) {
+    skipped.insert(id);
+  }
+  if (std::string id = fs.FileId(page); !id.empty()) {
+    skipped.insert(std::move(id));
+  }
+  const std::vector<std::string> pages = OtherPages(pageFolder, skipped, fs);
+  const WindowState start = SettingsOnly(settings);
+  for (std::size_t next = 0; next < pages.size();) {
+    std::vector<PageText> batch = ReadBatch(pages, next, fs);
+    const auto named = AnalyseBatch(start, batch);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      finder.Note(batch[i].path, named[i]);
+    }
+  }
+  return finder.Result();
+}
+
+}  // namespace tarvolin

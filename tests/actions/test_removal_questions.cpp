@@ -1,0 +1,315 @@
+// Before a move or a delete: the files outside the page's folder and the files other pages use are
+// asked for; a delete may go into the trash. On the fake file system, with pages loaded as the
+// window loads them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "actions/action_runner.h"
+#include "analysis/page_loader.h"
+#include "platform/code_page.h"
+#include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/scripted_desktop.h"
+
+namespace tarvolin::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const std::string kSite = "C:\\Users\\Me\\Site\\";
+const std::string kPage = kSite + "Index.htm";
+const std::string kThesis = "C:\\Users\\Documents\\thesis.doc";
+const std::array<std::string, 3> kOutsideButtons = {"Да"_w, "Нет"_w, "Отмена"_w};
+const std::array<std::string, 3> kSharedButtons = {"Оставить"_w, "Всё равно"_w, "Отмена"_w};
+
+bool Chose(const std::vector<std::string>& log, const std::string& button) {
+  return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+    return line.rfind("choose ", 0) == 0 && line.find("[" + button + "|") != std::string::npos;
+  });
+}
+
+class RemovalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state.extensions.lines = {"gif", "css", "doc", "htm", "html"};
+    fs.AddDirectory("D:\\Out");
+  }
+
+  void LoadIndex(const std::string& text) {
+    fs.AddFile(kPage, text);
+    ASSERT_TRUE(LoadPage(state, kPage, fs, desktop));
+    desktop.log.clear();
+    fs.calls.clear();
+  }
+
+  ActionResult Run(Action action, Scope scope, std::deque<int> answers,
+                   const RemovalPolicy& policy = {}) {
+    state.action = action;
+    desktop.confirmAnswers = {true, true};
+    desktop.chooseAnswers = std::move(answers);
+    desktop.saveAnswers = {"D:\\Out\\Index.htm"};
+    return RunAction(state, scope, fs, desktop, policy);
+  }
+
+  // The result of each entry, by its reason word ("" when handled).
+  static std::vector<std::string> Words(const ActionResult& result) {
+    std::vector<std::string> words;
+    for (const auto& entry : result.entries) {
+      words.emplace_back(ReasonWord(entry));
+    }
+    return words;
+  }
+
+  FakeFileSystem fs;
+  ScriptedDesktop desktop;
+  WindowState state;
+};
+
+// A page that names a file two folders up.
+class OutsideTest : public RemovalTest {
+ protected:
+  void SetUp() override {
+    RemovalTest::SetUp();
+    fs.AddFile(kSite + "logo.gif", "logo");
+    fs.AddFile(kThesis, "thesis");
+    LoadIndex("<img src=\"logo.gif\"><a href=\"..\\..\\Documents\\thesis.doc\">");
+    ASSERT_THAT(state.fileList,
+                ElementsAre(kSite + "logo.gif", kSite + "..\\..\\Documents\\thesis.doc"));
+  }
+};
+
+TEST_F(OutsideTest, EachAnswerOfTheQuestion) {
+  struct Case {
+    const char* what;
+    Action action;
+    int answer;
+    bool thesisStays;
+    std::vector<std::string> words;  // file list, then page
+  };
+  const Case cases[] = {
+      {"delete, no: the thesis stays", Action::kDelete, 1, true, {"", "outside", ""}},
+      {"delete, yes: it goes too", Action::kDelete, 0, false, {"", "", ""}},
+      {"move, no", Action::kMove, 1, true, {"", "outside", ""}},
+      {"move, yes", Action::kMove, 0, false, {"", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs = FakeFileSystem{};
+    desktop = ScriptedDesktop{};
+    SetUp();
+    const ActionResult result = Run(c.action, Scope::kPageAndFiles, {c.answer});
+    EXPECT_EQ(result.outcome, ActionOutcome::kDone);
+    EXPECT_EQ(Words(result), c.words);
+    EXPECT_EQ(fs.Has(kThesis), c.thesisStays);
+    EXPECT_FALSE(fs.Has(kSite + "logo.gif"));
+    EXPECT_EQ(state.fileList[1][0] == '*', !c.thesisStays);
+    const std::string question = "choose "_w + "Эти файлы лежат вне папки страницы (1):\n"_w +
+                                 "C:/Users/Me/Site/../../Documents/thesis.doc\n\n" + "Их тоже "_w +
+                                 (c.action == Action::kDelete ? "удалять"_w : "переносить"_w) +
+                                 " ? [" + "Да|Нет|Отмена"_w + "] 1";
+    EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), question), 1);
+    EXPECT_FALSE(Chose(desktop.log, kSharedButtons[0]));
+  }
+}
+
+TEST_F(OutsideTest, CancelTouchesNothing) {
+  const ActionResult result = Run(Action::kDelete, Scope::kPageAndFiles, {2});
+  EXPECT_EQ(result.outcome, ActionOutcome::kRefused);
+  EXPECT_TRUE(fs.calls.empty());
+  EXPECT_TRUE(fs.Has(kThesis) && fs.Has(kSite + "logo.gif") && fs.Has(kPage));
+  EXPECT_EQ(desktop.log.back(), "wait off");
+}
+
+TEST_F(OutsideTest, CopyAsksNothing) {
+  const ActionResult result = Run(Action::kCopy, Scope::kPageAndFiles, {});
+  EXPECT_TRUE(result.AllHandled());
+  EXPECT_FALSE(Chose(desktop.log, kOutsideButtons[0]));
+  EXPECT_EQ(fs.Contents("D:\\Out\\thesis.doc"), "thesis");
+}
+
+// A run without a person settles the question by its policy and asks nothing.
+TEST_F(OutsideTest, APolicyAnswersInsteadOfAQuestion) {
+  ActionResult result = Run(Action::kDelete, Scope::kFilesOnly, {}, {Settle::kLeave, Settle::kAsk});
+  EXPECT_EQ(Words(result), (std::vector<std::string>{"", "outside"}));
+  EXPECT_TRUE(fs.Has(kThesis));
+  EXPECT_TRUE(desktop.chooseAnswers.empty());
+  EXPECT_FALSE(Chose(desktop.log, kOutsideButtons[0]));
+  EXPECT_THAT(desktop.log.back(), HasSubstr("thesis.doc — "_w + "лежит вне папки страницы"_w));
+
+  result = Run(Action::kDelete, Scope::kFilesOnly, {}, {Settle::kInclude, Settle::kAsk});
+  EXPECT_FALSE(fs.Has(kThesis));
+  EXPECT_EQ(Words(result), (std::vector<std::string>{"already-handled", ""}));
+}
+
+// Other spellings of the page's own folder are inside it: no question at all.
+TEST_F(RemovalTest, SpellingsOfThePagesFolderAreInside) {
+  fs.AddFile(kSite + "pics\\a.gif", "a");
+  fs.AddFile(kSite + "b.gif", "b");
+  LoadIndex(
+      "<img src=\"pics\\..\\..\\Site\\pics\\a.gif\"><img src=\"c:\\users\\me\\SITE\\B.GIF\">");
+  const ActionResult result = Run(Action::kDelete, Scope::kFilesOnly, {});
+  EXPECT_TRUE(result.AllHandled());
+  EXPECT_FALSE(Chose(desktop.log, kOutsideButtons[0]));
+  EXPECT_FALSE(Chose(desktop.log, kSharedButtons[0]));
+  // Nothing outside, nothing shared: the run is the one of old, with the checks under the cursor.
+  EXPECT_THAT(desktop.log,
+              ElementsAre("confirm " + "Вы хотите УДАЛЯТЬ ?"_w, "beep 0",
+                          "confirm " + "Последний раз спрашиваю. УДАЛЯЕМ ?"_w, "wait on",
+                          "wait off", "wait on", "wait off", "beep 0", "message " + "Готово !"_w));
+}
+
+// Three pages share style.css and logo.gif in one folder; a fourth file names logo.gif but is no
+// page.
+class SharedTest : public RemovalTest {
+ protected:
+  void SetUp() override {
+    RemovalTest::SetUp();
+    for (const char* name : {"style.css", "logo.gif", "own.gif", "notes.gif"}) {
+      fs.AddFile(kSite + name, name);
+    }
+    fs.AddFile(kSite + "a.htm", "<link href=\"style.css\"><img src=\"LOGO.GIF\">");
+    fs.AddFile(kSite + "b.HTML", "<link href=\".\\style.css\"><img src=\"logo.gif\">");
+    fs.AddFile(kSite + "c.xhtml", "<img src=\"pics\\..\\logo.gif\">");
+    fs.AddFile(kSite + "d.txt", "<img src=\"own.gif\"><img src=\"notes.gif\">");
+    fs.AddFile(kSite + "sub\\e.htm", "<img src=\"..\\own.gif\">");  // not in the folder itself
+    LoadIndex("<link href=\"style.css\"><img src=\"logo.gif\"><img src=\"own.gif\">");
+  }
+};
+
+TEST_F(SharedTest, KeepIsTheDefaultAndTheOtherPagesKeepTheirFiles) {
+  const ActionResult result = Run(Action::kMove, Scope::kPageAndFiles, {0});
+  // The list holds logo.gif, own.gif, style.css (the extension list's order), then the page.
+  EXPECT_EQ(Words(result), (std::vector<std::string>{"shared", "", "shared", ""}));
+  EXPECT_TRUE(fs.Has(kSite + "style.css") && fs.Has(kSite + "logo.gif"));
+  EXPECT_FALSE(fs.Has(kSite + "own.gif"));
+  EXPECT_FALSE(fs.Has(kPage));
+  const std::string question = "choose "_w + "Эти файлы также используются страницами:\n"_w +
+                               "C:/Users/Me/Site/logo.gif — a.htm, b.HTML, c.xhtml\n"_w +
+                               "C:/Users/Me/Site/style.css — a.htm, b.HTML\n\n"_w +
+                               "«Оставить» — не трогать их, «Всё равно» — переносить и их. ["_w +
+                               "Оставить|Всё равно|Отмена"_w + "] 0";
+  EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), question), 1);
+
+  for (const char* other : {"a.htm", "b.HTML", "c.xhtml"}) {
+    WindowState page;
+    page.extensions = state.extensions;
+    ASSERT_TRUE(LoadPage(page, kSite + other, fs, desktop));
+    for (const std::string& info : page.fileInfo) {
+      EXPECT_EQ(info.rfind("? ", 0), std::string::npos) << other << " lost a file";
+    }
+  }
+}
+
+TEST_F(SharedTest, AllTheSameTakesThemAlongAndCancelTakesNothing) {
+  ActionResult result = Run(Action::kDelete, Scope::kFilesOnly, {2});
+  EXPECT_EQ(result.outcome, ActionOutcome::kRefused);
+  EXPECT_TRUE(fs.Has(kSite + "own.gif"));
+  EXPECT_TRUE(std::none_of(fs.calls.begin(), fs.calls.end(),
+                           [](const std::string& call) { return call.rfind("read", 0) != 0; }));
+
+  result = Run(Action::kDelete, Scope::kFilesOnly, {1});
+  EXPECT_TRUE(result.AllHandled());
+  EXPECT_FALSE(fs.Has(kSite + "style.css") || fs.Has(kSite + "logo.gif"));
+}
+
+// Pages that go along with the action use its files with it, not against it.
+TEST_F(SharedTest, PagesTheActionRemovesDoNotCount) {
+  fs.Remove(kSite + "c.xhtml");
+  LoadIndex("<img src=\"logo.gif\"><a href=\"a.htm\"><a href=\"b.html\">");
+  const ActionResult result = Run(Action::kDelete, Scope::kFilesOnly, {});
+  EXPECT_TRUE(result.AllHandled()) << desktop.log.back();
+  EXPECT_FALSE(Chose(desktop.log, kSharedButtons[0]));
+}
+
+TEST_F(SharedTest, APolicyKeepsOrIncludesWithoutAsking) {
+  ActionResult result =
+      Run(Action::kDelete, Scope::kFilesOnly, {}, {Settle::kLeave, Settle::kLeave});
+  EXPECT_EQ(Words(result), (std::vector<std::string>{"shared", "", "shared"}));
+  EXPECT_FALSE(Chose(desktop.log, kSharedButtons[0]));
+  fs.calls.clear();
+  result = Run(Action::kDelete, Scope::kFilesOnly, {}, {Settle::kLeave, Settle::kInclude});
+  EXPECT_EQ(Words(result), (std::vector<std::string>{"", "already-handled", ""}));
+  // An included check reads no page at all.
+  EXPECT_TRUE(std::none_of(fs.calls.begin(), fs.calls.end(), [](const std::string& call) {
+    return call == "read " + kSite + "a.htm";
+  }));
+}
+
+TEST_F(RemovalTest, ADeleteIntoTheTrashLosesNothing) {
+  for (const char* name : {"a.gif", "b.gif", "c.gif"}) {
+    fs.AddFile(kSite + name, std::string("bytes of ") + name);
+  }
+  fs.untrashable.insert(kSite + "b.gif");
+  LoadIndex("<img src=\"a.gif\"><img src=\"b.gif\"><img src=\"c.gif\">");
+  state.useTrash = true;
+  const ActionResult result = Run(Action::kDelete, Scope::kPageAndFiles, {});
+  EXPECT_EQ(Words(result), (std::vector<std::string>{"", "no-trash", "", ""}));
+  EXPECT_EQ(fs.Contents(kSite + "b.gif"), "bytes of b.gif");
+  ASSERT_EQ(fs.trash.size(), 3u);
+  EXPECT_EQ(fs.trash[0].contents, "bytes of a.gif");
+  EXPECT_EQ(fs.trash[2].name, kPage);
+  EXPECT_TRUE(std::none_of(fs.calls.begin(), fs.calls.end(),
+                           [](const std::string& call) { return call.rfind("delete", 0) == 0; }));
+  EXPECT_THAT(desktop.log.back(),
+              HasSubstr("b.gif — "_w + "корзина не принимает файл, он не удалён"_w));
+}
+
+// The trash is for the delete command; a move removes its sources once their copies are safe.
+TEST_F(RemovalTest, AMoveRemovesItsSourcesWhateverTheTrashSetting) {
+  fs.AddFile(kSite + "a.gif", "a");
+  LoadIndex("<img src=\"a.gif\">");
+  state.useTrash = true;
+  EXPECT_TRUE(Run(Action::kMove, Scope::kPageAndFiles, {}).AllHandled());
+  EXPECT_TRUE(fs.trash.empty());
+  EXPECT_EQ(fs.Contents("D:\\Out\\a.gif"), "a");
+}
+
+// The file work on another thread: it reports before every file, and a cancel stops it after the
+// file in hand; the marks are made afterwards, on the caller's thread.
+TEST_F(RemovalTest, ProgressAndCancelOnAnotherThread) {
+  std::string text;
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".gif";
+    fs.AddFile(kSite + name, std::string(100 * (i + 1), 'x'));
+    text += "<img src=\"" + name + "\">";
+  }
+  LoadIndex(text);
+  state.action = Action::kCopy;
+  desktop.saveAnswers = {"D:\\Out\\Index.htm"};
+  const PreparedAction prepared = PrepareAction(state, Scope::kFilesOnly, fs, desktop);
+  ASSERT_EQ(prepared.outcome, ActionOutcome::kDone);
+
+  std::vector<ActionProgress> seen;
+  ActionResult result;
+  std::thread worker([&] {
+    result = CarryOutAction(prepared.plan, fs, [&](const ActionProgress& progress) {
+      seen.push_back(progress);
+      return progress.filesDone < 2;  // the cancel comes while the second file is in hand
+    });
+  });
+  worker.join();
+  FinishAction(state, result, desktop);
+
+  ASSERT_EQ(seen.size(), 4u);  // before f0, f1, f2 (refused), and the end
+  EXPECT_EQ(seen[0].filesTotal, 6u);
+  EXPECT_EQ(seen[0].bytesTotal, 2100u);
+  EXPECT_EQ(seen[1].current, kSite + "f1.gif");
+  EXPECT_EQ(seen[1].bytesDone, 100u);
+  EXPECT_EQ(seen[3].filesDone, 2u);
+  EXPECT_EQ(seen[3].bytesDone, 300u);
+  EXPECT_TRUE(seen[3].current.empty());
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_EQ(Words(result),
+            (std::vector<std::string>{"", "", "cancelled", "cancelled", "cancelled", "cancelled"}));
+  EXPECT_EQ(state.fileList[1], "*" + kSite + "f1.gif");
+  EXPECT_EQ(state.fileList[2], kSite + "f2.gif");
+  EXPECT_FALSE(fs.Has("D:\\Out\\f2.gif"));
+  EXPECT_THAT(desktop.log.back(), HasSubstr("Действие отменено."_w));
+  EXPECT_THAT(desktop.log.back(), HasSubstr("Обработано: 2, не обработано: 4."_w));
+}
+
+}  // namespace
+}  // namespace tarvolin::testing
