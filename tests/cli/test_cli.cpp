@@ -400,7 +400,8 @@ TEST_F(CliTest, CopyEverythingExitsZeroAndKeepsCaseOnRequest) {
 
 // The rules of the actions, on the file system of the host: each case writes a page into the
 // site, prepares what the rule is about, copies or moves the page's files, and looks at what
-// the program marked and left.
+// the program marked and left. The site's index.htm names the same files, so a move takes them
+// along with --shared.
 TEST_F(CliTest, ActionRulesHoldOnTheHostsFileSystem) {
   struct Case {
     const char* rule;
@@ -451,7 +452,7 @@ TEST_F(CliTest, ActionRulesHoldOnTheHostsFileSystem) {
       {"read-only: a move copies a read-only source and keeps it",
        "<img src=\"a.gif\"><img src=\"next.html\">",
        [](const fs::path& r) { MakeReadOnly(r / "site/a.gif"); },
-       {"move", "INTO", "--files-only", "--yes"},
+       {"move", "INTO", "--files-only", "--shared", "--yes"},
        "out",
        1,
        {"next.html"},
@@ -461,7 +462,7 @@ TEST_F(CliTest, ActionRulesHoldOnTheHostsFileSystem) {
       {"same file: the folder holds a source under another spelling",
        "<img src=\"a.gif\"><img src=\"Pics\\B.gif\">",
        none,
-       {"move", "INTO", "--files-only", "--yes"},
+       {"move", "INTO", "--files-only", "--shared", "--yes"},
        "SITE/PICS",
        1,
        {"a.gif"},
@@ -481,7 +482,7 @@ TEST_F(CliTest, ActionRulesHoldOnTheHostsFileSystem) {
       {"a file this run wrote is not replaced by another of the same name",
        "<img src=\"a.gif\"><img src=\"pics\\a.gif\">",
        [](const fs::path& r) { WriteFile(r / "site/pics/a.gif", "the other a"); },
-       {"move", "INTO", "--files-only", "--yes"},
+       {"move", "INTO", "--files-only", "--shared", "--yes"},
        "out",
        1,
        {"a.gif"},
