@@ -253,7 +253,12 @@ struct WindowsFileSystem::Impl {
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       return {};
     }
+    // Wine tells no final path longer than the plain calls take: the full path stands in, with
+    // "." and ".." taken away but its links as written.
     std::wstring key = win::FinalPath(handle.get());
+    if (key.empty()) {
+      key = win::FullPath(wide);
+    }
     if (key.empty()) {
       return {};
     }

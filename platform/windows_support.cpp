@@ -1,5 +1,7 @@
 #include "platform/windows_support.h"
 
+#include <utility>
+
 #include "platform/windows_text.h"
 
 namespace tarvolin::win {
@@ -80,6 +82,20 @@ std::wstring WidePath(std::string_view programPath) {
   return L"\\\\?\\" + full;
 }
 
+namespace {
+
+std::wstring WithoutLongPrefix(std::wstring path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+    return L"\\\\" + path.substr(8);
+  }
+  if (path.rfind(L"\\\\?\\", 0) == 0) {
+    return path.substr(4);
+  }
+  return path;
+}
+
+}  // namespace
+
 std::wstring FinalPath(HANDLE handle) {
   constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
   const DWORD needed = ::GetFinalPathNameByHandleW(handle, nullptr, 0, kFlags);
@@ -92,13 +108,21 @@ std::wstring FinalPath(HANDLE handle) {
     return {};
   }
   path.resize(length);
-  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
-    return L"\\\\" + path.substr(8);
+  return WithoutLongPrefix(std::move(path));
+}
+
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) {
+    return {};
   }
-  if (path.rfind(L"\\\\?\\", 0) == 0) {
-    return path.substr(4);
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) {
+    return {};
   }
-  return path;
+  full.resize(length);
+  return WithoutLongPrefix(std::move(full));
 }
 
 std::wstring DirectoryOf(const std::wstring& path) {

@@ -27,6 +27,10 @@ std::wstring WidePath(std::string_view programPath);
 // and without the prefix of the long paths; empty when the system cannot tell it.
 std::wstring FinalPath(HANDLE handle);
 
+// The absolute path of a wide path, "." and ".." taken away, without the prefix of the long
+// paths; empty when the system cannot make it.
+std::wstring FullPath(const std::wstring& path);
+
 // The directory part of a wide path, with its trailing backslash ("" when there is none).
 std::wstring DirectoryOf(const std::wstring& path);
 

@@ -670,7 +670,9 @@ TEST_F(WindowsFileSystemTest, PathsBeyondMaxPathAreHandledWhole) {
   EXPECT_EQ(contents, "page");
   EXPECT_EQ(FsStatusWord(files_.CopyFile(programDir + "\\page.htm", programDir + "\\PAGE.htm")),
             "same-file"sv);
-  EXPECT_TRUE(files_.FolderKey(programDir).starts_with(files_.FolderKey(programRoot_)));
+  const std::string deepKey = files_.FolderKey(programDir);
+  const std::string rootKey = files_.FolderKey(programRoot_);
+  EXPECT_TRUE(!rootKey.empty() && deepKey.starts_with(rootKey)) << deepKey << "\n" << rootKey;
   // The shell takes no such path: the file stays rather than being deleted for good.
   EXPECT_EQ(FsStatusWord(files_.TrashFile(programDir + "\\page.htm")), "no-trash"sv);
   EXPECT_TRUE(files_.FileExists(programDir + "\\page.htm"));
