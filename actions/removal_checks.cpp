@@ -9,6 +9,7 @@
 
 #include "analysis/page_loader.h"
 #include "platform/desktop.h"
+#include "platform/one_page_file_system.h"
 #include "util/path_parts.h"
 #include "util/text.h"
 
@@ -19,52 +20,6 @@ namespace {
 constexpr unsigned kMaxWorkers = 8;
 constexpr std::size_t kBatchPages = 256;
 constexpr std::size_t kBatchBytes = std::size_t{64} << 20;
-
-// A file system that holds one page and nothing else: the page loader reads the page from it and
-// finds none of the files the page names, which it then need not measure.
-class OnePageFileSystem : public FileSystem {
- public:
-  OnePageFileSystem(std::string path, std::string contents)
-      : path_(std::move(path)), contents_(std::move(contents)) {}
-
-  bool FileExists(const std::string& path) override { return path == path_; }
-  FsStatus ReadWholeFile(const std::string& path, std::string& contents,
-                         std::uint64_t maxBytes) override {
-    if (path != path_) {
-      return {FsError::kNotFound, 0};
-    }
-    if (contents_.size() > maxBytes) {
-      return {FsError::kTooLarge, 0};
-    }
-    contents = std::move(contents_);
-    return {};
-  }
-  std::int64_t FileSize(const std::string& /*path*/) override { return -1; }
-  std::vector<std::string> FindFiles(const std::string& /*mask*/) override { return {}; }
-  FsStatus CopyFile(const std::string& /*source*/, const std::string& /*destination*/) override {
-    return {FsError::kNoPermission, 0};
-  }
-  FsStatus DeleteFile(const std::string& /*path*/) override { return {FsError::kNoPermission, 0}; }
-  FsStatus WriteWholeFile(const std::string& /*path*/, const std::string& /*contents*/) override {
-    return {FsError::kNoPermission, 0};
-  }
-  bool DirectoryExists(const std::string& /*path*/) override { return false; }
-  FsStatus CreateDirectory(const std::string& /*path*/) override {
-    return {FsError::kNoPermission, 0};
-  }
-  FsStatus RemoveEmptyDirectory(const std::string& /*path*/) override {
-    return {FsError::kNoPermission, 0};
-  }
-  std::string FileId(const std::string& /*path*/) override { return {}; }
-  std::string DirectoryId(const std::string& /*path*/) override { return {}; }
-  FsStatus MakeDurable(const std::string& /*dir*/) override { return {FsError::kNoPermission, 0}; }
-  std::string FolderKey(const std::string& /*path*/) override { return {}; }
-  FsStatus TrashFile(const std::string& /*path*/) override { return {FsError::kNoPermission, 0}; }
-
- private:
-  std::string path_;
-  std::string contents_;
-};
 
 // A desktop nobody sees: the page loader's messages go nowhere.
 class SilentDesktop : public Desktop {

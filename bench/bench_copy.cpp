@@ -127,6 +127,8 @@ void FreshSiteToMove() {
   fs::remove_all(kMoved);
   fs::copy(kSite, kMoved, fs::copy_options::recursive);
   EmptyOut();
+  // Written out now, so that the move's sync pays only for what the move wrote.
+  PosixFileSystem().MakeDurable(ProgramPathFromHost(kMoved.string()).value());
 }
 
 // Moves the page's files; Arg 1 with the sync before the deletes, 0 without it.

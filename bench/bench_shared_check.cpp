@@ -43,8 +43,16 @@ WindowState LoadedPage(FileSystem& files, Desktop& desktop) {
   return state;
 }
 
-void BM_MoveOnePage(benchmark::State& run, Settle shared) {
+// A freshly written folder on the disk, so that the first move's sync does not pay for writing
+// the whole manual out.
+void GenerateDurableManual() {
   GenerateManual(kManual, kPages);
+  PosixFileSystem files;
+  files.MakeDurable(Program(kManual));
+}
+
+void BM_MoveOnePage(benchmark::State& run, Settle shared) {
+  GenerateDurableManual();
   QuietDesktop desktop;
   desktop.saveAnswer = Program(kOut / "page350.htm");
   std::size_t handled = 0;

@@ -8,49 +8,11 @@
 
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
+#include "platform/one_page_file_system.h"
 #include "platform/quiet_desktop.h"
 
 namespace tarvolin::bench {
 namespace {
-
-// Holds the one page; every other name is no file, so that only the analysis is measured.
-class OnePageFileSystem : public FileSystem {
- public:
-  OnePageFileSystem(std::string path, std::string contents)
-      : path_(std::move(path)), contents_(std::move(contents)) {}
-
-  bool FileExists(const std::string& path) override { return path == path_; }
-  FsStatus ReadWholeFile(const std::string& path, std::string& contents,
-                         std::uint64_t /*maxBytes*/) override {
-    if (path != path_) {
-      return {FsError::kNotFound, 0};
-    }
-    contents = contents_;
-    return {};
-  }
-  std::int64_t FileSize(const std::string& /*path*/) override { return -1; }
-  std::vector<std::string> FindFiles(const std::string& /*mask*/) override { return {}; }
-  FsStatus CopyFile(const std::string& /*source*/, const std::string& /*destination*/) override {
-    return kRefused;
-  }
-  FsStatus DeleteFile(const std::string& /*path*/) override { return kRefused; }
-  FsStatus WriteWholeFile(const std::string& /*path*/, const std::string& /*contents*/) override {
-    return kRefused;
-  }
-  bool DirectoryExists(const std::string& /*path*/) override { return false; }
-  FsStatus CreateDirectory(const std::string& /*path*/) override { return kRefused; }
-  FsStatus RemoveEmptyDirectory(const std::string& /*path*/) override { return kRefused; }
-  std::string FileId(const std::string& /*path*/) override { return {}; }
-  std::string DirectoryId(const std::string& /*path*/) override { return {}; }
-  FsStatus MakeDurable(const std::string& /*dir*/) override { return kRefused; }
-  std::string FolderKey(const std::string& /*path*/) override { return {}; }
-  FsStatus TrashFile(const std::string& /*path*/) override { return kRefused; }
-
- private:
-  static constexpr FsStatus kRefused{FsError::kNoPermission, 0};
-  std::string path_;
-  std::string contents_;
-};
 
 // A page of one line: head, then piece repeated up to bytes, then tail.
 std::string OneLine(const std::string& head, const std::string& piece, const std::string& tail,

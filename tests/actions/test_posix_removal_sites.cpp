@@ -18,6 +18,7 @@
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
+#include "tests/fakes/trash_home.h"
 
 namespace tarvolin::testing {
 namespace {
@@ -32,32 +33,16 @@ std::string ReadFile(const fs::path& path) {
   return contents.str();
 }
 
-// GIO reads the home and data folders once per process: both point into a folder of this program
-// on the file system of the temporary sites, so that the home trash takes their files.
-const fs::path kHome = [] {
-  std::string dir = (fs::temp_directory_path() / "tarvolin-trash-XXXXXX").string();
-  if (::mkdtemp(dir.data()) == nullptr) {
-    std::abort();
-  }
-  ::setenv("HOME", dir.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (fs::path(dir) / "data").c_str(), 1);
-  return fs::path(dir);
-}();
-const fs::path kTrash = kHome / "data" / "Trash";
-
-class HomeCleanup : public ::testing::Environment {
- public:
-  void TearDown() override { fs::remove_all(kHome); }
-};
-[[maybe_unused]] ::testing::Environment* const kCleanup =
-    ::testing::AddGlobalTestEnvironment(new HomeCleanup);
+fs::path Trash() {
+  return TrashHome() / "data" / "Trash";
+}
 
 class SiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = kHome / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root = TrashHome() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root);
-    fs::remove_all(kTrash);
+    fs::remove_all(Trash());
     fs::create_directories(root / "out");
     state.extensions.lines = DefaultExtensions();
   }
@@ -169,11 +154,11 @@ TEST_F(SiteTest, ADeleteIntoTheTrashCanBeUndone) {
   ASSERT_TRUE(result.AllHandled()) << Cp1251ToUtf8(desktop.log.back());
 
   std::size_t trashed = 0;
-  for (const auto& info : fs::directory_iterator(kTrash / "info")) {
+  for (const auto& info : fs::directory_iterator(Trash() / "info")) {
     const std::string record = ReadFile(info.path());
     ASSERT_EQ(record.rfind("[Trash Info]\nPath=", 0), 0u) << record;
     const std::string original = record.substr(18, record.find('\n', 18) - 18);
-    const fs::path file = kTrash / "files" / info.path().stem();
+    const fs::path file = Trash() / "files" / info.path().stem();
     EXPECT_FALSE(fs::exists(original)) << original;
     fs::rename(file, original);
     ++trashed;

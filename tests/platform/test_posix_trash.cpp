@@ -11,30 +11,12 @@
 
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
+#include "tests/fakes/trash_home.h"
 
 namespace tarvolin {
 namespace {
 
 namespace fs = std::filesystem;
-
-// GIO reads the home and data folders once per process, before the first test uses it: the home
-// trash then lies on the file system of the test's folders.
-const fs::path kHome = [] {
-  std::string dir = (fs::temp_directory_path() / "tarvolin-trash-XXXXXX").string();
-  if (::mkdtemp(dir.data()) == nullptr) {
-    std::abort();
-  }
-  ::setenv("HOME", dir.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (fs::path(dir) / "data").c_str(), 1);
-  return fs::path(dir);
-}();
-
-class HomeCleanup : public ::testing::Environment {
- public:
-  void TearDown() override { fs::remove_all(kHome); }
-};
-[[maybe_unused]] ::testing::Environment* const kCleanup =
-    ::testing::AddGlobalTestEnvironment(new HomeCleanup);
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,8 +28,8 @@ std::string ReadFile(const fs::path& path) {
 class PosixTrashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = kHome / "site";
-    trash = kHome / "data" / "Trash";
+    dir = testing::TrashHome() / "site";
+    trash = testing::TrashHome() / "data" / "Trash";
     fs::remove_all(dir);
     fs::remove_all(trash);
     fs::create_directories(dir);
