@@ -1,7 +1,4 @@
 // tarvolin-cli: the page analysis and the file actions of the window, from the command line.
-#include <unistd.h>
-
-#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -17,9 +14,10 @@
 #include "cli/report.h"
 #include "cli/terminal_desktop.h"
 #include "platform/code_page.h"
+#include "platform/console.h"
 #include "platform/fs_status.h"
+#include "platform/host_file_system.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
 #include "platform/settings_folder.h"
 #include "tarvolin_version.h"
 #include "util/path_parts.h"
@@ -38,11 +36,7 @@ struct UsageError {
 };
 
 std::string ProgramPath(const std::string& hostPath) {
-  std::error_code error;
-  // Normalised, so that "./site" and "site/" name the page's folder the way the page path does.
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(hostPath, error).lexically_normal();
-  const auto path = error ? std::nullopt : ProgramPathFromHost(absolute.string());
+  const auto path = ProgramPathOfArgument(hostPath);
   if (!path) {
     throw UsageError{hostPath +
                      ": the name cannot be used (it holds a backslash or a character "
@@ -141,7 +135,7 @@ bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& de
   if (!options.quiet) {
     TellLeft(prepared);
   }
-  ProgressLine line(std::cerr, !options.quiet && isatty(STDERR_FILENO) != 0, VerbOf(state.action));
+  ProgressLine line(std::cerr, !options.quiet && StandardErrorIsTerminal(), VerbOf(state.action));
   // Without a line to show the work need not measure the files first.
   const ActionResult result =
       CarryOutAction(prepared.plan, fs, line.Enabled() ? line.Callback() : ProgressCallback());
@@ -163,7 +157,8 @@ Action ActionOf(Command command) {
 }
 
 int Run(const Options& options) {
-  PosixFileSystem fs;
+  const auto hostFileSystem = MakeHostFileSystem();
+  FileSystem& fs = *hostFileSystem;
   const std::string page = ProgramPath(options.page);
   if (fs.DirectoryExists(page)) {
     throw UsageError{options.page + ": is a directory, not a page"};
@@ -182,7 +177,7 @@ int Run(const Options& options) {
     }
   }
   const bool asks = options.command == Command::kMove || options.command == Command::kDelete;
-  if (asks && !options.yes && isatty(STDIN_FILENO) == 0) {
+  if (asks && !options.yes && !StandardInputIsTerminal()) {
     throw UsageError{"standard input is not a terminal: confirm with --yes"};
   }
 
@@ -233,7 +228,8 @@ std::string SettingsFolderHelp() {
 
 int main(int argc, char** argv) {
   using namespace tarvolin::cli;
-  const auto parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  tarvolin::UseUtf8StandardStreams();
+  const auto parsed = ParseArguments(tarvolin::Utf8Arguments(argc, argv));
   if (!parsed.options) {
     std::cerr << "tarvolin-cli: " << parsed.error << " (see --help)\n";
     return kExitUsage;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/code_page.h"
+#include "platform/start_file.h"
 #include "util/path_parts.h"
 
 namespace tarvolin::cli {
@@ -88,10 +89,12 @@ std::optional<std::string> TerminalDesktop::SaveDialog(const std::string& fileNa
   return chosen + std::string(FileNamePart(fileName));
 }
 
-// The command line opens nothing: no program is associated with a file there.
 bool TerminalDesktop::OpenFile(const std::string& path) {
-  constexpr int kNoAssociation = 31;
-  ReportFailedStart(*this, path, kNoAssociation);
+  const int code = StartFile(path);
+  if (code >= 32) {
+    return true;
+  }
+  ReportFailedStart(*this, path, code);
   return false;
 }
 

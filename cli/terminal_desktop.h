@@ -1,5 +1,6 @@
 // The desktop of tarvolin-cli: messages go to standard error, confirmations are asked on the
-// terminal (or answered by --yes), and the save dialog answers with the destination directory.
+// terminal (or answered by --yes), the save dialog answers with the destination directory, and
+// a file opens with the program the host associates with it (none on a POSIX console).
 #pragma once
 
 #include <string>

@@ -7,8 +7,9 @@
 
 namespace tarvolin {
 
-// The host path (UTF-8, slashes) of a program path; nothing when it names no host file (on a
-// POSIX host a program path with a drive colon names none).
+// The host path of a program path (on POSIX UTF-8 with slashes, on Windows the same bytes);
+// nothing when it names no host file (on a POSIX host a program path with a drive colon names
+// none).
 std::optional<std::string> HostPathFromProgram(std::string_view programPath);
 
 // The program path of a host path; nothing when it cannot be one (a character outside

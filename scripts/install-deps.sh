@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
+# Usage: install-deps.sh [windows]
 set -euo pipefail
 
 # libclang-rt-14-dev: the sanitizer and libFuzzer runtimes, which clang only recommends.
@@ -8,6 +9,11 @@ packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-
           qt6-translations-l10n
           # installing and packaging: checks of the installed files, the Debian package
           desktop-file-utils appstream dpkg-dev file lintian)
+# "windows": what the Windows cross build and its tests under Wine need instead; only the test
+# command asks for it.
+if [ "${1:-}" = windows ]; then
+  packages=(g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev)
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

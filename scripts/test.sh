@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything from scratch and runs every test: the whole program, then the core and the
 # CLI without Qt built by Clang, then under the address and undefined-behaviour sanitizers, then
-# each fuzz target for 20 seconds (two at a time), failing on any finding.
+# each fuzz target for 20 seconds (two at a time), failing on any finding, then the core and the
+# CLI cross-built for Windows with their tests run under Wine, and its zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,10 @@ for preset in default clang asan; do
 done
 rm -rf build/fuzz
 bash scripts/fuzz.sh --all 20
+
+bash scripts/install-deps.sh windows
+rm -rf build/windows
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+cpack --preset windows

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/code_page.h"
+#include "platform/host_path.h"
 
 namespace tarvolin {
 namespace {
@@ -89,7 +90,8 @@ TEST(ActionResult, TheMessageNamesTheFirstFewNotHandled) {
   }
   std::string expected = "Готово !\nОбработано: 1, не обработано: 7."_w;
   for (int i = 0; i < 5; ++i) {
-    expected += "\nC:/Site/f" + std::to_string(i) + ".gif — "_w + "нет такого файла или папки"_w;
+    expected += "\n" + ShownPath("C:\\Site\\f" + std::to_string(i) + ".gif") + " — "_w +
+                "нет такого файла или папки"_w;
   }
   expected += "\n… и ещё 2"_w;
   EXPECT_EQ(ResultMessage(result), expected);
@@ -103,8 +105,8 @@ TEST(ActionResult, ACancelledRunSaysSo) {
   result.cancelled = true;
   result.entries = {Left(EntryReason::kHandled), Left(EntryReason::kCancelled)};
   EXPECT_EQ(ResultMessage(result),
-            "Готово !\nДействие отменено.\nОбработано: 1, не обработано: 1.\n"
-            "C:/Site/a.gif — действие отменено"_w);
+            "Готово !\nДействие отменено.\nОбработано: 1, не обработано: 1.\n"_w +
+                ShownPath("C:\\Site\\a.gif") + " — действие отменено"_w);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "platform/host_path.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
 
@@ -16,6 +17,10 @@ const std::string kDone = "message " + "Готово !"_w;
 const std::string kAskDelete = "confirm " + "Вы хотите УДАЛЯТЬ ?"_w;
 const std::string kAskDeleteAgain = "confirm " + "Последний раз спрашиваю. УДАЛЯЕМ ?"_w;
 const std::string kAskMove = "confirm " + "Вы хотите ПЕРЕНОСИТЬ ?"_w;
+// Entries of the page, as the messages name them.
+const std::string kIndex = "C:\\Site\\Index.htm";
+const std::string kLogo = "C:\\Site\\Logo.GIF";
+const std::string kPicsB = "C:\\Site\\pics\\b.gif";
 
 class RunActionTest : public ::testing::Test {
  protected:
@@ -95,8 +100,8 @@ TEST_F(RunActionTest, BeforeAnyPageIsLoadedCopiesOntoThemselvesFail) {
   EXPECT_EQ(state.fileList[0], "C:\\Site\\Logo.GIF");
   EXPECT_EQ(state.pagePath, "C:\\Site\\Index.htm");
   EXPECT_EQ(desktop.log.back(), kDone + "\n" + "Обработано: 1, не обработано: 2.\n"_w +
-                                    "C:/Site/Logo.GIF — это тот же самый файл\n"_w +
-                                    "C:/Site/Index.htm — это тот же самый файл"_w);
+                                    ShownPath(kLogo) + " — это тот же самый файл\n"_w +
+                                    ShownPath(kIndex) + " — это тот же самый файл"_w);
   ExpectNothingLost();
 }
 
@@ -191,10 +196,10 @@ TEST_F(RunActionTest, RepeatingMarksNothingNew) {
   EXPECT_EQ(state.fileList, after.fileList);
   EXPECT_EQ(state.pagePath, after.pagePath);
   // The second run handled nothing, and says so; the marked entries are not tried again.
-  EXPECT_EQ(desktop.log.back(), kDone + "\n" + "Обработано: 0, не обработано: 3.\n"_w +
-                                    "*C:/Site/Logo.GIF — уже обработан (\"*\")\n"_w +
-                                    "*C:/Site/pics/b.gif — уже обработан (\"*\")\n"_w +
-                                    "*C:/Site/Index.htm — уже обработан (\"*\")"_w);
+  EXPECT_EQ(desktop.log.back(), kDone + "\n" + "Обработано: 0, не обработано: 3.\n"_w + "*" +
+                                    ShownPath(kLogo) + " — уже обработан (\"*\")\n"_w + "*" +
+                                    ShownPath(kPicsB) + " — уже обработан (\"*\")\n"_w + "*" +
+                                    ShownPath(kIndex) + " — уже обработан (\"*\")"_w);
   EXPECT_EQ(fs.calls.size(), 3u);
 }
 
@@ -367,7 +372,7 @@ TEST_F(RunActionTest, FailuresLeaveEntriesUnmarkedAndLoseNothing) {
       EXPECT_EQ(desktop.log.back(), kDone);
     } else {
       EXPECT_EQ(desktop.log.back().rfind(
-                    kDone + "\n" + summary + "\nC:/Site/Logo.GIF — "_w + c.reason, 0),
+                    kDone + "\n" + summary + "\n" + ShownPath(kLogo) + " — "_w + c.reason, 0),
                 0u)
           << desktop.log.back();
     }

@@ -7,6 +7,7 @@
 
 #include "actions/action_runner.h"
 #include "platform/code_page.h"
+#include "platform/host_path.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "util/text.h"
@@ -96,7 +97,8 @@ TEST_F(KeepFoldersTest, CopyKeepsThePlacesBelowTheCommonFolder) {
   EXPECT_EQ(state.pagePath, "*" + kPage);
   EXPECT_THAT(fs.calls, Contains("mkdir \\out\\site\\Page_files\\sub"));
   EXPECT_EQ(desktop.log.back(), "message " + "Готово !\nОбработано: 5, не обработано: 1.\n"_w +
-                                    "/web/site/gone.png — нет такого файла или папки"_w);
+                                    ShownPath("\\web\\site\\gone.png") +
+                                    " — нет такого файла или папки"_w);
 }
 
 // The files keep the places they have beside the page also when the page itself stays.

@@ -10,6 +10,7 @@
 #include "actions/action_runner.h"
 #include "analysis/page_loader.h"
 #include "platform/code_page.h"
+#include "platform/host_path.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
 
@@ -107,7 +108,8 @@ TEST_F(OutsideTest, EachAnswerOfTheQuestion) {
     EXPECT_FALSE(fs.Has(kSite + "logo.gif"));
     EXPECT_EQ(state.fileList[1][0] == '*', !c.thesisStays);
     const std::string question = "choose "_w + "Эти файлы лежат вне папки страницы (1):\n"_w +
-                                 "C:/Users/Me/Site/../../Documents/thesis.doc\n\n" + "Их тоже "_w +
+                                 ShownPath("C:\\Users\\Me\\Site\\..\\..\\Documents\\thesis.doc") +
+                                 "\n\n" + "Их тоже "_w +
                                  (c.action == Action::kDelete ? "удалять"_w : "переносить"_w) +
                                  " ? [" + "Да|Нет|Отмена"_w + "] 1";
     EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), question), 1);
@@ -187,8 +189,8 @@ TEST_F(SharedTest, KeepIsTheDefaultAndTheOtherPagesKeepTheirFiles) {
   EXPECT_FALSE(fs.Has(kSite + "own.gif"));
   EXPECT_FALSE(fs.Has(kPage));
   const std::string question = "choose "_w + "Эти файлы также используются страницами:\n"_w +
-                               "C:/Users/Me/Site/logo.gif — a.htm, b.HTML, c.xhtml\n"_w +
-                               "C:/Users/Me/Site/style.css — a.htm, b.HTML\n\n"_w +
+                               ShownPath(kSite + "logo.gif") + " — a.htm, b.HTML, c.xhtml\n"_w +
+                               ShownPath(kSite + "style.css") + " — a.htm, b.HTML\n\n"_w +
                                "«Оставить» — не трогать их, «Всё равно» — переносить и их. ["_w +
                                "Оставить|Всё равно|Отмена"_w + "] 0";
   EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), question), 1);

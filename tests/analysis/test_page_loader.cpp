@@ -6,6 +6,7 @@
 
 #include "analysis/default_extensions.h"
 #include "platform/code_page.h"
+#include "platform/host_path.h"
 #include "tests/analysis/page_test.h"
 
 namespace tarvolin::testing {
@@ -134,9 +135,8 @@ TEST_F(LoadPageTest, APageInAFolderThatRefusesAccessIsReportedAndChangesNothing)
   EXPECT_EQ(state.pagePath, "keep");
   EXPECT_TRUE(state.PageDir.empty());
   EXPECT_THAT(state.pageText.Lines(), ElementsAre("keep"));
-  EXPECT_THAT(
-      desktop.log,
-      ElementsAre("exception Cannot open file C:/Site/index.htm\nReason: permission denied"));
+  EXPECT_THAT(desktop.log, ElementsAre("exception Cannot open file " + ShownPath(kPage) +
+                                       "\nReason: permission denied"));
   EXPECT_EQ(PageAccess(fs, kPage), (FsStatus{FsError::kNoPermission, EACCES}));
   EXPECT_EQ(PageAccess(fs, "C:\\Site\\missing.htm").error, FsError::kNoPermission);
   EXPECT_EQ(PageAccess(fs, "C:\\Other\\missing.htm").error, FsError::kNotFound);
@@ -159,9 +159,9 @@ TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
   };
   const Case cases[] = {
       {&FakeFileSystem::unreadable,
-       "exception Cannot open file C:/Site/index.htm\nReason: permission denied"},
+       "exception Cannot open file " + ShownPath(kPage) + "\nReason: permission denied"},
       {&FakeFileSystem::tooLarge,
-       "exception File C:/Site/index.htm is too large to be shown as a page"},
+       "exception File " + ShownPath(kPage) + " is too large to be shown as a page"},
   };
   for (const auto& c : cases) {
     (fs.*c.failure).insert(kPage);
@@ -179,8 +179,8 @@ TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
 
 TEST_F(LoadPageTest, APageOfTooManyLinesIsRefused) {
   EXPECT_FALSE(Load(std::string(kMaxTextLines + 1, '\n')));
-  EXPECT_THAT(desktop.log,
-              ElementsAre("exception File C:/Site/index.htm is too large to be shown as a page"));
+  EXPECT_THAT(desktop.log, ElementsAre("exception File " + ShownPath(kPage) +
+                                       " is too large to be shown as a page"));
   EXPECT_TRUE(state.pageText.Empty());
 }
 

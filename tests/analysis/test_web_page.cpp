@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
 #include "analysis/status_hint.h"
@@ -34,6 +36,15 @@ class WebPageTest : public ::testing::Test {
   }
 
   // The file list as this host shows it.
+  // Paths written with '/' as this host shows them.
+  static std::vector<std::string> ShownFiles(std::vector<std::string> files) {
+    for (auto& file : files) {
+      std::replace(file.begin(), file.end(), '/', '\\');
+      file = Cp1251ToUtf8(ShownPath(Utf8ToCp1251(file).value_or("?")));
+    }
+    return files;
+  }
+
   std::vector<std::string> Shown() const {
     std::vector<std::string> shown;
     for (const auto& path : state.fileList) {
@@ -88,7 +99,7 @@ TEST_F(WebPageTest, ReadsNamesAsABrowserResolvesThem) {
   for (const auto& c : cases) {
     state.fileList.clear();
     Load(kUtf8Meta + c.line);
-    EXPECT_EQ(Shown(), c.files) << c.line;
+    EXPECT_EQ(Shown(), ShownFiles(c.files)) << c.line;
   }
 }
 
@@ -108,7 +119,7 @@ TEST_F(WebPageTest, InfoEntriesSizesMarksAndLinesFollowTheRules) {
 TEST_F(WebPageTest, ReadsTheWholeOfALongLine) {
   const std::string line = "<p>" + std::string(5000, 'x') + "<img src=\"far.png\">";
   Load(line);
-  EXPECT_THAT(Shown(), ElementsAre("/site/far.png"));
+  EXPECT_EQ(Shown(), ShownFiles({"/site/far.png"}));
   state.webPaths = false;
   Load(line);
   EXPECT_TRUE(state.fileList.empty());

@@ -1,10 +1,5 @@
-// Runs the built tarvolin-cli on copies of a fixture site.
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Runs the built tarvolin-cli on copies of a fixture site. The same cases run on every host, with
+// the paths in the host's form; a case that can hold on some hosts only says why it is skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,17 +13,24 @@
 
 #include "platform/code_page.h"
 #include "tarvolin_version.h"
+#include "tests/cli/cli_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
+struct Result : tarvolin::clitest::Result {
   nlohmann::json json;  // the output of a run with --json, read back
 };
+
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,39 +39,71 @@ std::string ReadFile(const fs::path& path) {
   return contents.str();
 }
 
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+void WriteFile(const fs::path& path, const std::string& contents) {
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+// base and a relative path written with '/', joined in the host's form.
+std::string In(const std::string& base, std::string rel) {
+  std::replace(rel.begin(), rel.end(), '/', static_cast<char>(fs::path::preferred_separator));
+  return base + static_cast<char>(fs::path::preferred_separator) + rel;
+}
+
+// A path as a JSON string's contents.
+std::string Json(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
   }
-  return quoted + "'";
+  return escaped;
+}
+
+// Whether the host tells names apart by letter case alone.
+bool HostTellsCaseApart(const fs::path& dir) {
+  WriteFile(dir / "case-probe", "");
+  const bool apart = !fs::exists(dir / "CASE-PROBE");
+  fs::remove(dir / "case-probe");
+  return apart;
+}
+
+void MakeReadOnly(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
 }
 
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
-           ("tarvolin-cli-" + std::to_string(::getpid()) + "-" +
+           ("tarvolin-cli-" + std::to_string(tarvolin::clitest::ProcessId()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    Reset();
+    site = Utf8(root / "site");
+    out = Utf8(root / "out");
+  }
+  void TearDown() override { RemoveAll(root); }
+
+  // A fresh copy of the fixture site and an empty out folder.
+  void Reset() {
+    RemoveAll(root);
     fs::create_directories(root / "out");
     fs::copy(fs::path(TARVOLIN_FIXTURES) / "cli_site", root / "site", fs::copy_options::recursive);
-    site = (root / "site").string();
-    out = (root / "out").string();
   }
-  void TearDown() override { fs::remove_all(root); }
 
-  // Standard input is /dev/null, as in CI; env is put in front of the command ("NAME=value ...").
-  // Whatever a run with --json prints must be one line of valid JSON.
-  Result Run(const std::vector<std::string>& args, const std::string& env = "") const {
-    std::string command = env + " " + Quoted(TARVOLIN_CLI);
-    for (const auto& arg : args) {
-      command.append(" ").append(Quoted(arg));
+  // Read-only files go too.
+  static void RemoveAll(const fs::path& dir) {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
     }
-    const fs::path outFile = root / "stdout", errFile = root / "stderr";
-    command += " </dev/null >" + Quoted(outFile.string()) + " 2>" + Quoted(errFile.string());
-    const int raw = std::system(command.c_str());
-    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outFile), ReadFile(errFile), {}};
+    fs::remove_all(dir, ignored);
+  }
+
+  // Whatever a run with --json prints must be one line of valid JSON. env is added to the
+  // program's environment.
+  Result Run(const std::vector<std::string>& args,
+             const tarvolin::clitest::Environment& env = {}) const {
+    Result r{tarvolin::clitest::RunProgram(TARVOLIN_CLI, args, root, env), {}};
     if (std::find(args.begin(), args.end(), "--json") != args.end() && !r.out.empty()) {
       EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
       try {
@@ -81,32 +115,14 @@ class CliTest : public ::testing::Test {
     return r;
   }
 
-  // As Run, by a user whom the permission bits bind: as root, the program runs as "nobody".
-  Result RunUnprivileged(const std::vector<std::string>& args) const {
-    const fs::path outFile = root / "stdout", errFile = root / "stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int outFd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(in, 0);
-      ::dup2(outFd, 1);
-      ::dup2(errFd, 2);
-      if (::geteuid() == 0 &&
-          (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-        ::_exit(126);
-      }
-      std::vector<char*> argv = {const_cast<char*>(TARVOLIN_CLI)};
-      for (const auto& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-      }
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
+  // The names in a folder of root as the folder spells them, sorted.
+  std::vector<std::string> Names(const std::string& rel) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root / PathOf(rel))) {
+      names.push_back(Utf8(entry.path().filename()));
     }
-    int raw = 0;
-    ::waitpid(child, &raw, 0);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outFile), ReadFile(errFile), {}};
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   fs::path root;
@@ -114,28 +130,28 @@ class CliTest : public ::testing::Test {
 };
 
 TEST_F(CliTest, ScanPrintsTheAnalysisAsJson) {
-  const Result r = Run({"scan", site + "/index.htm", "--json", "--text"});
+  const Result r = Run({"scan", In(site, "index.htm"), "--json", "--text"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "Загрузка страницы завершилась\n");
-  const std::string s = site;
+  const auto at = [&](const char* rel) { return Json(In(site, rel)); };
   // The whole line, so that every key keeps its place and its form.
-  const auto file = [&s](const std::string& name, const std::string& info, const char* facts) {
-    return "{\"path\": \"" + s + name + "\", \"info\": \"" + info + "\", " + facts +
+  const auto file = [&at](const char* name, const std::string& info, const char* facts) {
+    return "{\"path\": \"" + at(name) + "\", \"info\": \"" + info + "\", " + facts +
            ", \"destination\": null, \"reason\": null}";
   };
   EXPECT_EQ(r.out,
-            "{\"page\": \"" + s + "/index.htm\", \"pageDir\": \"" + s +
-                "/\", \"charset\": -1, \"files\": [" +
-                file("/a.gif", "0.005   -> [1]",
+            "{\"page\": \"" + at("index.htm") + "\", \"pageDir\": \"" + at("") +
+                "\", \"charset\": -1, \"files\": [" +
+                file("a.gif", "0.005   -> [1]",
                      "\"exists\": true, \"bytes\": 5, \"line\": 1, \"handled\": false") +
                 ", " +
-                file("/Pics/B.gif", "0.008   -> [1]",
+                file("Pics/B.gif", "0.008   -> [1]",
                      "\"exists\": true, \"bytes\": 8, \"line\": 1, \"handled\": false") +
                 ", " +
-                file("/next.html", "0.017   -> [2]",
+                file("next.html", "0.017   -> [2]",
                      "\"exists\": true, \"bytes\": 17, \"line\": 2, \"handled\": false") +
                 ", " +
-                file("/gone.gif", "? 0.000   -> [3]",
+                file("gone.gif", "? 0.000   -> [3]",
                      "\"exists\": false, \"bytes\": null, \"line\": 3, \"handled\": false") +
                 "], " + "\"links\": [\"NEXT.HTML -> строка=2\"], " +
                 "\"pageLinks\": [\"NEXT.HTML -> строка=2\"], " +
@@ -148,8 +164,8 @@ TEST_F(CliTest, ScanPrintsTheAnalysisAsJson) {
 // What a script reads of each file, before and after the actions; the sizes are those measured
 // before a move took the sources away.
 TEST_F(CliTest, JsonTellsEachFileAndLink) {
-  std::ofstream(site + "/big.gif", std::ios::binary) << std::string(123456, 'x');
-  std::ofstream(site + "/json.htm", std::ios::binary)
+  std::ofstream(In(site, "big.gif"), std::ios::binary) << std::string(123456, 'x');
+  std::ofstream(In(site, "json.htm"), std::ios::binary)
       << "<html>\r\n<img src=\"a.gif\"> <img src=\"Pics\\B.gif\">\r\n"
          "<a href=\"next.html\">next</a> <a href=\"#top\">top</a>\r\n\r\n"
          "<img src=\"big.gif\"><img src=\"gone.gif\">\r\n<a href=\"mailto:me@here\">me</a>\r\n";
@@ -161,16 +177,16 @@ TEST_F(CliTest, JsonTellsEachFileAndLink) {
     bool shared;  // index.htm beside the page names it too, so a move keeps it
   };
   const std::vector<Entry> expected = {
-      {"/a.gif", true, 5, 1, true},
-      {"/Pics/B.gif", true, 8, 1, true},
-      {"/next.html", true, 17, 2, true},
-      {"/big.gif", true, 123456, 4, false},
-      {"/gone.gif", false, nullptr, 4, false},
+      {"a.gif", true, 5, 1, true},
+      {"Pics/B.gif", true, 8, 1, true},
+      {"next.html", true, 17, 2, true},
+      {"big.gif", true, 123456, 4, false},
+      {"gone.gif", false, nullptr, 4, false},
   };
   const std::vector<std::vector<std::string>> runs = {
-      {"scan", site + "/json.htm", "--json"},
-      {"copy", site + "/json.htm", out, "--json", "--files-only"},
-      {"move", site + "/json.htm", out, "--json", "--files-only", "--yes"},
+      {"scan", In(site, "json.htm"), "--json"},
+      {"copy", In(site, "json.htm"), out, "--json", "--files-only"},
+      {"move", In(site, "json.htm"), out, "--json", "--files-only", "--yes"},
   };
   for (const auto& args : runs) {
     const bool acts = args[0] != "scan";
@@ -182,16 +198,15 @@ TEST_F(CliTest, JsonTellsEachFileAndLink) {
       const Entry& e = expected[i];
       const bool kept = args[0] == "move" && e.shared;
       const bool handled = acts && e.exists && !kept;
-      EXPECT_EQ(files[i].at("path"), (handled ? "*" : "") + site + e.name) << args[0];
+      EXPECT_EQ(files[i].at("path"), (handled ? "*" : "") + In(site, e.name)) << args[0];
       EXPECT_EQ(files[i].at("exists"), e.exists) << args[0] << e.name;
       EXPECT_EQ(files[i].at("bytes"), e.bytes) << args[0] << e.name;
       EXPECT_EQ(files[i].at("line"), e.line) << args[0] << e.name;
       EXPECT_EQ(files[i].at("handled"), handled) << args[0] << e.name;
-      const std::string name = e.name.substr(e.name.rfind('/'));
-      std::string lowered = name;
+      std::string lowered = e.name.substr(e.name.rfind('/') + 1);
       std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
       EXPECT_EQ(files[i].at("destination"),
-                handled ? nlohmann::json(out + lowered) : nlohmann::json(nullptr))
+                handled ? nlohmann::json(In(out, lowered)) : nlohmann::json(nullptr))
           << args[0] << e.name;
       const nlohmann::json reason = !acts || handled ? nlohmann::json(nullptr)
                                     : kept           ? nlohmann::json("shared")
@@ -205,7 +220,7 @@ TEST_F(CliTest, JsonTellsEachFileAndLink) {
     EXPECT_EQ(r.json.at("linkItems"), nlohmann::json::parse(R"([{"url": "NEXT.HTML", "line": 2},
                                                    {"url": "MAILTO:ME@HERE", "line": 5}])"));
   }
-  EXPECT_FALSE(fs::exists(site + "/big.gif"));  // moved
+  EXPECT_FALSE(fs::exists(root / "site/big.gif"));  // moved
 }
 
 // Every byte a page may hold comes back through the JSON as the character it stands for.
@@ -216,8 +231,8 @@ TEST_F(CliTest, JsonCarriesEveryByteOfThePageText) {
       line += static_cast<char>(byte);
     }
   }
-  std::ofstream(site + "/bytes.htm", std::ios::binary) << line << "\r\n\"\\\\\"\r\n";
-  const Result r = Run({"scan", site + "/bytes.htm", "--json", "--text"});
+  std::ofstream(In(site, "bytes.htm"), std::ios::binary) << line << "\r\n\"\\\\\"\r\n";
+  const Result r = Run({"scan", In(site, "bytes.htm"), "--json", "--text"});
   EXPECT_EQ(r.status, 0) << r.err;
   const auto& text = r.json.at("text");
   ASSERT_EQ(text.size(), 2u);
@@ -230,36 +245,35 @@ TEST_F(CliTest, JsonCarriesEveryByteOfThePageText) {
 }
 
 TEST_F(CliTest, ScanWithAnExtensionFile) {
-  const Result r = Run({"scan", site + "/index.htm", "--ext", site + "/exts.txt"});
+  const Result r = Run({"scan", In(site, "index.htm"), "--ext", In(site, "exts.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("files (4):\n  " + site + "/a.gif    0.005   -> [1]\n"), std::string::npos)
+  EXPECT_NE(r.out.find("files (4):\n  " + In(site, "a.gif") + "    0.005   -> [1]\n"),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("charset: -1 (none)"), std::string::npos) << r.out;
 }
 
 TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
-  ::mkfifo((root / "fifo.htm").c_str(), 0644);
-  const std::string foreign = (root / "страница-日本.htm").string();  // not in Windows-1251
-  std::ofstream(foreign) << "<img src=\"a.gif\">";
+  const std::string foreign = Utf8(root / PathOf("страница-日本.htm"));  // not in Windows-1251
+  WriteFile(PathOf(foreign), "<img src=\"a.gif\">");
   const std::vector<std::vector<std::string>> cases = {
       {},
-      {"frobnicate", site + "/index.htm"},
+      {"frobnicate", In(site, "index.htm")},
       {"scan"},
-      {"scan", site + "/index.htm", "--bogus"},
-      {"scan", site + "/missing.htm"},
+      {"scan", In(site, "index.htm"), "--bogus"},
+      {"scan", In(site, "missing.htm")},
       {"scan", site},
-      {"scan", (root / "fifo.htm").string()},
       {"scan", foreign},
-      {"scan", site + "/index.htm", "--ext", site + "/missing.txt"},
-      {"copy", site + "/index.htm"},
-      {"copy", site + "/index.htm", site + "/a.gif"},
-      {"copy", site + "/index.htm", out, "--files-only", "--page-only"},
-      {"move", site + "/index.htm", out},
-      {"delete", site + "/index.htm"},
-      {"copy", site + "/index.htm", out, "--trash"},
-      {"move", site + "/index.htm", out, "--trash", "--yes"},
-      {"copy", site + "/index.htm", out, "--outside"},
-      {"scan", site + "/index.htm", "--shared"},
+      {"scan", In(site, "index.htm"), "--ext", In(site, "missing.txt")},
+      {"copy", In(site, "index.htm")},
+      {"copy", In(site, "index.htm"), In(site, "a.gif")},
+      {"copy", In(site, "index.htm"), out, "--files-only", "--page-only"},
+      {"move", In(site, "index.htm"), out},
+      {"delete", In(site, "index.htm")},
+      {"copy", In(site, "index.htm"), out, "--trash"},
+      {"move", In(site, "index.htm"), out, "--trash", "--yes"},
+      {"copy", In(site, "index.htm"), out, "--outside"},
+      {"scan", In(site, "index.htm"), "--shared"},
   };
   for (const auto& args : cases) {
     const Result r = Run(args);
@@ -271,7 +285,29 @@ TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
     EXPECT_TRUE(r.out.empty()) << joined;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << joined << r.err;
   }
-  EXPECT_TRUE(fs::exists(site + "/a.gif"));
+  EXPECT_TRUE(fs::exists(PathOf(In(site, "a.gif"))));
+}
+
+TEST_F(CliTest, AFifoIsNoPage) {
+  if (!tarvolin::clitest::MakeFifo(root / "fifo.htm")) {
+    GTEST_SKIP() << "this host has no FIFOs";
+  }
+  const Result r = Run({"scan", Utf8(root / "fifo.htm")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+}
+
+// A program path with a colon names no file on a host where a colon can be part of a name.
+TEST_F(CliTest, AColonInANameNamesNoPage) {
+  std::error_code error;
+  WriteFile(root / "a:b.htm", "<img src=\"a.gif\">");
+  if (!fs::is_regular_file(root / "a:b.htm", error) || fs::exists(root / "a", error)) {
+    GTEST_SKIP() << "this host allows no colon in a name";
+  }
+  const Result r = Run({"scan", Utf8(root / "a:b.htm")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("no such file"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, HelpExplainsEveryCommand) {
@@ -282,33 +318,36 @@ TEST_F(CliTest, HelpExplainsEveryCommand) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
   // Beside a build's CLI a tarvolin would keep its settings in its own, writable folder.
-  const std::string folder = fs::path(TARVOLIN_CLI).parent_path().string() + "/";
+  const std::string folder = Utf8(fs::path(TARVOLIN_CLI).parent_path().make_preferred()) +
+                             static_cast<char>(fs::path::preferred_separator);
   EXPECT_NE(r.out.find("that is:\n    " + folder + "\n"), std::string::npos) << r.out;
 }
 
 // --quiet leaves errors alone and nothing else: the report, the messages and the explanations of
 // a run that had nothing to do go.
 TEST_F(CliTest, QuietKeepsOnlyTheErrors) {
-  std::ofstream(site + "/plain.htm", std::ios::binary) << "no references here";
+  std::ofstream(In(site, "plain.htm"), std::ios::binary) << "no references here";
+  const tarvolin::clitest::UnreadableFile unreadable(root);
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string err;  // what standard error holds, the empty string for nothing
   };
   const std::vector<Case> cases = {
-      {{"scan", site + "/index.htm", "--quiet"}, 0, ""},
-      {{"copy", site + "/index.htm", out, "--quiet"}, 1, ""},
-      {{"move", site + "/index.htm", out, "--quiet", "--yes", "--files-only"}, 1, ""},
-      {{"copy", site + "/plain.htm", out, "--quiet", "--files-only"}, 0, ""},
-      {{"copy", site + "/index.htm", site, "--quiet"},
+      {{"scan", In(site, "index.htm"), "--quiet"}, 0, ""},
+      {{"copy", In(site, "index.htm"), out, "--quiet"}, 1, ""},
+      {{"move", In(site, "index.htm"), out, "--quiet", "--yes", "--files-only"}, 1, ""},
+      {{"copy", In(site, "plain.htm"), out, "--quiet", "--files-only"}, 0, ""},
+      {{"copy", In(site, "index.htm"), site, "--quiet"},
        1,
        "the destination is the page's own directory: nothing was done\n"},
-      {{"scan", "/proc/self/mem", "--quiet"},
+      {{"scan", Utf8(unreadable.path()), "--quiet"},
        1,
-       "error: Cannot open file /proc/self/mem\n  Reason: input/output error\n"},
-      {{"scan", site + "/missing.htm", "--quiet"},
+       "error: Cannot open file " + Utf8(unreadable.path()) + "\n  Reason: " + unreadable.reason() +
+           "\n"},
+      {{"scan", In(site, "missing.htm"), "--quiet"},
        2,
-       "tarvolin-cli: " + site + "/missing.htm: no such file (or not a regular file)\n"},
+       "tarvolin-cli: " + In(site, "missing.htm") + ": no such file (or not a regular file)\n"},
   };
   for (const Case& c : cases) {
     const Result r = Run(c.args);
@@ -316,18 +355,18 @@ TEST_F(CliTest, QuietKeepsOnlyTheErrors) {
     EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.args[1];
     EXPECT_EQ(r.out, "") << c.args[0] << " " << c.args[1];
   }
-  EXPECT_TRUE(fs::exists(out + "/a.gif"));
+  EXPECT_TRUE(fs::exists(root / "out/a.gif"));
   // The JSON is asked for and still comes.
   const Result r =
-      Run({"delete", site + "/index.htm", "--page-only", "--yes", "--quiet", "--json"});
+      Run({"delete", In(site, "index.htm"), "--page-only", "--yes", "--quiet", "--json"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.json.at("page"), "*" + site + "/index.htm");
+  EXPECT_EQ(r.json.at("page"), "*" + In(site, "index.htm"));
 }
 
 TEST_F(CliTest, VersionPrintsTheProjectVersion) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--version"}, {"scan", site + "/index.htm", "--version"}}) {
+       {std::vector<std::string>{"--version"}, {"scan", In(site, "index.htm"), "--version"}}) {
     SCOPED_TRACE(args.front());
     const Result r = Run(args);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -337,37 +376,164 @@ TEST_F(CliTest, VersionPrintsTheProjectVersion) {
 }
 
 TEST_F(CliTest, CopyMarksWhatItCopiedAndFailsForTheMissingFile) {
-  const Result r = Run({"copy", site + "/index.htm", out, "--json"});
+  const Result r = Run({"copy", In(site, "index.htm"), out, "--json"});
   EXPECT_EQ(r.status, 1) << r.err;  // gone.gif could not be copied
-  EXPECT_EQ(ReadFile(out + "/a.gif"), "GIF89");
-  EXPECT_EQ(ReadFile(out + "/b.gif"), "GIF89abc");
-  EXPECT_EQ(ReadFile(out + "/index.htm"), ReadFile(site + "/index.htm"));
-  EXPECT_NE(r.out.find("\"page\": \"*" + site + "/index.htm\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("{\"path\": \"*" + site + "/Pics/B.gif\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("{\"path\": \"" + site + "/gone.gif\""), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(root / "out/a.gif"), "GIF89");
+  EXPECT_EQ(ReadFile(root / "out/b.gif"), "GIF89abc");
+  EXPECT_EQ(ReadFile(root / "out/index.htm"), ReadFile(root / "site/index.htm"));
+  EXPECT_NE(r.out.find("\"page\": \"*" + Json(In(site, "index.htm")) + "\""), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("{\"path\": \"*" + Json(In(site, "Pics/B.gif")) + "\""), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("{\"path\": \"" + Json(In(site, "gone.gif")) + "\""), std::string::npos)
+      << r.out;
   EXPECT_NE(r.err.find("Готово !"), std::string::npos);
 }
 
 TEST_F(CliTest, CopyEverythingExitsZeroAndKeepsCaseOnRequest) {
-  fs::remove(site + "/index.htm");
-  std::ofstream(site + "/Page.HTM", std::ios::binary)
-      << "<img src=\"a.gif\"><img src=\"pics\\b.gif\">";
-  const Result r = Run({"copy", site + "/Page.HTM", out, "--keep-case"});
+  fs::remove(root / "site/index.htm");
+  WriteFile(root / "site/Page.HTM", "<img src=\"a.gif\"><img src=\"pics\\b.gif\">");
+  const Result r = Run({"copy", In(site, "Page.HTM"), out, "--keep-case"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(fs::exists(out + "/Page.HTM"));
-  EXPECT_TRUE(fs::exists(out + "/b.gif"));
+  EXPECT_EQ(Names("out"), (std::vector<std::string>{"Page.HTM", "a.gif", "b.gif"}));
+}
+
+// The rules of the actions, on the file system of the host: each case writes a page into the
+// site, prepares what the rule is about, copies or moves the page's files, and looks at what
+// the program marked and left. The site's index.htm names the same files, so a move takes them
+// along with --shared.
+TEST_F(CliTest, ActionRulesHoldOnTheHostsFileSystem) {
+  struct Case {
+    const char* rule;
+    std::string page;
+    std::function<void(const fs::path& root)> prepare;
+    std::vector<std::string> args;  // after PAGE; "INTO" stands for the folder given
+    std::string into;               // relative to root
+    int status;
+    std::vector<std::string> marked, unmarked;               // relative to the site
+    std::vector<std::pair<std::string, std::string>> files;  // relative to root, and contents
+    std::vector<std::string> outNames;                       // the names in out, if checked
+  };
+  const auto none = [](const fs::path&) {};
+  const Case cases[] = {
+      {"letter case: a name spelled in another case is found and copied in lower case",
+       "<img src=\"Pics\\B.gif\"><img src=\"A.GIF\">",
+       none,
+       {"copy", "INTO", "--files-only"},
+       "out",
+       0,
+       {"Pics/B.gif", "A.GIF"},
+       {},
+       {{"out/b.gif", "GIF89abc"}, {"out/a.gif", "GIF89"}},
+       {"a.gif", "b.gif"}},
+      {"letter case: kept on request",
+       "<img src=\"Pics\\B.gif\">",
+       none,
+       {"copy", "INTO", "--files-only", "--keep-case"},
+       "out",
+       0,
+       {"Pics/B.gif"},
+       {},
+       {{"out/B.gif", "GIF89abc"}},
+       {"B.gif"}},
+      {"read-only: a read-only file in the folder is not replaced",
+       "<img src=\"a.gif\"><img src=\"next.html\">",
+       [](const fs::path& r) {
+         WriteFile(r / "out/a.gif", "kept");
+         MakeReadOnly(r / "out/a.gif");
+       },
+       {"copy", "INTO", "--files-only"},
+       "out",
+       1,
+       {"next.html"},
+       {"a.gif"},
+       {{"out/a.gif", "kept"}, {"out/next.html", ReadFile(root / "site/next.html")}},
+       {"a.gif", "next.html"}},
+      {"read-only: a move copies a read-only source and keeps it",
+       "<img src=\"a.gif\"><img src=\"next.html\">",
+       [](const fs::path& r) { MakeReadOnly(r / "site/a.gif"); },
+       {"move", "INTO", "--files-only", "--shared", "--yes"},
+       "out",
+       1,
+       {"next.html"},
+       {"a.gif"},
+       {{"out/a.gif", "GIF89"}, {"site/a.gif", "GIF89"}},
+       {"a.gif", "next.html"}},
+      {"same file: the folder holds a source under another spelling",
+       "<img src=\"a.gif\"><img src=\"Pics\\B.gif\">",
+       none,
+       {"move", "INTO", "--files-only", "--shared", "--yes"},
+       "SITE/PICS",
+       1,
+       {"a.gif"},
+       {"Pics/B.gif"},
+       {{"site/pics/b.gif", "GIF89abc"}, {"site/pics/a.gif", "GIF89"}},
+       {}},
+      {"a directory where a file would go is left alone",
+       "<img src=\"a.gif\"><img src=\"next.html\">",
+       [](const fs::path& r) { fs::create_directory(r / "out/a.gif"); },
+       {"copy", "INTO", "--files-only"},
+       "out",
+       1,
+       {"next.html"},
+       {"a.gif"},
+       {{"out/next.html", ReadFile(root / "site/next.html")}},
+       {"a.gif", "next.html"}},
+      {"a file this run wrote is not replaced by another of the same name",
+       "<img src=\"a.gif\"><img src=\"pics\\a.gif\">",
+       [](const fs::path& r) { WriteFile(r / "site/pics/a.gif", "the other a"); },
+       {"move", "INTO", "--files-only", "--shared", "--yes"},
+       "out",
+       1,
+       {"a.gif"},
+       {"pics/a.gif"},
+       {{"out/a.gif", "GIF89"}, {"site/pics/a.gif", "the other a"}},
+       {"a.gif"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Reset();
+    WriteFile(root / "site/rules.htm", c.page);
+    c.prepare(root);
+    std::vector<std::string> args = {c.args[0], In(site, "rules.htm")};
+    for (std::size_t i = 1; i < c.args.size(); ++i) {
+      args.push_back(c.args[i] == "INTO" ? In(Utf8(root), c.into) : c.args[i]);
+    }
+    args.push_back("--json");
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const auto& rel : c.marked) {
+      EXPECT_NE(r.out.find("\"path\": \"*" + Json(In(site, rel)) + "\""), std::string::npos)
+          << rel << "\n"
+          << r.out;
+    }
+    for (const auto& rel : c.unmarked) {
+      EXPECT_NE(r.out.find("\"path\": \"" + Json(In(site, rel)) + "\""), std::string::npos)
+          << rel << "\n"
+          << r.out;
+    }
+    for (const auto& [rel, contents] : c.files) {
+      EXPECT_EQ(ReadFile(root / PathOf(rel)), contents) << rel;
+    }
+    if (!c.outNames.empty()) {
+      EXPECT_EQ(Names("out"), c.outNames);
+    }
+  }
 }
 
 // Where letter case tells folders apart, the files go into the folder chosen, not into a sibling
 // spelled as the re-cased destination.
 TEST_F(CliTest, FilesLandInTheChosenFolderWhateverItsCase) {
+  if (!HostTellsCaseApart(root)) {
+    GTEST_SKIP() << "this host's names ignore letter case: no folders differ by case alone";
+  }
   for (const char* keep : {"--keep-case", "--json"}) {
     fs::remove_all(root / "w");
     for (const char* sibling : {"w/Chosen", "w/chosen", "w/CHOSEN"}) {
       fs::create_directories(root / sibling);
-      std::ofstream(root / sibling / "a.gif", std::ios::binary) << "sibling's own";
+      WriteFile(root / sibling / "a.gif", "sibling's own");
     }
-    const Result r = Run({"copy", site + "/index.htm", (root / "w/Chosen").string(), keep});
+    const Result r = Run({"copy", In(site, "index.htm"), Utf8(root / "w/Chosen"), keep});
     EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
     EXPECT_EQ(ReadFile(root / "w/Chosen/a.gif"), "GIF89") << keep;
     EXPECT_EQ(ReadFile(root / "w/chosen/a.gif"), "sibling's own") << keep;
@@ -377,8 +543,9 @@ TEST_F(CliTest, FilesLandInTheChosenFolderWhateverItsCase) {
 }
 
 TEST_F(CliTest, TheOwnDirectoryIsRefusedWithAReason) {
-  for (const std::string& into : {site, site + "/", site + "/./pics/..", root.string() + "/SITE"}) {
-    const Result r = Run({"copy", site + "/index.htm", into});
+  for (const std::string& into : {site, site + static_cast<char>(fs::path::preferred_separator),
+                                  In(site, "./pics/.."), In(Utf8(root), "SITE")}) {
+    const Result r = Run({"copy", In(site, "index.htm"), into});
     EXPECT_EQ(r.status, 1) << into;
     EXPECT_NE(r.err.find("own directory"), std::string::npos) << into << r.err;
     EXPECT_EQ(r.out.find("*"), std::string::npos) << into;
@@ -388,6 +555,9 @@ TEST_F(CliTest, TheOwnDirectoryIsRefusedWithAReason) {
 // A page that is there but cannot be reached or read is not called missing: the CLI says that it
 // cannot be read, and why, and exits with 1.
 TEST_F(CliTest, APageThatCannotBeReadSaysWhy) {
+  if (!tarvolin::clitest::CanRunUnprivileged()) {
+    GTEST_SKIP() << "this host has no permission bits and symbolic links to test so";
+  }
   fs::create_directory(root / "locked");
   std::ofstream(root / "locked/index.htm") << "<img src=\"a.gif\">";
   fs::permissions(root / "locked", fs::perms::owner_all);
@@ -412,7 +582,8 @@ TEST_F(CliTest, APageThatCannotBeReadSaysWhy) {
        "tarvolin-cli: " + site + "/missing.htm: no such file (or not a regular file)\n"},
   };
   for (const auto& c : cases) {
-    const Result r = RunUnprivileged({"scan", c.page});
+    const Result r{tarvolin::clitest::RunProgramUnprivileged(TARVOLIN_CLI, {"scan", c.page}, root),
+                   {}};
     EXPECT_EQ(r.status, c.status) << c.page << r.err;
     EXPECT_EQ(r.err, c.err) << c.page;
     EXPECT_TRUE(r.out.empty()) << c.page;
@@ -424,7 +595,10 @@ TEST_F(CliTest, APageThatCannotBeReadSaysWhy) {
 // every line is one of the report's own, and the characters are shown escaped.
 TEST_F(CliTest, ControlCharactersAreShownEscaped) {
   const fs::path odd = root / "line\nbreak\x1b[2J";
-  fs::create_directory(odd);
+  std::error_code error;
+  if (!fs::create_directory(odd, error) || error) {
+    GTEST_SKIP() << "this host allows no control characters in a name";
+  }
   std::ofstream(odd / "index.htm") << "<img src=\"a.gif\">\t<a href=\"t\x01.html\">\n";
   std::ofstream(odd / "a.gif") << "GIF89";
   const Result r = Run({"scan", (odd / "index.htm").string(), "--text"});
@@ -457,6 +631,9 @@ TEST_F(CliTest, ControlCharactersAreShownEscaped) {
 // Where letter case tells folders apart, "Site" beside the page's "site" is another folder: the
 // copy goes there. A link onto the page's folder is that folder, and is refused.
 TEST_F(CliTest, TheOwnDirectoryIsToldByIdentity) {
+  if (!HostTellsCaseApart(root)) {
+    GTEST_SKIP() << "this host's names ignore letter case: \"Site\" is the page's folder";
+  }
   fs::create_directory(root / "Site");
   fs::create_directory_symlink(site, root / "alias");
   Result r = Run({"copy", site + "/index.htm", (root / "Site").string()});
@@ -469,57 +646,73 @@ TEST_F(CliTest, TheOwnDirectoryIsToldByIdentity) {
 }
 
 TEST_F(CliTest, AnUnreadablePageExitsWithOne) {
-  const Result r = Run({"scan", "/proc/self/mem"});  // a file even root cannot read from its start
+  const tarvolin::clitest::UnreadableFile page(root);
+  const Result r = Run({"scan", Utf8(page.path())});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "error: Cannot open file /proc/self/mem\n  Reason: input/output error\n");
+  EXPECT_EQ(r.err,
+            "error: Cannot open file " + Utf8(page.path()) + "\n  Reason: " + page.reason() + "\n");
 }
 
-// Into the page's own folder through a link or another letter case: the bytes of every file are
+// Into the page's own folder through another letter case or a link: the bytes of every file are
 // still in some file afterwards (b.gif may move from pics/ into the folder itself).
-TEST_F(CliTest, CopyAndMoveOntoTheSourcesLoseNothing) {
-  fs::create_directory_symlink(site, root / "link");
-  const auto everything = [&] {
+class CliOntoTheSources : public CliTest {
+ protected:
+  std::multiset<std::string> Everything() const {
     std::multiset<std::string> contents;
-    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / "site")) {
       if (entry.is_regular_file()) {
         contents.insert(ReadFile(entry.path()));
       }
     }
     return contents;
-  };
-  const auto before = everything();
-  for (const char* command : {"copy", "move"}) {
-    for (const std::string& into : {(root / "link").string(), root.string() + "/SITE"}) {
-      const Result r = Run({command, site + "/index.htm", into, "--yes"});
+  }
+
+  void ExpectNothingLost(const std::string& into) {
+    const auto before = Everything();
+    for (const char* command : {"copy", "move"}) {
+      const Result r = Run({command, In(site, "index.htm"), into, "--yes"});
       EXPECT_EQ(r.status, 1) << command << " " << into;
       for (const auto& contents : before) {
-        EXPECT_NE(everything().count(contents), 0u)
+        EXPECT_NE(Everything().count(contents), 0u)
             << command << " " << into << " lost " << contents;
       }
     }
+    EXPECT_EQ(ReadFile(root / "site/index.htm"),
+              ReadFile(fs::path(TARVOLIN_FIXTURES) / "cli_site/index.htm"));
   }
-  EXPECT_EQ(ReadFile(site + "/index.htm"),
-            ReadFile(fs::path(TARVOLIN_FIXTURES) / "cli_site/index.htm"));
+};
+
+TEST_F(CliOntoTheSources, ThroughAnotherLetterCaseLoseNothing) {
+  ExpectNothingLost(In(Utf8(root), "SITE"));
+}
+
+TEST_F(CliOntoTheSources, ThroughALinkLoseNothing) {
+  std::error_code error;
+  fs::create_directory_symlink(root / "site", root / "link", error);
+  if (error || !fs::is_directory(root / "link")) {
+    GTEST_SKIP() << "symbolic links cannot be made here";
+  }
+  ExpectNothingLost(Utf8(root / "link"));
 }
 
 TEST_F(CliTest, MoveAndDeleteWithYes) {
-  Result r = Run({"move", site + "/index.htm", out, "--files-only", "--yes"});
+  Result r = Run({"move", In(site, "index.htm"), out, "--files-only", "--yes"});
   EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
-  EXPECT_FALSE(fs::exists(site + "/a.gif"));
-  EXPECT_FALSE(fs::exists(site + "/pics/b.gif"));
-  EXPECT_EQ(ReadFile(out + "/b.gif"), "GIF89abc");
-  EXPECT_TRUE(fs::exists(out + "/next.html"));
-  EXPECT_TRUE(fs::exists(site + "/index.htm"));
+  EXPECT_FALSE(fs::exists(root / "site/a.gif"));
+  EXPECT_FALSE(fs::exists(root / "site/pics/b.gif"));
+  EXPECT_EQ(ReadFile(root / "out/b.gif"), "GIF89abc");
+  EXPECT_TRUE(fs::exists(root / "out/next.html"));
+  EXPECT_TRUE(fs::exists(root / "site/index.htm"));
 
-  r = Run({"delete", site + "/index.htm", "--page-only", "--yes"});
+  r = Run({"delete", In(site, "index.htm"), "--page-only", "--yes"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_FALSE(fs::exists(site + "/index.htm"));
-  EXPECT_TRUE(fs::exists(site + "/exts.txt"));
+  EXPECT_FALSE(fs::exists(root / "site/index.htm"));
+  EXPECT_TRUE(fs::exists(root / "site/exts.txt"));
 }
 
 TEST_F(CliTest, EmptyFileListIsExplained) {
-  std::ofstream(site + "/plain.htm", std::ios::binary) << "no references here";
-  const Result r = Run({"copy", site + "/plain.htm", out, "--files-only"});
+  WriteFile(root / "site/plain.htm", "no references here");
+  const Result r = Run({"copy", In(site, "plain.htm"), out, "--files-only"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("names no files"), std::string::npos) << r.err;
 }
@@ -532,8 +725,8 @@ class SavedPageTest : public CliTest {
     CliTest::SetUp();
     fs::copy(fs::path(TARVOLIN_FIXTURES) / "saved_site", root / "saved",
              fs::copy_options::recursive);
-    saved = (root / "saved").string();
-    page = saved + "/site/Page.html";
+    saved = Utf8(root / "saved");
+    page = In(saved, "site/Page.html");
   }
 
   // The file list of a text scan: path and info of each entry.
@@ -566,7 +759,7 @@ class SavedPageTest : public CliTest {
     const auto files = Files(scan);
     ASSERT_EQ(files.size(), kFiles.size()) << scan;
     for (std::size_t i = 0; i < kFiles.size(); ++i) {
-      EXPECT_EQ(files[i].first, folder + "/" + kFiles[i]) << scan;
+      EXPECT_EQ(files[i].first, In(folder, kFiles[i])) << scan;
       EXPECT_NE(files[i].second.rfind("? ", 0), 0u) << files[i].first;
     }
   }
@@ -594,24 +787,24 @@ TEST_F(SavedPageTest, WebPathsListEveryFileOfTheSavedPage) {
 TEST_F(SavedPageTest, ACopyWithKeepFoldersFindsItsFiles) {
   const Result r = Run({"copy", page, out, "--web-paths", "--keep-folders"});
   EXPECT_EQ(r.status, 0) << r.err << r.out;
-  const Result again = Run({"scan", out + "/site/Page.html", "--web-paths"});
+  const Result again = Run({"scan", In(out, "site/Page.html"), "--web-paths"});
   EXPECT_EQ(again.status, 0) << again.err;
   ExpectEveryFileIn(out, again.out);
   for (const auto& file : kFiles) {
-    EXPECT_EQ(ReadFile(out + "/" + file), ReadFile(saved + "/" + file)) << file;
+    EXPECT_EQ(ReadFile(PathOf(In(out, file))), ReadFile(PathOf(In(saved, file)))) << file;
   }
-  EXPECT_EQ(ReadFile(out + "/site/Page.html"), ReadFile(page));
+  EXPECT_EQ(ReadFile(root / "out/site/Page.html"), ReadFile(PathOf(page)));
 }
 
 TEST_F(SavedPageTest, AMoveWithKeepFoldersLeavesNoEmptyFolderBehind) {
-  std::ofstream(saved + "/notes.txt") << "not the page's";
+  std::ofstream(root / "saved/notes.txt") << "not the page's";
   // shared/banner.png lies outside the page's folder: --outside takes it along.
   const Result r = Run({"move", page, out, "--web-paths", "--keep-folders", "--outside", "--yes"});
   EXPECT_EQ(r.status, 0) << r.err << r.out;
-  EXPECT_FALSE(fs::exists(saved + "/site"));  // Page_files and the page's folder: emptied
-  EXPECT_FALSE(fs::exists(saved + "/shared"));
-  EXPECT_TRUE(fs::exists(saved + "/notes.txt"));
-  const Result again = Run({"scan", out + "/site/Page.html", "--web-paths"});
+  EXPECT_FALSE(fs::exists(root / "saved/site"));  // Page_files and the page's folder: emptied
+  EXPECT_FALSE(fs::exists(root / "saved/shared"));
+  EXPECT_TRUE(fs::exists(root / "saved/notes.txt"));
+  const Result again = Run({"scan", In(out, "site/Page.html"), "--web-paths"});
   ExpectEveryFileIn(out, again.out);
 }
 
@@ -623,14 +816,14 @@ TEST_F(SavedPageTest, TheNewOptionsBelongToTheirCommands) {
   for (const auto& args : refused) {
     const Result r = Run(args);
     EXPECT_EQ(r.status, 2) << args[0] << " " << args[2];
-    EXPECT_TRUE(fs::exists(page));
+    EXPECT_TRUE(fs::exists(PathOf(page)));
   }
   const Result help = Run({"--help"});
   EXPECT_NE(help.out.find("--web-paths"), std::string::npos);
   EXPECT_NE(help.out.find("--keep-folders"), std::string::npos);
   const Result deleted = Run({"delete", page, "--page-only", "--web-paths", "--yes"});
   EXPECT_EQ(deleted.status, 0) << deleted.err;
-  EXPECT_FALSE(fs::exists(page));
+  EXPECT_FALSE(fs::exists(PathOf(page)));
 }
 
 // Standard error tells how many entries were handled and why the others were not, in the words
@@ -645,25 +838,25 @@ TEST_F(CliTest, EveryEntryNotHandledIsToldWithItsReason) {
   const Case cases[] = {
       {"missing",
        [] {},
-       {"copy", site + "/index.htm", out},
-       site + "/gone.gif — нет такого файла или папки"},
+       {"copy", In(site, "index.htm"), out},
+       In(site, "gone.gif") + " — нет такого файла или папки"},
       {"read-only destination",
        [&] {
-         std::ofstream(out + "/a.gif") << "old";
-         fs::permissions(out + "/a.gif", fs::perms::owner_read);
+         WriteFile(PathOf(In(out, "a.gif")), "old");
+         MakeReadOnly(PathOf(In(out, "a.gif")));
        },
-       {"copy", site + "/index.htm", out},
-       site + "/a.gif — в папке назначения файл только для чтения"},
-      // The page names a file of the destination by its absolute path.
+       {"copy", In(site, "index.htm"), out},
+       In(site, "a.gif") + " — в папке назначения файл только для чтения"},
+      // The page names a file of the destination by its absolute path, in the program's form.
       {"the same file",
        [&] {
-         std::ofstream(out + "/x.gif") << "x";
-         std::string name = out + "/x.gif";
+         WriteFile(PathOf(In(out, "x.gif")), "x");
+         std::string name = In(out, "x.gif");
          std::replace(name.begin(), name.end(), '/', '\\');
-         std::ofstream(site + "/same.htm") << "<img src=\"" << name << "\">";
+         WriteFile(PathOf(In(site, "same.htm")), "<img src=\"" + name + "\">");
        },
-       {"copy", site + "/same.htm", out},
-       out + "/x.gif — это тот же самый файл"},
+       {"copy", In(site, "same.htm"), out},
+       In(out, "x.gif") + " — это тот же самый файл"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -672,33 +865,45 @@ TEST_F(CliTest, EveryEntryNotHandledIsToldWithItsReason) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Готово !\nОбработано: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("\n" + c.told + "\n"), std::string::npos) << r.err;
-    fs::remove_all(out);
-    fs::create_directories(out);
+    RemoveAll(root / "out");
+    fs::create_directories(root / "out");
   }
 }
 
 // The page names ..\..\thesis.doc, and Pics\photo.jpg behind a folder link to a folder beside its
-// own: a delete leaves both and names them, unless --outside takes them along.
+// own: a delete leaves both and names them, unless --outside takes them along. Where no folder
+// link can be made, the page names the climbing name alone.
 TEST_F(CliTest, FilesOutsideThePagesFolderAreLeftUnlessAsked) {
   for (const bool along : {false, true}) {
     SCOPED_TRACE(along);
-    fs::remove_all(root / "o");
+    RemoveAll(root / "o");
     fs::copy(fs::path(TARVOLIN_FIXTURES) / "outside_site", root / "o", fs::copy_options::recursive);
     const fs::path home = root / "o" / "home" / "site";
-    fs::create_directory_symlink("../elsewhere", home / "pics");
-    std::vector<std::string> args = {"delete", (home / "page.htm").string(), "--yes"};
+    const std::string h = Utf8(home);
+    std::string left = "\n  " + In(h, "../../thesis.doc") + "\n";
+    std::error_code error;
+    fs::create_directory_symlink(fs::path("..") / "elsewhere", home / "pics", error);
+    const bool linked = !error && fs::exists(home / "pics" / "photo.jpg", error);
+    if (linked) {
+      left += "  " + In(h, "Pics/photo.jpg") + "\n";
+    } else {
+      std::string page = ReadFile(home / "page.htm");
+      page.erase(page.find("<img src=\"Pics"), page.find("</body>") - page.find("<img src=\"Pics"));
+      WriteFile(home / "page.htm", page);
+    }
+    std::vector<std::string> args = {"delete", Utf8(home / "page.htm"), "--yes"};
     if (along) {
       args.push_back("--outside");
     }
     const Result r = Run(args);
     EXPECT_EQ(r.status, along ? 0 : 1) << r.err;
     EXPECT_EQ(fs::exists(root / "o" / "thesis.doc"), !along);
-    EXPECT_EQ(fs::exists(root / "o" / "home" / "elsewhere" / "photo.jpg"), !along);
+    EXPECT_EQ(fs::exists(root / "o" / "home" / "elsewhere" / "photo.jpg"), !along || !linked);
     EXPECT_FALSE(fs::exists(home / "logo.gif"));
-    const std::string left =
-        "left alone, outside the page's folder (--outside takes them along):\n  " + home.string() +
-        "/../../thesis.doc\n  " + home.string() + "/Pics/photo.jpg\n";
-    EXPECT_EQ(r.err.find(left) != std::string::npos, !along) << r.err;
+    EXPECT_EQ(r.err.find("left alone, outside the page's folder (--outside takes them along):" +
+                         left) != std::string::npos,
+              !along)
+        << r.err;
   }
 }
 
@@ -707,22 +912,22 @@ TEST_F(CliTest, FilesOutsideThePagesFolderAreLeftUnlessAsked) {
 TEST_F(CliTest, FilesOtherPagesUseAreKeptUnlessAsked) {
   for (const bool along : {false, true}) {
     SCOPED_TRACE(along);
-    fs::remove_all(root / "s");
-    fs::remove_all(out);
-    fs::create_directories(out);
+    RemoveAll(root / "s");
+    RemoveAll(root / "out");
+    fs::create_directories(root / "out");
     fs::copy(fs::path(TARVOLIN_FIXTURES) / "shared_site", root / "s");
-    const std::string s = (root / "s").string();
-    std::vector<std::string> args = {"move", s + "/index.htm", out, "--yes"};
+    const std::string s = Utf8(root / "s");
+    std::vector<std::string> args = {"move", In(s, "index.htm"), out, "--yes"};
     if (along) {
       args.push_back("--shared");
     }
     const Result r = Run(args);
     EXPECT_EQ(r.status, along ? 0 : 1) << r.err;
-    EXPECT_TRUE(fs::exists(out + "/index.jpg"));
-    EXPECT_EQ(fs::exists(s + "/style.css"), !along);
-    EXPECT_EQ(fs::exists(s + "/logo.gif"), !along);
+    EXPECT_TRUE(fs::exists(root / "out" / "index.jpg"));
+    EXPECT_EQ(fs::exists(root / "s" / "style.css"), !along);
+    EXPECT_EQ(fs::exists(root / "s" / "logo.gif"), !along);
     for (const char* file : {"style.css", "logo.gif"}) {
-      const std::string kept = "\n  " + s + "/" + file + "  used by a.htm b.HTML\n";
+      const std::string kept = "\n  " + In(s, file) + "  used by a.htm b.HTML\n";
       EXPECT_EQ(r.err.find(kept) != std::string::npos, !along) << r.err;
     }
     EXPECT_EQ(r.err.find("kept, other pages use them (--shared takes them along):\n") !=
@@ -730,43 +935,48 @@ TEST_F(CliTest, FilesOtherPagesUseAreKeptUnlessAsked) {
               !along)
         << r.err;
     if (!along) {
-      const Result scan = Run({"scan", s + "/a.htm"});
+      const Result scan = Run({"scan", In(s, "a.htm")});
       EXPECT_EQ(scan.out.find("? "), std::string::npos) << scan.out;
     }
   }
 }
 
+// The files leave the site for the trash, and where the host's trash can be looked into, they
+// are there whole with the record of where they were.
 TEST_F(CliTest, DeleteWithTrashPutsTheFilesIntoTheTrash) {
-  const fs::path home = root / "home";
-  fs::create_directories(home);
-  const std::string env =
-      "HOME=" + Quoted(home.string()) + " XDG_DATA_HOME=" + Quoted((home / "data").string());
-  const std::string page = ReadFile(site + "/index.htm");
-  const Result r = Run({"delete", site + "/index.htm", "--trash", "--yes"}, env);
+  const auto trash = tarvolin::clitest::OwnTrashIn(root / "home");
+  const std::string page = ReadFile(root / "site/index.htm");
+  const Result r = Run({"delete", In(site, "index.htm"), "--trash", "--yes"},
+                       trash ? trash->environment : tarvolin::clitest::Environment{});
   EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
-  EXPECT_FALSE(fs::exists(site + "/index.htm"));
-  EXPECT_EQ(ReadFile(home / "data/Trash/files/index.htm"), page);
-  EXPECT_EQ(ReadFile(home / "data/Trash/files/b.gif"), "GIF89abc");
-  EXPECT_TRUE(fs::exists(home / "data/Trash/info/index.htm.trashinfo"));
-  EXPECT_TRUE(fs::exists(home / "data/Trash/info/next.html.trashinfo"));
+  for (const char* file : {"index.htm", "a.gif", "pics/b.gif", "next.html"}) {
+    EXPECT_FALSE(fs::exists(root / "site" / file)) << file;
+  }
+  EXPECT_TRUE(fs::exists(root / "site/exts.txt"));  // not the page's
+  if (!trash) {
+    GTEST_SKIP() << "this host's trash cannot be looked into by the test";
+  }
+  EXPECT_EQ(ReadFile(trash->files / "index.htm"), page);
+  EXPECT_EQ(ReadFile(trash->files / "b.gif"), "GIF89abc");
+  EXPECT_TRUE(fs::exists(trash->info / "index.htm.trashinfo"));
+  EXPECT_TRUE(fs::exists(trash->info / "next.html.trashinfo"));
 }
 
 // On a terminal the file work shows a progress line on standard error; --quiet silences it.
 TEST_F(CliTest, ProgressOnATerminalUnlessQuiet) {
-  const std::string copy = Quoted(TARVOLIN_CLI) + " copy " + Quoted(site + "/index.htm") + " " +
-                           Quoted(out) + " --files-only";
-  const auto onTerminal = [&](const std::string& extra) {
-    const std::string log = (root / "typescript").string();
-    const std::string command =
-        "script -qec " + Quoted(copy + extra) + " " + Quoted(log) + " </dev/null >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()) != -1, true);
-    return ReadFile(log);
-  };
-  const std::string shown = onTerminal("");
-  EXPECT_NE(shown.find("\rcopying: 0 of 4 files, 0.0 of 0.0 MB\x1b[K"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("\rcopying: 4 of 4 files, 0.0 of 0.0 MB\x1b[K\r\n"), std::string::npos)
-      << shown;
-  EXPECT_EQ(onTerminal(" --quiet").find("copying"), std::string::npos);
+  const std::vector<std::string> copy = {"copy", In(site, "index.htm"), out, "--files-only"};
+  const auto shown = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root);
+  if (!shown) {
+    GTEST_SKIP() << "this host's tests have no terminal to run the program on";
+  }
+  EXPECT_NE(shown->find("\rcopying: 0 of 4 files, 0.0 of 0.0 MB\x1b[K"), std::string::npos)
+      << *shown;
+  EXPECT_NE(shown->find("\rcopying: 4 of 4 files, 0.0 of 0.0 MB\x1b[K\r\n"), std::string::npos)
+      << *shown;
+  std::vector<std::string> quiet = copy;
+  quiet.push_back("--quiet");
+  EXPECT_EQ(tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, quiet, root)->find("copying"),
+            std::string::npos);
 }
 
 }  // namespace

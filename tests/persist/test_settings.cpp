@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/code_page.h"
+#include "platform/host_path.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "util/ini_file.h"
@@ -264,9 +265,8 @@ TEST(SaveSettings, AFailureIsShownAndTheOldFileStays) {
     ScriptedDesktop desktop;
     EXPECT_FALSE(SaveSettings(fs, desktop, kMainDir, {"new.htm", false, false, 0})) << c.what;
     EXPECT_EQ(desktop.log,
-              std::vector<std::string>{
-                  "exception Unable to write to /opt/tarvolin/Tarvolin.ini\nReason: " +
-                  std::string(c.reason)})
+              std::vector<std::string>{"exception Unable to write to " + ShownPath(kIniPath) +
+                                       "\nReason: " + std::string(c.reason)})
         << c.what;
     EXPECT_EQ(fs.Contents(kIniPath), old) << c.what;
   }

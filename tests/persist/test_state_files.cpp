@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/code_page.h"
+#include "platform/host_path.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "util/ini_file.h"
@@ -308,9 +309,8 @@ TEST(SaveWindowState, UnwritableSettingsWriteNoStateFile) {
   state.fileInfo = {"new"};
   EXPECT_FALSE(SaveWindowState(state, fs, desktop, kMainDir));
   EXPECT_EQ(desktop.log,
-            std::vector<std::string>{
-                "exception Unable to write to /opt/tarvolin/Tarvolin.ini\nReason: permission "
-                "denied"});
+            std::vector<std::string>{"exception Unable to write to " + ShownPath(kMainDir + kIni) +
+                                     "\nReason: permission denied"});
   EXPECT_EQ(Writes(fs), std::vector<std::string>{In(kIni)});
   EXPECT_EQ(fs.Contents(In(kIni)), "[FILES]\r\nCharSetHTML=1\r\n");
   EXPECT_EQ(fs.Contents(In("~LFiles1.~~~")), "old\r\n");
@@ -331,10 +331,9 @@ TEST(SaveWindowState, AFailedStateFileStopsTheSave) {
   state.links = {{"0 : a.htm"}, true};
   state.pageLinks = {{"0 : a.htm"}, true};
   EXPECT_FALSE(SaveWindowState(state, fs, desktop, kMainDir));
-  EXPECT_EQ(desktop.log,
-            std::vector<std::string>{
-                "exception Cannot create file /opt/tarvolin/~HTML.~~~\nReason: permission "
-                "denied"});
+  EXPECT_EQ(desktop.log, std::vector<std::string>{"exception Cannot create file " +
+                                                  ShownPath(kMainDir + "~HTML.~~~") +
+                                                  "\nReason: permission denied"});
   EXPECT_EQ(fs.Contents(In("~LFiles1.~~~")), "1 KB 0\r\n");
   EXPECT_EQ(fs.Contents(In("~LFiles2.~~~")), "C:\\a.gif\r\n");
   for (const std::string file : {"~HTML.~~~", "~EXT.~~~", "~REF.~~~", "~REF1.~~~"}) {
@@ -364,8 +363,8 @@ TEST(RestoreWindowState, AFileThatCannotBeReadEndsTheRestore) {
     EXPECT_FALSE(RestoreWindowState(state, fs, desktop, kMainDir));
     const std::string reason = failure == kUnreadable ? "permission denied" : "file too large";
     EXPECT_EQ(desktop.log,
-              std::vector<std::string>{
-                  "exception Cannot open file /opt/tarvolin/~HTML.~~~\nReason: " + reason});
+              std::vector<std::string>{"exception Cannot open file " +
+                                       ShownPath(kMainDir + "~HTML.~~~") + "\nReason: " + reason});
     // What came before the failure is there.
     EXPECT_EQ(state.pagePath, "C:\\a.htm");
     EXPECT_EQ(state.charset, Charset::kKoi8r);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "platform/host_path.h"
 #include "tests/fakes/scripted_desktop.h"
 
 namespace tarvolin::testing {
@@ -25,7 +26,8 @@ TEST(OpenFile, AFailedStartIsReportedAndAnsweredFalse) {
   EXPECT_FALSE(desktop.OpenFile("\\y\\x.xyz"));
   EXPECT_THAT(desktop.log,
               ElementsAre("start \\home\\a b; rm -rf x.gif", "start \\y\\x.xyz", "beep 16",
-                          "error " + "ОШИБКА ЗАПУСКА : START /y/x.xyz  (КодОшибки=2)"_w));
+                          "error " + "ОШИБКА ЗАПУСКА : START "_w + ShownPath("\\y\\x.xyz") +
+                              "  (КодОшибки=2)"_w));
 }
 
 }  // namespace

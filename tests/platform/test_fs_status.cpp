@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix_support.h"
-
 namespace tarvolin {
 namespace {
 
@@ -19,7 +17,8 @@ bool IsPlainAscii(const std::string& text) {
   });
 }
 
-// The words are read by scripts, so each stays as it is.
+// The words are read by scripts, so each stays as it is. The texts that depend on the system's
+// codes are in the tests of each host.
 TEST(FsStatus, WordAndTextOfEveryReason) {
   struct Case {
     FsStatus status;
@@ -31,16 +30,12 @@ TEST(FsStatus, WordAndTextOfEveryReason) {
       {{FsError::kNotFound, ENOENT}, "missing", "no such file or folder"},
       {{FsError::kNotAFile, 0}, "not-a-file", "not a regular file"},
       {{FsError::kReadOnly, 0}, "read-only", "read-only file"},
-      {{FsError::kReadOnly, EROFS}, "read-only", "read-only file system"},
       {{FsError::kNoPermission, EACCES}, "no-permission", "permission denied"},
       {{FsError::kNoSpace, ENOSPC}, "no-space", "no space left on device"},
-      {{FsError::kNoSpace, EDQUOT}, "no-space", "disk quota exceeded"},
-      {{FsError::kNoSpace, EFBIG}, "no-space", "file size limit exceeded"},
       {{FsError::kSameFile, 0}, "same-file", "the same file"},
       {{FsError::kExists, EEXIST}, "exists", "the file exists already"},
       {{FsError::kTooLarge, 0}, "too-large", "file too large"},
       {{FsError::kNoTrash, 0}, "no-trash", "no trash can take the file"},
-      {{FsError::kOther, EIO}, "failed", "input/output error"},
       {{FsError::kOther, 0}, "failed", "failed"},
   };
   std::set<std::string_view> words;
@@ -57,34 +52,6 @@ TEST(FsStatus, AnErrorTheSystemCannotNameStillGetsAPlainText) {
   const std::string text = FsStatusText({FsError::kOther, 99999});
   EXPECT_NE(text.find("99999"), std::string::npos) << text;
   EXPECT_TRUE(IsPlainAscii(text)) << text;
-}
-
-TEST(FsStatus, EachErrnoValueMapsToItsReason) {
-  struct Case {
-    int systemError;
-    FsError error;
-  };
-  const Case cases[] = {
-      {ENOENT, FsError::kNotFound},
-      {ENOTDIR, FsError::kNotFound},
-      {EISDIR, FsError::kNotAFile},
-      {EROFS, FsError::kReadOnly},
-      {EACCES, FsError::kNoPermission},
-      {EPERM, FsError::kNoPermission},
-      {ENOSPC, FsError::kNoSpace},
-      {EDQUOT, FsError::kNoSpace},
-      {EFBIG, FsError::kNoSpace},
-      {EEXIST, FsError::kExists},
-      {EIO, FsError::kOther},
-      {ELOOP, FsError::kOther},
-      {0, FsError::kOther},  // a failure without errno is still a failure
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.systemError);
-    const FsStatus status = posix::SystemFailure(c.systemError);
-    EXPECT_EQ(FsStatusWord(status), FsStatusWord({c.error, 0}));
-    EXPECT_EQ(status.systemError, c.systemError);
-  }
 }
 
 }  // namespace

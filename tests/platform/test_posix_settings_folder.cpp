@@ -120,7 +120,7 @@ TEST(ExecutableFolder, HoldsThisTestProgram) {
   const auto folder = ExecutableFolder();
   ASSERT_TRUE(folder.has_value());
   EXPECT_EQ(folder->back(), '/');
-  EXPECT_TRUE(fs::exists(*folder + "platform_test_settings_folder")) << *folder;
+  EXPECT_TRUE(fs::exists(*folder + "platform_test_posix_settings_folder")) << *folder;
 }
 
 }  // namespace
