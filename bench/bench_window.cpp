@@ -122,11 +122,11 @@ void ScrollBenchmark(benchmark::State& run, Tab tab, const char* viewName) {
   }
   ScrollFrames(run, view);
 }
-BENCHMARK_CAPTURE(ScrollBenchmark, file_list, Tab::kFiles, "ListBox2")
+BENCHMARK_CAPTURE(ScrollBenchmark, file_list, Tab::kFiles, kFileListView)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ScrollBenchmark, info_list, Tab::kFiles, "ListBox1")
+BENCHMARK_CAPTURE(ScrollBenchmark, info_list, Tab::kFiles, kFileInfoView)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ScrollBenchmark, page_text, Tab::kPageText, "Memo1")
+BENCHMARK_CAPTURE(ScrollBenchmark, page_text, Tab::kPageText, kPageTextView)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

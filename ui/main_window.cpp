@@ -254,12 +254,12 @@ void TForm1::BuildFilesTab() {
   auto* files = new QWidget(tn1_);
   groupBox1_ = GroupBox(u"GroupBox1"_s, u"Длина (кб), N строки :"_s, files);
   listModel1_ = new StateListModel(state_.fileInfo, StateListModel::Shown::kAsWritten, this);
-  listBox1_ = ListBox(u"ListBox1"_s, listModel1_, groupBox1_);
+  listBox1_ = ListBox(QString::fromLatin1(kFileInfoView), listModel1_, groupBox1_);
   (new QVBoxLayout(groupBox1_))->addWidget(listBox1_);
   groupBox1_->setFixedWidth(std::max(kColumnWidth, groupBox1_->minimumSizeHint().width()));
   groupBox2_ = GroupBox(u"GroupBox2"_s, u"Список файлов (для данной HTML-страницы) : "_s, files);
   listModel2_ = new StateListModel(state_.fileList, StateListModel::Shown::kAsPath, this);
-  listBox2_ = ListBox(u"ListBox2"_s, listModel2_, groupBox2_);
+  listBox2_ = ListBox(QString::fromLatin1(kFileListView), listModel2_, groupBox2_);
   listBox2_->setContextMenuPolicy(Qt::CustomContextMenu);
   listBox2_->installEventFilter(this);
   listBox2_->viewport()->installEventFilter(this);
@@ -289,7 +289,7 @@ void TForm1::BuildTextTab() {
   charsetLayout->addWidget(groupBox4_, 1);
   SetHeightAtLeast(panel4_, kCharsetBarHeight);
   panel3_ = Panel(u"Panel3"_s, text);
-  memo1_ = new MemoView(u"Memo1"_s, panel3_);
+  memo1_ = new MemoView(QString::fromLatin1(kPageTextView), panel3_);
   auto* memo1Layout = new QVBoxLayout(panel3_);
   memo1Layout->setContentsMargins(0, 0, 0, 0);
   memo1Layout->addWidget(memo1_);

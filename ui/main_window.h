@@ -38,6 +38,12 @@ class TRadioGroup;
 // The pages of the notebook TN1, in their order.
 enum class Tab { kFiles = 0, kPageText = 1, kLinks = 2, kSettings = 3 };
 
+// The object names of the views that show the file list, its size-and-line entries and the page
+// text, for whoever drives the window from outside (the window benchmark).
+inline constexpr char kFileListView[] = "ListBox2";
+inline constexpr char kFileInfoView[] = "ListBox1";
+inline constexpr char kPageTextView[] = "Memo1";
+
 // The window keeps the control names of the form as its widgets' object names (Edit1, ListBox2,
 // TN1, ...; docs/controls.md maps them to the state they show), and its handlers as thin aliases
 // of the commands named for what they do.
