@@ -42,15 +42,12 @@ bool IsRelativeName(std::string_view name) {
 
 // A name written with a drive or from the root stays as written; any other name, bare or with a
 // relative directory, lies in the page's directory.
-std::string CompleteWithPageDir(const std::string& pageDir, std::string_view name) {
-  if (!IsRelativeName(name)) {
-    return std::string(name);
+void CompleteWithPageDir(std::string& path, const std::string& pageDir, std::string_view name) {
+  path.clear();
+  if (IsRelativeName(name)) {
+    path += pageDir;
   }
-  std::string path;
-  path.reserve(pageDir.size() + name.size());
-  path += pageDir;
   path += name;
-  return path;
 }
 
 // Whether web paths could read the name otherwise than as it stands.
@@ -73,39 +70,37 @@ constexpr std::size_t kInfoBytes = 32;  // "? 123.456   -> [12345]" and the like
 
 }  // namespace
 
-const PageFiles::Answer& PageFiles::Find(const std::string& name) {
-  auto [it, added] = answers_.try_emplace(name);
-  if (added) {
-    // One look-up for whether it is a file and how large: the size sums what the name matches.
-    const FileProbe probe = fs_.Probe(name);
-    it->second.exists = probe.exists;
-    it->second.size = probe.exists ? probe.size : 0;
-  }
-  return it->second;
+PageFiles::Answer PageFiles::Find(const std::string& name) const {
+  // One look-up for whether it is a file and how large: the size sums what the name matches.
+  const FileProbe probe = fs_.Probe(name);
+  return {probe.exists, probe.exists ? probe.size : 0};
 }
 
 bool PageFiles::Admit(const std::string& path, std::size_t infoBytes, bool relative) {
-  std::string key = ComparisonKey(path);
-  if (const auto listed = listed_.find(key); listed != listed_.end()) {
+  key_.assign(CutSpaces(path));
+  UpCaseText(key_);
+  if (const auto listed = listed_.find(key_); listed != listed_.end()) {
     listed->second = listed->second || relative;
     return false;
   }
   // What an entry costs: its path, the key kept here, its info entry, and their bookkeeping.
-  const std::size_t cost = path.size() + key.size() + infoBytes + 3 * sizeof(std::string);
+  const std::size_t cost = path.size() + key_.size() + infoBytes + 3 * sizeof(std::string);
   if (full_ || listedBytes_ + cost > capacityBytes_) {
     full_ = true;
     return false;
   }
-  listed_.emplace(std::move(key), relative);
+  listed_.emplace(key_, relative);
   listedBytes_ += cost;
   return true;
 }
 
-std::unordered_set<std::string> PageFiles::RelativeKeys() const {
+std::unordered_set<std::string> PageFiles::TakeRelativeKeys() {
   std::unordered_set<std::string> keys;
-  for (const auto& [key, relative] : listed_) {
-    if (relative) {
-      keys.insert(key);
+  keys.reserve(listed_.size());
+  while (!listed_.empty()) {
+    auto node = listed_.extract(listed_.begin());
+    if (node.mapped()) {
+      keys.insert(std::move(node.key()));
     }
   }
   return keys;
@@ -153,12 +148,13 @@ bool TakeFileName(WindowState& state, PageFiles& files, std::string_view piece, 
     return false;
   }
 
-  std::string path = CompleteWithPageDir(state.PageDir, name);
+  std::string& path = files.PathInHand();
+  CompleteWithPageDir(path, state.PageDir, name);
   if (!files.Admit(path, kInfoBytes, IsRelativeName(name))) {
     return false;
   }
-  const PageFiles::Answer& answer = files.Find(path);
-  state.fileList.push_back(std::move(path));
+  const PageFiles::Answer answer = files.Find(path);
+  state.fileList.push_back(path);
   state.fileInfo.push_back(InfoEntry(answer.exists, answer.size, lineNo));
   return answer.exists;
 }
@@ -306,8 +302,8 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
                    // A wildcard would let the file system answer for another file.
                    const bool exact =
                        !resolved.unheld && resolved.path.find_first_of("*?") == std::string::npos;
-                   const PageFiles::Answer missing;
-                   const PageFiles::Answer& answer = exact ? files.Find(resolved.path) : missing;
+                   const PageFiles::Answer answer =
+                       exact ? files.Find(resolved.path) : PageFiles::Answer{};
                    if (resolved.unheld) {
                      files.CountUnheldName();
                    }

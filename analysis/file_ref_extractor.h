@@ -17,9 +17,9 @@
 
 namespace tarvolin {
 
-// What one page load has learned of the names it met: whether each is a file and how large,
-// asked of the file system once per name (a page names the same files over and over), and which
-// files the file list holds already.
+// What one page load has learned of the names it met: which files the file list holds already,
+// and whether each listed one is a file and how large, asked of the file system once per file
+// (a page names the same files over and over, but only a newly listed one is asked about).
 class PageFiles {
  public:
   struct Answer {
@@ -33,7 +33,8 @@ class PageFiles {
   explicit PageFiles(FileSystem& fs, std::size_t capacityBytes = kCapacityBytes)
       : fs_(fs), capacityBytes_(capacityBytes) {}
 
-  const Answer& Find(const std::string& name);
+  // Asks the file system about a name; called once for each file as it is listed.
+  Answer Find(const std::string& name) const;
 
   // Takes a path into the list: false when the list holds the file already (compared with spaces
   // cut and in upper case; the first entry of a file stays, with its info entry) or is full.
@@ -44,8 +45,13 @@ class PageFiles {
   // Whether the list holds the file of this comparison key.
   bool HoldsKey(const std::string& key) const { return listed_.count(key) != 0; }
 
-  // The comparison keys of the listed files that some reference names relatively.
-  std::unordered_set<std::string> RelativeKeys() const;
+  // The comparison keys of the listed files that some reference names relatively. The list
+  // forgets them: this is the last thing asked of it.
+  std::unordered_set<std::string> TakeRelativeKeys();
+
+  // Room to build the path of a name in before it is admitted, so that a name already listed
+  // costs no allocation.
+  std::string& PathInHand() { return pathInHand_; }
 
   // Listed names that held a character Windows-1251 lacks.
   void CountUnheldName() { ++unheldNames_; }
@@ -54,8 +60,9 @@ class PageFiles {
  private:
   FileSystem& fs_;
   std::size_t capacityBytes_;
-  std::unordered_map<std::string, Answer> answers_;
   std::unordered_map<std::string, bool> listed_;  // key -> named relatively
+  std::string pathInHand_;
+  std::string key_;  // the key of the path being admitted
   std::size_t listedBytes_ = 0;
   std::size_t unheldNames_ = 0;
   bool full_ = false;

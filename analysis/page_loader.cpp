@@ -115,10 +115,10 @@ class LinePass {
         stoppedAt = j;
       }
     }
-    state_.relativeFiles = files_.RelativeKeys();
     state_.notes.unheldNames = files_.UnheldNames();
     state_.notes.filesForWebPaths = static_cast<std::size_t>(std::count_if(
         webKeys_.begin(), webKeys_.end(), [&](const auto& key) { return !files_.HoldsKey(key); }));
+    state_.relativeFiles = files_.TakeRelativeKeys();
     return stoppedAt;
   }
 
@@ -182,9 +182,13 @@ class LinePass {
     }
     UpCaseInto(probeUpper_, text);
     const LineNames names(text, probeUpper_);
+    // Only the extensions that occur in the text can name a file there.
+    searches_.Find(text);
     for (std::size_t i = 0; i < searches_.Count(); ++i) {
-      CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names, unheld, 0,
-                         webKeys_);
+      if (searches_.Occurs(i)) {
+        CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names, unheld, 0,
+                           webKeys_);
+      }
     }
   }
 

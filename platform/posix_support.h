@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -41,6 +42,10 @@ std::int64_t Nanoseconds(const timespec& t);
 
 // The time of a clock (CLOCK_REALTIME, CLOCK_MONOTONIC) in nanoseconds.
 std::int64_t Now(clockid_t clock);
+
+// Gives text room for size bytes, its memory mapped in ahead (in huge pages where the system
+// offers them) so that reading a large file into it does not stop at every page on a fault.
+void ReserveMapped(std::string& text, std::size_t size);
 
 // The program's read-only rule: no write permission bit at all, whoever asks.
 inline bool IsReadOnly(mode_t mode) {
