@@ -219,7 +219,8 @@ struct PosixFileSystem::Impl {
     // Never more than one byte past the limit, however the file changes while it is read.
     const std::uint64_t limit = maxBytes == UINT64_MAX ? maxBytes : maxBytes + 1;
     std::string data;
-    const auto expected = std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size) + 1, limit);
+    const auto expected =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size) + 1, limit);
     posix::ReserveMapped(data, expected);
     data.resize(expected);
     std::size_t size = 0;
