@@ -1,7 +1,6 @@
 #include "analysis/window_state.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -9,51 +8,55 @@ namespace tarvolin {
 
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101;
-constexpr std::uint64_t kHighs = 0x8080808080808080;
-
-// The high bit of every byte of word that is zero is set, and perhaps of some bytes that a zero
-// byte borrows from; the caller looks at each byte it marks.
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
-  return (word - kOnes) & ~word & kHighs;
+// The next byte c in [at, end), or end.
+const char* Next(const char* at, const char* end, char c) {
+  const void* found = at == end ? nullptr : std::memchr(at, c, static_cast<std::size_t>(end - at));
+  return found == nullptr ? end : static_cast<const char*>(found);
 }
 
-template <bool endsAtNul>
-bool EndsLine(char c) {
-  return c == '\n' || c == '\r' || (endsAtNul && c == '\0');
-}
-
-// Calls onEnd with every LF and CR of [at, end), and NUL too when endsAtNul, in order, until it
-// returns false. Eight bytes a step: a page of ten million short lines is split in one sweep.
+// Calls onEnd with every LF and CR of [at, end), in order, until it returns false; when endsAtNul,
+// the text ends at its first NUL, and onEnd is called with that too. The LFs and the CRs are two
+// runs of memchr merged: a page of long lines costs a few calls a line, however it breaks them.
 template <bool endsAtNul, typename OnEnd>
 void ForEachLineEnd(const char* at, const char* end, OnEnd&& onEnd) {
-  constexpr bool kLittle = std::endian::native == std::endian::little;
-  for (; end - at >= 8; at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, 8);
-    std::uint64_t marked = (endsAtNul ? ZeroBytes(word) : 0) | ZeroBytes(word ^ (kOnes * '\n')) |
-                           ZeroBytes(word ^ (kOnes * '\r'));
-    while (marked != 0) {
-      const int bit = kLittle ? std::countr_zero(marked) : std::countl_zero(marked);
-      marked &= kLittle ? marked - 1 : ~(std::uint64_t{1} << (63 - bit));
-      const char* const c = at + bit / 8;
-      if (EndsLine<endsAtNul>(*c) && !onEnd(c)) {
-        return;
-      }
-    }
-  }
-  for (; at != end; ++at) {
-    if (EndsLine<endsAtNul>(*at) && !onEnd(at)) {
+  const char* const nul = endsAtNul ? Next(at, end, '\0') : end;
+  const char* lf = Next(at, nul, '\n');
+  const char* cr = Next(at, nul, '\r');
+  while (lf != nul || cr != nul) {
+    const bool lfFirst = lf < cr;
+    if (!onEnd(lfFirst ? lf : cr)) {
       return;
     }
+    if (lfFirst) {
+      lf = Next(lf + 1, nul, '\n');
+    } else {
+      cr = Next(cr + 1, nul, '\r');
+    }
+  }
+  if (endsAtNul && nul != end) {
+    onEnd(nul);
   }
 }
 
-// Line starts for a text of this many bytes: every byte may end a line, but no more than the most
-// lines a view takes need be held. Reserved at once, the index never moves while it grows, and
-// the pages it does not reach are never touched.
-std::size_t StartsToReserve(std::size_t bytes, std::size_t maxLines) {
-  return std::min(bytes, maxLines) + 2;
+// How many lines the text up to end makes, as the split below counts them.
+std::size_t CountLineEnds(const char* begin, const char* end) {
+  std::size_t ends = 0;
+  ForEachLineEnd<false>(begin, end, [&](const char* c) {
+    ends += *c == '\n' ? 1 : c + 1 == end || c[1] != '\n';
+    return true;
+  });
+  return ends + 1;
+}
+
+// Line starts for a text: every byte may end a line, but no more than the most lines a view
+// takes need be held. Reserved at once, the index never moves while it grows. A large text is
+// counted first, rather than given eight bytes of index for each of its bytes.
+std::size_t StartsToReserve(std::string_view text, std::size_t maxLines) {
+  constexpr std::size_t kCountFrom = std::size_t{1} << 20;
+  const std::size_t lines = text.size() < kCountFrom
+                                ? text.size()
+                                : CountLineEnds(text.data(), text.data() + text.size());
+  return std::min(lines, maxLines) + 2;
 }
 
 }  // namespace
@@ -74,7 +77,7 @@ std::optional<TextLines> TextLines::Split(std::string text, std::size_t maxLines
   memo.buffer_ = std::move(text);
   const char* const begin = memo.buffer_.data();
   const char* const end = begin + memo.buffer_.size();
-  memo.starts_.reserve(StartsToReserve(memo.buffer_.size(), std::min(maxLines, kMaxTextLines)));
+  memo.starts_.reserve(StartsToReserve(memo.buffer_, std::min(maxLines, kMaxTextLines)));
   const char* lineStart = begin;
   const char* textEnd = end;
   const char* lfOfCrLf = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/fs_status.h"
 #include "platform/host_file_system.h"
 #include "platform/host_path.h"
+#include "platform/process_memory.h"
 #include "platform/settings_folder.h"
 #include "tarvolin_version.h"
 #include "util/path_parts.h"
@@ -228,6 +229,7 @@ std::string SettingsFolderHelp() {
 
 int main(int argc, char** argv) {
   using namespace tarvolin::cli;
+  tarvolin::PrepareHeapForLargeWork();
   tarvolin::UseUtf8StandardStreams();
   const auto parsed = ParseArguments(tarvolin::Utf8Arguments(argc, argv));
   if (!parsed.options) {

@@ -1,0 +1,8 @@
+#include "platform/process_memory.h"
+
+namespace tarvolin {
+
+// The Windows heap takes large pages only with a privilege a user rarely holds.
+void PrepareHeapForLargeWork() {}
+
+}  // namespace tarvolin
