@@ -77,10 +77,14 @@ PageFiles::Answer PageFiles::Find(const std::string& name) const {
 }
 
 bool PageFiles::Admit(const std::string& path, std::size_t infoBytes, bool relative) {
-  key_.assign(CutSpaces(path));
-  UpCaseText(key_);
-  if (const auto listed = listed_.find(key_); listed != listed_.end()) {
-    listed->second = listed->second || relative;
+  AssignComparisonKey(key_, path);
+  if (namedRelatively_.count(key_) != 0) {
+    return false;
+  }
+  if (const auto listed = namedOtherwise_.find(key_); listed != namedOtherwise_.end()) {
+    if (relative) {
+      namedRelatively_.insert(namedOtherwise_.extract(listed));
+    }
     return false;
   }
   // What an entry costs: its path, the key kept here, its info entry, and their bookkeeping.
@@ -89,20 +93,15 @@ bool PageFiles::Admit(const std::string& path, std::size_t infoBytes, bool relat
     full_ = true;
     return false;
   }
-  listed_.emplace(key_, relative);
+  (relative ? namedRelatively_ : namedOtherwise_).insert(key_);
   listedBytes_ += cost;
   return true;
 }
 
 std::unordered_set<std::string> PageFiles::TakeRelativeKeys() {
-  std::unordered_set<std::string> keys;
-  keys.reserve(listed_.size());
-  while (!listed_.empty()) {
-    auto node = listed_.extract(listed_.begin());
-    if (node.mapped()) {
-      keys.insert(std::move(node.key()));
-    }
-  }
+  std::unordered_set<std::string> keys = std::move(namedRelatively_);
+  namedRelatively_.clear();
+  namedOtherwise_.clear();
   return keys;
 }
 
@@ -314,9 +313,16 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
 
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        std::unordered_set<std::string>& keys) {
+                        const PageFiles& files, std::unordered_set<std::string>& keys) {
+  // A file the list holds stays in it: only the others can count at the end.
+  std::string key;
   ForEachWebFile(pageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
-                 [&](ResolvedName&& resolved) { keys.insert(ComparisonKey(resolved.path)); });
+                 [&](ResolvedName&& resolved) {
+                   AssignComparisonKey(key, resolved.path);
+                   if (!files.HoldsKey(key)) {
+                     keys.insert(key);
+                   }
+                 });
 }
 
 }  // namespace tarvolin

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -43,7 +42,9 @@ class PageFiles {
   bool Admit(const std::string& path, std::size_t infoBytes, bool relative = false);
   bool Full() const { return full_; }
   // Whether the list holds the file of this comparison key.
-  bool HoldsKey(const std::string& key) const { return listed_.count(key) != 0; }
+  bool HoldsKey(const std::string& key) const {
+    return namedRelatively_.count(key) != 0 || namedOtherwise_.count(key) != 0;
+  }
 
   // The comparison keys of the listed files that some reference names relatively. The list
   // forgets them: this is the last thing asked of it.
@@ -60,7 +61,9 @@ class PageFiles {
  private:
   FileSystem& fs_;
   std::size_t capacityBytes_;
-  std::unordered_map<std::string, bool> listed_;  // key -> named relatively
+  // The keys of the listed files: those some reference names relatively, and the others.
+  std::unordered_set<std::string> namedRelatively_;
+  std::unordered_set<std::string> namedOtherwise_;
   std::string pathInHand_;
   std::string key_;  // the key of the path being admitted
   std::size_t listedBytes_ = 0;
@@ -160,11 +163,11 @@ class UnheldColumns {
 void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo);
 
-// The comparison keys of the files that ExtractWebFileRefs would list for ext on the line,
-// without asking the file system.
+// Adds to keys the comparison keys of the files that ExtractWebFileRefs would list for ext on
+// the line and that the file list does not hold yet, without asking the file system.
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        std::unordered_set<std::string>& keys);
+                        const PageFiles& files, std::unordered_set<std::string>& keys);
 
 // The size text of a file-list info entry: bytes / 1000 with three decimals.
 std::string SizeText(std::int64_t bytes);

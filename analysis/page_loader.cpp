@@ -187,7 +187,7 @@ class LinePass {
     for (std::size_t i = 0; i < searches_.Count(); ++i) {
       if (searches_.Occurs(i)) {
         CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names, unheld, 0,
-                           webKeys_);
+                           files_, webKeys_);
       }
     }
   }

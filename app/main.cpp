@@ -15,6 +15,7 @@
 
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
+#include "platform/process_memory.h"
 #include "platform/qt_desktop.h"
 #include "platform/settings_folder.h"
 #include "tarvolin_version.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     std::cout << "tarvolin " << tarvolin::kVersion << '\n';
     return 0;
   }
+  tarvolin::PrepareHeapForLargeWork();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf16(tarvolin::kApplicationTitle));
   QTranslator qtTexts;

@@ -18,6 +18,7 @@
 #include "bench/site_generator.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
+#include "platform/process_memory.h"
 #include "platform/quiet_desktop.h"
 #include "ui/main_window.h"
 
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  tarvolin::PrepareHeapForLargeWork();  // as the window program does
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -183,7 +183,10 @@ int Run(const Options& options) {
   }
 
   TerminalDesktop desktop(destination, options.yes, options.quiet);
-  WindowState state;
+  // Never taken apart: the process ends right after, and freeing the entries of a large page one
+  // by one would cost the run as much as a tenth of its time.
+  static WindowState* const kept = new WindowState;
+  WindowState& state = *kept;
   state.extensions = Extensions(fs, options.extensionFile, options.webPaths);
   state.lowerCaseNames = !options.keepCase;
   state.webPaths = options.webPaths;

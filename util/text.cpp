@@ -210,4 +210,9 @@ std::string ComparisonKey(std::string_view s) {
   return UpCased(CutSpaces(s));
 }
 
+void AssignComparisonKey(std::string& key, std::string_view s) {
+  key.assign(CutSpaces(s));
+  UpCaseText(key);
+}
+
 }  // namespace tarvolin

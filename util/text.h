@@ -40,5 +40,7 @@ bool EqualsUpCased(std::string_view text, std::string_view needle);
 
 // UpCaseText of the text with its spaces cut: the form in which the analysis compares names.
 std::string ComparisonKey(std::string_view s);
+// The same into key, whose room is used again.
+void AssignComparisonKey(std::string& key, std::string_view s);
 
 }  // namespace tarvolin
