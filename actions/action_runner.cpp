@@ -534,6 +534,16 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
   }
   done.filesTotal = work.size();
   EntryHandler handler(plan, fs);
+  // A move makes its copies durable before it deletes their sources.
+  struct AwaitDurable {
+    FileSystem& fs;
+    explicit AwaitDurable(FileSystem& files, bool await) : fs(files) {
+      fs.SetCopiesAwaitDurable(await);
+    }
+    ~AwaitDurable() { fs.SetCopiesAwaitDurable(false); }
+    AwaitDurable(const AwaitDurable&) = delete;
+    AwaitDurable& operator=(const AwaitDurable&) = delete;
+  } awaitDurable(fs, plan.action == Action::kMove);
   for (const std::size_t i : work) {
     done.current = plan.entries[i].source;
     if (result.cancelled || (progress && !progress(done))) {

@@ -125,6 +125,11 @@ class FileSystem {
   // that it survives a crash or a power loss. A move calls it before it deletes its sources.
   virtual FsStatus MakeDurable(const std::string& dir) = 0;
 
+  // Whether the copies to come will be made durable (a move's are): then the file system may
+  // start writing each to the disk as soon as it is written, so that MakeDurable finds little
+  // left to do. A plain copy leaves the writing to the system, as any copy does.
+  virtual void SetCopiesAwaitDurable(bool /*await*/) {}
+
   // A key of the folder that a path names, every spelling of it resolved (letter case, "." and
   // "..", symbolic links): folder a is folder b or lies somewhere below it exactly when
   // FolderKey(a) begins with FolderKey(b). Empty when the path names no folder.

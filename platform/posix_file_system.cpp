@@ -112,6 +112,7 @@ struct PosixFileSystem::Impl {
   std::vector<char> buffer;
   std::set<posix::DirId> swept;  // the directories already freed of stale temporary files
   uid_t user = ::geteuid();      // the program never changes its user
+  bool copiesAwaitDurable = false;
 
   // The size the file list shows for one file: its size, or -1 when it cannot be read.
   std::int64_t ShownSize(const std::string& host, const struct stat& st) const {
@@ -305,7 +306,9 @@ struct PosixFileSystem::Impl {
     if (::fchmod(temp.fd(), sourceStat.st_mode & 0777) != 0 || ::futimens(temp.fd(), times) != 0) {
       return posix::LastSystemFailure();
     }
-    StartWriteBack(temp.fd());
+    if (copiesAwaitDurable) {
+      StartWriteBack(temp.fd());
+    }
     return temp.PlaceAs(target, replacing);
   }
 
@@ -695,6 +698,10 @@ std::string PosixFileSystem::DirectoryId(const std::string& path) {
 
 FsStatus PosixFileSystem::MakeDurable(const std::string& dir) {
   return impl_->Guarded(kOutOfMemory, [&] { return impl_->Sync(dir); });
+}
+
+void PosixFileSystem::SetCopiesAwaitDurable(bool await) {
+  impl_->copiesAwaitDurable = await;
 }
 
 std::string PosixFileSystem::FolderKey(const std::string& path) {
