@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #if defined(__linux__)
@@ -218,6 +219,11 @@ void ListingCache::TakeEvents() {
           event.wd, event.mask,
           event.len > 0 ? std::string_view(name, ::strnlen(name, event.len)) : std::string_view());
       at += static_cast<ssize_t>(sizeof event + event.len);
+    }
+    // A read hands over every queued event that fits: with room left for the largest one, the
+    // queue was empty behind them, and asking again would only hear so.
+    if (static_cast<std::size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) {
+      return;
     }
   }
 #endif
