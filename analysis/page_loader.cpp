@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/file_ref_extractor.h"
+#include "analysis/line_search.h"
 #include "analysis/link_lister.h"
 #include "analysis/web_paths.h"
 #include "platform/code_page.h"
@@ -47,11 +48,11 @@ Declarations FindCharset(const TextLines& text) {
   const auto names = [](std::string_view declared, std::string_view name) {
     return FindUpCased(declared, name) != std::string_view::npos;
   };
-  for (const std::string_view line : text) {
-    const std::string_view read = ReadLine(line);
+  ForEachLineHolding(text, "CHARSET", [&](std::size_t j) {
+    const std::string_view read = ReadLine(text[j]);
     const auto at = FindUpCased(read, "CHARSET");
     if (at == std::string_view::npos) {
-      continue;
+      return;
     }
     const std::string_view declared = read.substr(at + 7);
     if (names(declared, "WINDOWS")) {
@@ -65,7 +66,7 @@ Declarations FindCharset(const TextLines& text) {
     if (names(declared, "UTF-8") || names(declared, "UTF8")) {
       found.last = Declared::kUtf8;
     }
-  }
+  });
   return found;
 }
 
@@ -115,6 +116,9 @@ class LinePass {
         stoppedAt = j;
       }
     }
+    if (!state_.webPaths) {
+      ListLinks(stoppedAt.value_or(state_.pageText.Count()));
+    }
     state_.notes.unheldNames = files_.UnheldNames();
     state_.notes.filesForWebPaths = static_cast<std::size_t>(std::count_if(
         webKeys_.begin(), webKeys_.end(), [&](const auto& key) { return !files_.HoldsKey(key); }));
@@ -129,7 +133,6 @@ class LinePass {
     const int lineNo = static_cast<int>(j);
     const std::string_view line = state_.pageText[j];
     const std::string_view own = CutSpaces(ReadLine(line));
-    ExtractLink(state_, own, lineNo);
     if (searches_.Empty()) {
       return;
     }
@@ -144,6 +147,16 @@ class LinePass {
     if (webLike || line.size() > kLineReadLimit) {
       CollectWebKeys(line);
     }
+  }
+
+  // The links of the lines up to the one the pass stopped at, as each line reads: a line without
+  // the keyword has none.
+  void ListLinks(std::size_t lastLine) {
+    ForEachLineHolding(state_.pageText, "HREF", [&](std::size_t j) {
+      if (j <= lastLine) {
+        ExtractLink(state_, CutSpaces(ReadLine(state_.pageText[j])), static_cast<int>(j));
+      }
+    });
   }
 
   // With web paths the file step reads the whole line: a page saved by a browser may hold all

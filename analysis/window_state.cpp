@@ -147,6 +147,21 @@ std::string_view TextLines::operator[](std::size_t i) const {
   return std::string_view(buffer_).substr(begin, end - begin);
 }
 
+std::size_t TextLines::LineAt(std::size_t offset, std::size_t from) const {
+  // The next few lines first: a caller walking through the text usually finds it there.
+  constexpr std::size_t kNear = 16;
+  const auto first = starts_.begin() + static_cast<std::ptrdiff_t>(from) + 1;
+  const auto last = starts_.end() - 1;
+  const auto near = last - first > static_cast<std::ptrdiff_t>(kNear)
+                        ? first + static_cast<std::ptrdiff_t>(kNear)
+                        : last;
+  auto after = std::upper_bound(first, near, offset);
+  if (after == near) {
+    after = std::upper_bound(near, last, offset);
+  }
+  return static_cast<std::size_t>(after - starts_.begin()) - 1;
+}
+
 std::vector<std::string> TextLines::Lines() const {
   return {begin(), end()};
 }

@@ -48,6 +48,11 @@ class TextLines {
 
   // The text the lines are read from: the lines and the breaks that part them, as they came.
   std::string_view Buffer() const { return buffer_; }
+  // Where line i begins in Buffer(), 0 <= i < Count().
+  std::size_t LineStart(std::size_t i) const { return static_cast<std::size_t>(starts_[i]); }
+  // The line that holds the byte at offset of Buffer(), or whose break does, looked for from
+  // line from on (which begins at or before offset); Count() > 0.
+  std::size_t LineAt(std::size_t offset, std::size_t from = 0) const;
   // Copies of the lines.
   std::vector<std::string> Lines() const;
   // The lines joined by lineBreak, as Text() joins them by CR LF.

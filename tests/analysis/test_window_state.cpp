@@ -60,7 +60,7 @@ std::vector<std::string> SplitByteByByte(const std::string& text, bool& endsWith
   return lines;
 }
 
-// Breaks and NUL bytes at every place of the eight-byte steps the split takes, and long runs
+// Breaks and NUL bytes at every place of short texts, and long runs
 // without any.
 TEST(TextLines, FileTextSplitsAsByteByByteAndEndsAtNul) {
   std::mt19937 random(7);
