@@ -69,14 +69,18 @@ std::vector<std::string> TempFilesIn(const fs::path& dir) {
   return temps;
 }
 
-// Whether the process has a file of at least minBytes open inside dir: a temporary file that it
-// is writing, named or not.
-bool WritesInto(pid_t pid, const fs::path& dir, std::uintmax_t minBytes) {
+// Whether the process has a temporary file of at least minBytes open inside dir: one it is still
+// writing, named or unnamed (the system shows an unnamed one as deleted). A file already put in
+// place does not count, so that a kill lands in the middle of a write however fast the write is.
+bool WritesTemporaryFileInto(pid_t pid, const fs::path& dir, std::uintmax_t minBytes) {
   const std::string prefix = dir.string() + "/";
   std::error_code error;
   for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
     const auto target = fs::read_symlink(fd.path(), error);
-    if (!error && target.string().starts_with(prefix)) {
+    const std::string shown = target.string();
+    const bool temporary =
+        target.filename().string().starts_with(".~tarvolin-") || shown.ends_with(" (deleted)");
+    if (!error && shown.starts_with(prefix) && temporary) {
       const auto size = fs::file_size(fd.path(), error);
       if (!error && size >= minBytes) {
         return true;
@@ -95,9 +99,9 @@ struct Outcome {
 };
 
 // Runs a program with its standard output discarded. With kKill it is killed as soon as it writes a
-// file of killAtBytes or more into dir; with kFileSizeLimit its files may not grow beyond 1 MiB
-// (and SIGXFSZ is ignored, so a write fails with EFBIG). namedTempFiles takes O_TMPFILE away from
-// it.
+// temporary file of killAtBytes or more into dir; with kFileSizeLimit its files may not grow beyond
+// 1 MiB (and SIGXFSZ is ignored, so a write fails with EFBIG). namedTempFiles takes O_TMPFILE away
+// from it.
 Outcome RunWithFault(const std::vector<std::string>& args, Fault fault, const fs::path& dir,
                      bool namedTempFiles, std::uintmax_t killAtBytes = 0) {
   const fs::path errFile = dir.string() + ".err";
@@ -129,7 +133,7 @@ Outcome RunWithFault(const std::vector<std::string>& args, Fault fault, const fs
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (fault == Fault::kKill && WritesInto(child, dir, killAtBytes)) {
+    if (fault == Fault::kKill && WritesTemporaryFileInto(child, dir, killAtBytes)) {
       ::kill(child, SIGKILL);
     }
     if (std::chrono::steady_clock::now() > deadline) {
