@@ -78,22 +78,30 @@ PageFiles::Answer PageFiles::Find(const std::string& name) const {
 
 bool PageFiles::Admit(const std::string& path, std::size_t infoBytes, bool relative) {
   AssignComparisonKey(key_, path);
-  if (namedRelatively_.count(key_) != 0) {
-    return false;
+  if (!namedOtherwise_.empty()) {
+    if (const auto listed = namedOtherwise_.find(key_); listed != namedOtherwise_.end()) {
+      if (relative) {
+        namedRelatively_.insert(namedOtherwise_.extract(listed));
+      }
+      return false;
+    }
   }
-  if (const auto listed = namedOtherwise_.find(key_); listed != namedOtherwise_.end()) {
-    if (relative) {
-      namedRelatively_.insert(namedOtherwise_.extract(listed));
+  // One look-up, by the insertion itself, for a file listed already and for a new one.
+  auto& keys = relative ? namedRelatively_ : namedOtherwise_;
+  const auto [entry, added] = keys.insert(key_);
+  if (!added || (!relative && namedRelatively_.count(key_) != 0)) {
+    if (added) {
+      keys.erase(entry);
     }
     return false;
   }
   // What an entry costs: its path, the key kept here, its info entry, and their bookkeeping.
   const std::size_t cost = path.size() + key_.size() + infoBytes + 3 * sizeof(std::string);
   if (full_ || listedBytes_ + cost > capacityBytes_) {
+    keys.erase(entry);
     full_ = true;
     return false;
   }
-  (relative ? namedRelatively_ : namedOtherwise_).insert(key_);
   listedBytes_ += cost;
   return true;
 }
