@@ -40,15 +40,15 @@ FsStatus LastSystemFailure() {
 void ReserveMapped(std::string& text, std::size_t size) {
   // Below this the faults cost little and the buffer may not be a mapping of its own at all.
   constexpr std::size_t kWorthIt = std::size_t{1} << 22;
-  constexpr std::uintptr_t kPage = 4096;
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+  [[maybe_unused]] constexpr std::uintptr_t kPage = 4096;
+  [[maybe_unused]] constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
   text.reserve(size);
   if (size < kWorthIt) {
     return;
   }
   const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
   const std::uintptr_t end = begin + size;
-  const auto inner = [begin, end](std::uintptr_t unit, int advice) {
+  [[maybe_unused]] const auto inner = [begin, end](std::uintptr_t unit, int advice) {
     const std::uintptr_t first = (begin + unit - 1) & ~(unit - 1);
     const std::uintptr_t last = end & ~(unit - 1);
     // Advice only: where the system refuses it the pages come on demand as before.
@@ -56,8 +56,12 @@ void ReserveMapped(std::string& text, std::size_t size) {
       ::madvise(reinterpret_cast<void*>(first), last - first, advice);
     }
   };
+#if defined(MADV_HUGEPAGE)
   inner(kHugePage, MADV_HUGEPAGE);
+#endif
+#if defined(MADV_POPULATE_WRITE)
   inner(kPage, MADV_POPULATE_WRITE);
+#endif
 }
 
 std::string DirectoryOf(const std::string& host) {
