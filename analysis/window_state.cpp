@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace tarvolin {
 
@@ -243,6 +244,24 @@ Charset CharsetFromIndex(int index) {
 
 int CharsetIndex(Charset charset) {
   return static_cast<int>(charset);
+}
+
+WindowState WindowState::CopyWithoutPage() {
+  TextLines text = std::exchange(pageText, {});
+  TextLines allLinks = std::exchange(links, {});
+  TextLines htmlLinks = std::exchange(pageLinks, {});
+  std::vector<std::string> files = std::exchange(fileList, {});
+  std::vector<std::string> infos = std::exchange(fileInfo, {});
+  auto relative = std::exchange(relativeFiles, std::nullopt);
+  WindowState copy = *this;
+  copy.notes = {};
+  pageText = std::move(text);
+  links = std::move(allLinks);
+  pageLinks = std::move(htmlLinks);
+  fileList = std::move(files);
+  fileInfo = std::move(infos);
+  relativeFiles = std::move(relative);
+  return copy;
 }
 
 void WindowState::ClearResults() {

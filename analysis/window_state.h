@@ -165,6 +165,11 @@ struct WindowState {
   // Empties what a page load or the clear command starts from: file list and info, links, and
   // what was known of them.
   void ClearResults();
+
+  // A copy of all but the page text and the results, which a load that reaches its page
+  // replaces; a large page's state is copied in a moment. The state lends those parts out while
+  // it copies, so nothing may read it meanwhile.
+  WindowState CopyWithoutPage();
 };
 
 }  // namespace tarvolin

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -633,19 +634,24 @@ void TForm1::Load(const std::string& path) {
   listBox1_->selectionModel()->clear();
   listBox2_->selectionModel()->clear();
   // The page is read and analysed beside the window into a copy of the state, under the wait
-  // cursor; what the loader tells is shown once the copy has become the window's state.
+  // cursor; what the loader tells is shown once the copy has become the window's state. A load
+  // that reaches its page replaces the text and the results, so the copy leaves them out; one that
+  // fails may keep them, and runs again on a whole copy.
   WaitCursor wait(*desktop_);
-  WindowState loaded;
-  DeferredDesktop told;
+  WindowState loaded = state_.CopyWithoutPage();
+  auto told = std::make_unique<DeferredDesktop>();
   WhileBusy([&] {
     RunBesideWindow([&] {
-      loaded = state_;
-      LoadPage(loaded, path, fs_, told);
+      if (!LoadPage(loaded, path, fs_, *told)) {
+        loaded = state_;
+        told = std::make_unique<DeferredDesktop>();
+        LoadPage(loaded, path, fs_, *told);
+      }
     });
   });
   state_ = std::move(loaded);
   wait.Release();
-  told.ReplayOn(*desktop_);
+  told->ReplayOn(*desktop_);
 }
 
 void TForm1::WhileBusy(const std::function<void()>& wait) {

@@ -272,6 +272,22 @@ class TestMainWindow : public QObject {
     QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/other.gif"_s});
   }
 
+  // A reload that reaches the page but cannot read it empties the lists and keeps the text, and
+  // says why once.
+  void aReloadThatCannotReadThePageKeepsItsText() {
+    TForm1& form = Open();
+    LoadSitePage();
+    fs_->unreadable.insert(kPage);
+    desktop_->log.clear();
+    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+    const auto told = Messages(desktop_->log);
+    QCOMPARE(told.size(), std::size_t{1});
+    QVERIFY2(told.front().starts_with("exception Cannot open file"), told.front().c_str());
+    QCOMPARE(Child<QListView>("ListBox2")->model()->rowCount(), 0);
+    QVERIFY(Child<QPlainTextEdit>("Memo1")->toPlainText().contains(u"Заголовок страницы"_s));
+    QCOMPARE(form.State().pagePath, kPage);
+  }
+
   void copyWithF5MarksWhatWasCopied() {
     fs_->AddDirectory("\\out");
     TForm1& form = Open();

@@ -15,11 +15,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -36,9 +38,10 @@ namespace tarvolin {
 namespace {
 
 // Enough that the copy lasts well beyond the moment the progress dialog shows, on a loaded
-// machine too.
+// machine too, and on a fast one: each copy takes at least kLeastCopyTime.
 constexpr int kFiles = 4000;
 constexpr int kFileBytes = 16 * 1024;
+constexpr auto kLeastCopyTime = std::chrono::microseconds(300);
 constexpr int kTickMs = 10;
 constexpr qint64 kMostGapMs = 100;
 
@@ -76,6 +79,18 @@ bool Marked(const std::string& entry) {
   return !entry.empty() && entry.front() == '*';
 }
 
+// The host's file system with copies as slow as a slower disk makes them: the file work lasts
+// long enough to be watched, however fast this machine copies.
+class SlowCopies : public PosixFileSystem {
+ public:
+  FsStatus CopyFileUnlessKept(const std::string& source, const std::string& destination,
+                              const std::function<bool(const std::string&)>& keep,
+                              bool& kept) override {
+    std::this_thread::sleep_for(kLeastCopyTime);
+    return PosixFileSystem::CopyFileUnlessKept(source, destination, keep, kept);
+  }
+};
+
 // What a timer saw of the window while an action ran.
 struct Watch {
   qint64 mostGapMs = 0;
@@ -94,7 +109,7 @@ class TestWorkBeside : public QObject {
   QString site_;
   QString out_;
   std::map<QString, QByteArray> sums_;  // of every file of the site, the page too
-  std::unique_ptr<PosixFileSystem> fs_;
+  std::unique_ptr<SlowCopies> fs_;
   std::unique_ptr<ScriptedDesktop> desktop_;
   std::unique_ptr<TForm1> form_;
 
@@ -219,7 +234,7 @@ class TestWorkBeside : public QObject {
     QDir(out_).removeRecursively();
     QVERIFY(QDir().mkpath(out_));
     QVERIFY(QDir().mkpath(dir_.path() + u"/prog"_s));
-    fs_ = std::make_unique<PosixFileSystem>();
+    fs_ = std::make_unique<SlowCopies>();
     desktop_ = std::make_unique<ScriptedDesktop>();
     form_ = std::make_unique<TForm1>(*fs_, *desktop_, ProgramPath(dir_.path() + u"/prog/"_s));
     form_->show();
