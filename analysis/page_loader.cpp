@@ -116,9 +116,7 @@ class LinePass {
         stoppedAt = j;
       }
     }
-    if (!state_.webPaths) {
-      ListLinks(stoppedAt.value_or(state_.pageText.Count()));
-    }
+    ListLinks(stoppedAt.value_or(state_.pageText.Count()));
     state_.notes.unheldNames = files_.UnheldNames();
     state_.notes.filesForWebPaths = static_cast<std::size_t>(std::count_if(
         webKeys_.begin(), webKeys_.end(), [&](const auto& key) { return !files_.HoldsKey(key); }));
@@ -150,11 +148,18 @@ class LinePass {
   }
 
   // The links of the lines up to the one the pass stopped at, as each line reads: a line without
-  // the keyword has none.
+  // the keyword has none. With web paths the line is read in upper case.
   void ListLinks(std::size_t lastLine) {
     ForEachLineHolding(state_.pageText, "HREF", [&](std::size_t j) {
-      if (j <= lastLine) {
-        ExtractLink(state_, CutSpaces(ReadLine(state_.pageText[j])), static_cast<int>(j));
+      if (j > lastLine) {
+        return;
+      }
+      const int lineNo = static_cast<int>(j);
+      if (state_.webPaths) {
+        UpCaseInto(upper_, state_.pageText[j]);
+        ExtractHref(state_, "HREF", CutSpaces(ReadLine(upper_)), lineNo);
+      } else {
+        ExtractLink(state_, CutSpaces(ReadLine(state_.pageText[j])), lineNo);
       }
     });
   }
@@ -164,8 +169,6 @@ class LinePass {
   void AnalyseWebLine(std::size_t j) {
     const int lineNo = static_cast<int>(j);
     const std::string_view line = state_.pageText[j];
-    UpCaseInto(upper_, line);
-    ExtractHref(state_, "HREF", CutSpaces(ReadLine(upper_)), lineNo);
     if (searches_.Empty()) {
       return;
     }
@@ -174,6 +177,7 @@ class LinePass {
     for (std::size_t i = 0; i < searches_.Count() && !files_.Full(); ++i) {
       if (searches_.Occurs(i)) {
         if (!names) {
+          UpCaseInto(upper_, line);
           names.emplace(line, upper_);
         }
         ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, *names, unheld_, lineNo);
