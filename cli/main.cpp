@@ -233,6 +233,8 @@ std::string SettingsFolderHelp() {
 int main(int argc, char** argv) {
   using namespace tarvolin::cli;
   tarvolin::PrepareHeapForLargeWork();
+  // The program writes through the C++ streams alone: they need not wait on C's stdio.
+  std::ios::sync_with_stdio(false);
   tarvolin::UseUtf8StandardStreams();
   const auto parsed = ParseArguments(tarvolin::Utf8Arguments(argc, argv));
   if (!parsed.options) {
