@@ -59,8 +59,9 @@ if(TARVOLIN_WINDOW)
   endforeach()
 endif()
 
-# The Debian package: its dependencies are those of the binaries (dpkg-shlibdeps), the platform
-# plugins Qt loads at run time, xdg-open for opening listed files, and Qt's translations.
+# The Debian package: its dependencies are those of the binaries (dpkg-shlibdeps), the libraries
+# and plugins loaded at run time (GIO for the trash, Qt's platform plugins), xdg-open for opening
+# listed files, and Qt's translations.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvolin)
 set(CPACK_PACKAGE_VENDOR "Tarvolin developers")
@@ -81,7 +82,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARVOLIN_WINDOW)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, xdg-utils, qt6-translations-l10n")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libglib2.0-0, qt6-qpa-plugins, xdg-utils, qt6-translations-l10n")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -9,7 +9,8 @@
 namespace tarvolin::posix {
 
 // Moves the file at the host path into the trash. kNoTrash when no trash can take it (a file
-// system without one that GIO may create); the file then stays where it is.
+// system without one that GIO may create, or no GIO on the system); the file then stays where it
+// is.
 FsStatus MoveToTrash(const std::string& host);
 
 }  // namespace tarvolin::posix
