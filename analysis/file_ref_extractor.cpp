@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "util/path_parts.h"
 #include "util/text.h"
@@ -270,6 +271,9 @@ void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece 
                     const LineNames& names, const UnheldColumns& unheld, std::size_t lineNo,
                     Take&& take) {
   std::string written;
+  std::optional<std::string> lastWritten;
+  ResolvedName last;
+  bool lastNamesFile = false;
   const std::span<const UnheldColumns::Mark> marks = unheld.OnLine(lineNo);
   std::size_t nextMark = 0;
   std::size_t nextSpan = 0;
@@ -287,10 +291,16 @@ void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece 
     for (; nextMark < marks.size() && marks[nextMark].second < span->end; ++nextMark) {
       written[marks[nextMark].second - span->begin] = kUnheldMark;
     }
-    ResolvedName resolved = ResolveReference(written, pageDir);
-    if (resolved.kind != Reference::kNotLocal &&
-        UpCased(FileNamePart(resolved.path)).find(ext) != std::string::npos) {
-      take(std::move(resolved));
+    // A page names a file twice on one line as often as not (a link and its picture): the name
+    // resolved last is taken again without resolving it anew.
+    if (written != lastWritten) {
+      lastWritten = written;
+      last = ResolveReference(written, pageDir);
+      lastNamesFile = last.kind != Reference::kNotLocal &&
+                      UpCased(FileNamePart(last.path)).find(ext) != std::string::npos;
+    }
+    if (lastNamesFile) {
+      take(ResolvedName(last));
     }
     at = line.upper.find(ext, span->end);
   }
