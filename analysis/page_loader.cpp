@@ -197,13 +197,17 @@ class LinePass {
       }
       text = probeText_;
     }
-    UpCaseInto(probeUpper_, text);
-    const LineNames names(text, probeUpper_);
-    // Only the extensions that occur in the text can name a file there.
+    // Only the extensions that occur in the text can name a file there; the names of a text
+    // without any are never needed.
     searches_.Find(text);
+    std::optional<LineNames> names;
     for (std::size_t i = 0; i < searches_.Count(); ++i) {
       if (searches_.Occurs(i)) {
-        CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names, unheld, 0,
+        if (!names) {
+          UpCaseInto(probeUpper_, text);
+          names.emplace(text, probeUpper_);
+        }
+        CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, *names, unheld, 0,
                            files_, webKeys_);
       }
     }
