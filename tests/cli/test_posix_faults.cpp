@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kLargeBytes = std::size_t{48} << 20;
+constexpr std::uintmax_t kKillInBigFileAt = std::uintmax_t{1} << 20;
 
 // The library's hash of the bytes: fast also in a debug build, and as good as a checksum here.
 std::uint64_t Checksum(const std::string& bytes) {
@@ -208,9 +209,11 @@ TEST_F(FaultTest, CopiesAndMovesKeepEveryByteAndLeaveNoTemporaryFile) {
       if (c.ontoExisting) {
         Put(out / "big.zip", oldContents);
       }
+      // Killed a megabyte into big.zip's temporary file: the small files' are open for too short
+      // a time for the kill to land before they are in place.
       const Outcome outcome = RunWithFault(
           {TARVOLIN_CLI, c.command, (*root_ / "site/index.htm").string(), out.string(), "--yes"},
-          c.fault, out, named);
+          c.fault, out, named, kKillInBigFileAt);
       if (c.fault == Fault::kKill) {
         EXPECT_TRUE(outcome.killed) << "it ended before it was killed: " << outcome.err;
       } else {
