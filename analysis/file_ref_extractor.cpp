@@ -71,10 +71,28 @@ constexpr std::size_t kInfoBytes = 32;  // "? 123.456   -> [12345]" and the like
 
 }  // namespace
 
-PageFiles::Answer PageFiles::Find(const std::string& name) const {
-  // One look-up for whether it is a file and how large: the size sums what the name matches.
-  const FileProbe probe = fs_.Probe(name);
-  return {probe.exists, probe.exists ? probe.size : 0};
+namespace {
+
+// The path with every "." folder inside it taken out: "a\.\b" names what "a\b" names on every
+// host. A trailing "\." names a folder and stays, as does "..", which a link may lead elsewhere.
+std::string WithoutDotFolders(const std::string& path) {
+  std::string out = path;
+  for (std::size_t at = out.find("\\.\\"); at != std::string::npos; at = out.find("\\.\\", at)) {
+    out.erase(at, 2);
+  }
+  return out;
+}
+
+}  // namespace
+
+PageFiles::Answer PageFiles::Find(const std::string& name) {
+  const auto [known, added] = answers_.try_emplace(WithoutDotFolders(name));
+  if (added) {
+    // One look-up for whether it is a file and how large: the size sums what the name matches.
+    const FileProbe probe = fs_.Probe(name);
+    known->second = {probe.exists, probe.exists ? probe.size : 0};
+  }
+  return known->second;
 }
 
 bool PageFiles::Admit(const std::string& path, std::size_t infoBytes, bool relative) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -29,11 +30,13 @@ class PageFiles {
   // The file list takes entries up to about this many bytes; beyond it the list is full.
   static constexpr std::size_t kCapacityBytes = std::size_t{512} << 20;
 
+  // The file system is asked about the names as one run of look-ups, while this object lives.
   explicit PageFiles(FileSystem& fs, std::size_t capacityBytes = kCapacityBytes)
-      : fs_(fs), capacityBytes_(capacityBytes) {}
+      : fs_(fs), lookups_(fs), capacityBytes_(capacityBytes) {}
 
-  // Asks the file system about a name; called once for each file as it is listed.
-  Answer Find(const std::string& name) const;
+  // Asks the file system about a name; called once for each file as it is listed. Spellings of
+  // one path that differ only in "." folders (pics\.\a.gif, pics\a.gif) share one answer.
+  Answer Find(const std::string& name);
 
   // Takes a path into the list: false when the list holds the file already (compared with spaces
   // cut and in upper case; the first entry of a file stays, with its info entry) or is full.
@@ -60,7 +63,9 @@ class PageFiles {
 
  private:
   FileSystem& fs_;
+  LookupRun lookups_;
   std::size_t capacityBytes_;
+  std::unordered_map<std::string, Answer> answers_;  // by the path without its "." folders
   // The keys of the listed files: those some reference names relatively, and the others.
   std::unordered_set<std::string> namedRelatively_;
   std::unordered_set<std::string> namedOtherwise_;

@@ -125,6 +125,12 @@ class FileSystem {
   // that it survives a crash or a power loss. A move calls it before it deletes its sources.
   virtual FsStatus MakeDurable(const std::string& dir) = 0;
 
+  // A page load asks about thousands of names and changes nothing: between BeginLookups and
+  // EndLookups the file system may take each folder it has read as unchanged, and answer for the
+  // names in it from what it read. Runs do not nest.
+  virtual void BeginLookups() {}
+  virtual void EndLookups() {}
+
   // Whether the copies to come will be made durable (a move's are): then the file system may
   // start writing each to the disk as soon as it is written, so that MakeDurable finds little
   // left to do. A plain copy leaves the writing to the system, as any copy does.
@@ -139,6 +145,18 @@ class FileSystem {
   // do: the freedesktop.org trash of the file's own file system, with its record of where the
   // file was. Refuses what DeleteFile refuses; a file no trash can take stays (kNoTrash).
   virtual FsStatus TrashFile(const std::string& path) = 0;
+};
+
+// Holds a run of look-ups of the file system open while it lives.
+class LookupRun {
+ public:
+  explicit LookupRun(FileSystem& fs) : fs_(fs) { fs_.BeginLookups(); }
+  ~LookupRun() { fs_.EndLookups(); }
+  LookupRun(const LookupRun&) = delete;
+  LookupRun& operator=(const LookupRun&) = delete;
+
+ private:
+  FileSystem& fs_;
 };
 
 }  // namespace tarvolin

@@ -700,6 +700,14 @@ FsStatus PosixFileSystem::MakeDurable(const std::string& dir) {
   return impl_->Guarded(kOutOfMemory, [&] { return impl_->Sync(dir); });
 }
 
+void PosixFileSystem::BeginLookups() {
+  impl_->names.TrustListings(true);
+}
+
+void PosixFileSystem::EndLookups() {
+  impl_->names.TrustListings(false);
+}
+
 void PosixFileSystem::SetCopiesAwaitDurable(bool await) {
   impl_->copiesAwaitDurable = await;
 }

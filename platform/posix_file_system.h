@@ -40,6 +40,8 @@ class PosixFileSystem : public FileSystem {
   std::string FileId(const std::string& path) override;
   std::string DirectoryId(const std::string& path) override;
   FsStatus MakeDurable(const std::string& dir) override;
+  void BeginLookups() override;
+  void EndLookups() override;
   void SetCopiesAwaitDurable(bool await) override;
   std::string FolderKey(const std::string& path) override;
   FsStatus TrashFile(const std::string& path) override;

@@ -292,6 +292,11 @@ const Listing* ListingCache::ListingOf(const std::string& dir, struct stat& dirS
   return &(listings_[{dirStat.st_dev, dirStat.st_ino}] = std::move(listing));
 }
 
+const Listing* ListingCache::Kept(DirId dir) const {
+  const auto found = listings_.find(dir);
+  return found == listings_.end() ? nullptr : &found->second;
+}
+
 void ListingCache::NoteChange(const std::string& dir, const struct stat& before,
                               const std::string& name, bool added) {
   const auto found = listings_.find({before.st_dev, before.st_ino});

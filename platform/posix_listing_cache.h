@@ -54,6 +54,10 @@ class ListingCache {
   // cannot be read. dirStat is a fresh stat of the directory; a new read updates it.
   const Listing* ListingOf(const std::string& dir, struct stat& dirStat);
 
+  // The listing of a directory as it was last read or brought up to date, unchecked; nullptr when
+  // none is kept.
+  const Listing* Kept(DirId dir) const;
+
   // Brings a cached listing up to date after this object added or removed name in dir; before is
   // the directory's stat taken before the change. A listing that was already out of date is
   // dropped instead.

@@ -130,7 +130,54 @@ bool NameResolver::ResolveDirectory(const std::string& host, const std::vector<P
   return true;
 }
 
+namespace {
+
+// Where the last component of a host path begins; npos when the path ends in a slash or its last
+// component is "." or "..", which name directories.
+std::size_t LastComponentAt(std::string_view host) {
+  const std::size_t at = host.rfind('/') + 1;
+  const std::string_view last = host.substr(at);
+  return last.empty() || last == "." || last == ".." ? std::string_view::npos : at;
+}
+
+}  // namespace
+
+// The answer of the listing of a trusted directory; nothing when the path's directory has none.
+std::optional<Resolved> NameResolver::ResolveInTrustedListing(const std::string& host) {
+  const std::size_t at = LastComponentAt(host);
+  if (at == std::string::npos) {
+    return std::nullopt;
+  }
+  const auto trusted = trustedDirs_.find(std::string_view(host).substr(0, at));
+  const Listing* listing =
+      trusted == trustedDirs_.end() ? nullptr : listings_.Kept(trusted->second.id);
+  if (listing == nullptr) {
+    return std::nullopt;
+  }
+  const std::string_view component = std::string_view(host).substr(at);
+  const std::string* match = listing->Find(component);
+  Resolved path;
+  path.host = Joined(trusted->second.host, match ? std::string_view(*match) : component);
+  path.missing = match == nullptr;
+  return path;
+}
+
+// Trusts the listing of dir, the directory that the directory part of host resolved to.
+void NameResolver::Trust(const std::string& host, const std::string& dir,
+                         const struct stat& dirStat) {
+  const std::size_t at = LastComponentAt(host);
+  if (at != std::string::npos) {
+    trustedDirs_.try_emplace(host.substr(0, at),
+                             ResolvedDirectory{dir, {dirStat.st_dev, dirStat.st_ino}});
+  }
+}
+
 Resolved NameResolver::ResolveHost(const std::string& host) {
+  if (trusting_) {
+    if (auto trusted = ResolveInTrustedListing(host)) {
+      return std::move(*trusted);
+    }
+  }
   Resolved path;
   path.host = host;
   if (::lstat(host.c_str(), &path.entry) == 0) {
@@ -157,6 +204,9 @@ Resolved NameResolver::ResolveHost(const std::string& host) {
     path.haveDir = true;
     const Listing* listing = listings_.ListingOf(dir, path.dir);
     const std::string* match = listing ? listing->Find(component) : nullptr;
+    if (listing != nullptr && trusting_) {
+      Trust(host, dir, path.dir);
+    }
     path.host = Joined(dir, match ? std::string_view(*match) : component);
     path.missing = listing != nullptr && match == nullptr;
   }

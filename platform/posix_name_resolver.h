@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,9 +60,17 @@ class NameResolver {
     listings_.NoteChange(dir, before, name, added);
   }
 
+  // While trusted, every directory whose listing was read is taken as unchanged: a name in it is
+  // found in that listing, and only what it finds there is asked of the system.
+  void TrustListings(bool trust) noexcept {
+    trusting_ = trust;
+    trustedDirs_.clear();
+  }
+
   void DropCaches() noexcept {
     listings_.Clear();
     resolvedDirectories_.clear();
+    trustedDirs_.clear();
   }
 
  private:
@@ -81,8 +90,22 @@ class NameResolver {
   bool ResolveDirectory(const std::string& host, const std::vector<Part>& parts, std::size_t count,
                         std::string& dir, struct stat& dirStat);
 
+  // A directory as a path spells it, whose listing is trusted.
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+      return std::hash<std::string_view>()(s);
+    }
+  };
+
+  std::optional<Resolved> ResolveInTrustedListing(const std::string& host);
+  void Trust(const std::string& host, const std::string& dir, const struct stat& dirStat);
+
   ListingCache listings_;
   std::unordered_map<std::string, ResolvedDirectory> resolvedDirectories_;
+  bool trusting_ = false;
+  // The directory part of a host path as written -> the directory it was resolved to.
+  std::unordered_map<std::string, ResolvedDirectory, StringHash, std::equal_to<>> trustedDirs_;
 };
 
 }  // namespace tarvolin::posix

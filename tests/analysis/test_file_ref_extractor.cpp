@@ -93,6 +93,28 @@ TEST_F(FileRefTest, AFileThatCannotBeOpenedExistsWithSizeMinusOne) {
                              {"C:\\Site\\locked.gif", "0.003   -> [0]"}}));
 }
 
+TEST_F(FileRefTest, SpellingsThatDifferInDotFoldersOnlyShareOneLookUp) {
+  PageFiles files(fs);
+  const int before = fs.lookups;
+  const std::pair<std::string, bool> names[] = {
+      {"C:\\Site\\a.gif", true},
+      {"C:\\Site\\.\\a.gif", false},
+      {"C:\\Site\\.\\.\\pics\\.\\..\\a.gif", true},  // ".." is asked about
+      {"C:\\Site\\pics\\..\\.\\a.gif", false},
+      {"C:\\Site\\.\\A.gif", true},  // another case may be another file
+      {"C:\\Site\\.", true},
+      {"C:\\Site\\.\\pics\\.", true},  // a trailing "." stays
+  };
+  for (const auto& [name, asked] : names) {
+    const int lookups = fs.lookups;
+    const PageFiles::Answer answer = files.Find(name);
+    EXPECT_EQ(fs.lookups > lookups, asked) << name;
+    EXPECT_EQ(answer.exists, name.back() != '.') << name;
+    EXPECT_EQ(answer.size, answer.exists ? 12345 : 0) << name;
+  }
+  EXPECT_EQ(fs.lookups - before, 5);
+}
+
 TEST_F(FileRefTest, TheListTakesEachFileOnceAndUpToItsCapacity) {
   PageFiles files(fs, 400);
   EXPECT_TRUE(files.Admit("C:\\Site\\a.gif", 20));

@@ -278,6 +278,42 @@ TEST_F(PosixFileSystemTest, SeesChangesMadeBehindItsBack) {
   EXPECT_TRUE(files_.FileExists(Program("OUT\\A.TXT")));
 }
 
+TEST_F(PosixFileSystemTest, ARunOfLookupsAnswersAsSingleLookupsAndTrustsOnlyWhileItLasts) {
+  Put("Pics/a.gif", "1");
+  Put("Pics/B.GIF", "22");
+  Put("Pics/Sub/c.gif", "333");
+  ASSERT_EQ(::symlink("Sub", Host("Pics/link").c_str()), 0);
+  const std::vector<std::string> paths = {
+      "pics\\A.GIF",      "Pics\\b.gif",  "Pics\\a.gif",       "Pics\\none.gif",
+      "PICS\\SUB\\C.GIF", "Pics\\sub",    "Pics\\.\\a.gif",    "Pics\\..\\PICS\\B.gif",
+      "Pics\\Sub\\",      "Pics\\Sub\\.", "Pics\\LINK\\c.gif", "Pics\\link\\..\\a.gif",
+      "Pics\\a.gif\\",    "pics\\b*",     "PICS\\NONE\\a.gif",
+  };
+  std::vector<FileProbe> single;
+  for (const std::string& rel : paths) {
+    PosixFileSystem fresh;
+    single.push_back(fresh.Probe(Program(rel)));
+  }
+  {
+    const LookupRun run(files_);
+    // Twice: the second round finds the folders read in the first.
+    for (int round = 0; round < 2; ++round) {
+      for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        const FileProbe probe = files_.Probe(Program(paths[i]));
+        EXPECT_EQ(probe.exists, single[i].exists);
+        EXPECT_EQ(probe.size, single[i].size);
+        EXPECT_EQ(probe.id, single[i].id);
+      }
+    }
+  }
+  // Changes made behind its back after the run are seen, in the folders the run trusted too.
+  Put("Pics/d.gif", "4444");
+  EXPECT_EQ(files_.Probe(Program("pics\\D.GIF")).size, 4);
+  ASSERT_EQ(::unlink(Host("Pics/a.gif").c_str()), 0);
+  EXPECT_FALSE(files_.Probe(Program("pics\\A.GIF")).exists);
+}
+
 TEST_F(PosixFileSystemTest, KeepsUpWithItsOwnChanges) {
   Put("src.txt", "data");
   EXPECT_FALSE(files_.FileExists(Program("NEW.TXT")));
