@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "util/byte_scan.h"
 #include "util/path_parts.h"
 #include "util/text.h"
 
@@ -151,10 +152,7 @@ std::string SizeText(std::int64_t bytes) {
       .append(fraction);
 }
 
-bool TakeFileName(WindowState& state, PageFiles& files, std::string_view piece, std::size_t at,
-                  int lineNo, bool* webLike) {
-  // The name runs from just behind the nearest delimiter left of the extension to just before the
-  // next delimiter right of that start.
+std::string_view NameAround(std::string_view piece, std::size_t at) {
   std::size_t start = at;
   while (start > 0 && !IsDelimiter(piece[start - 1])) {
     --start;
@@ -163,7 +161,16 @@ bool TakeFileName(WindowState& state, PageFiles& files, std::string_view piece, 
   while (end < piece.size() && !IsDelimiter(piece[end])) {
     ++end;
   }
-  const std::string_view name = CutSpaces(piece.substr(start, end - start));
+  return CutSpaces(piece.substr(start, end - start));
+}
+
+bool TakeFileName(WindowState& state, PageFiles& files, std::string_view piece, std::size_t at,
+                  int lineNo, bool* webLike) {
+  return TakeName(state, files, NameAround(piece, at), lineNo, webLike);
+}
+
+bool TakeName(WindowState& state, PageFiles& files, std::string_view name, int lineNo,
+              bool* webLike) {
   if (name.empty()) {
     return false;
   }
@@ -216,20 +223,27 @@ ExtensionSearches::ExtensionSearches(const TextLines& extensionList) {
     }
     searches_.push_back(std::move(ext));
   }
+  for (unsigned b = 0; b < 256; ++b) {
+    beginsExtension_[b] = !byFirstByte_[UpCaseChar(static_cast<unsigned char>(b))].empty();
+  }
   lastSeen_.assign(searches_.size(), 0);
 }
 
 const std::vector<ExtensionSearches::Occurrence>& ExtensionSearches::Find(std::string_view line) {
   found_.clear();
   ++finds_;
-  // Every search begins with a dot, and a dot is its own upper case: memchr finds the places.
-  const char* const begin = line.data();
-  for (const void* dot = std::memchr(begin, '.', line.size()); dot != nullptr;) {
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(dot) - begin);
-    FindAtDot(line, at);
-    dot = std::memchr(begin + at + 1, '.', line.size() - at - 1);
+  // Every search begins with a dot, and a dot is its own upper case. Most dots of a text end a
+  // sentence: only one followed by a byte that begins an extension is looked at closer.
+  ForEachByteOf<'.'>(line, [&](std::size_t at) {
+    if (!bareDots_.empty() ||
+        (at + 1 < line.size() && beginsExtension_[static_cast<unsigned char>(line[at + 1])])) {
+      FindAtDot(line, at);
+    }
+    return true;
+  });
+  if (!found_.empty()) {
+    KeepWhatEachSearchMeets();
   }
-  KeepWhatEachSearchMeets();
   return found_;
 }
 

@@ -121,6 +121,7 @@ class ExtensionSearches {
   // The searches by the upper-cased byte behind their dot; a bare dot matches every dot.
   std::array<std::vector<std::size_t>, 256> byFirstByte_;
   std::vector<std::size_t> bareDots_;
+  std::array<bool, 256> beginsExtension_{};  // by the byte behind a dot, in either case
   std::vector<Occurrence> found_;
   std::vector<std::uint64_t> lastSeen_;
   std::uint64_t finds_ = 0;
@@ -134,6 +135,14 @@ class ExtensionSearches {
 // &, #, parenthesis, =, comma, semicolon, white space, or a "." segment).
 bool TakeFileName(WindowState& state, PageFiles& files, std::string_view piece, std::size_t at,
                   int lineNo, bool* webLike = nullptr);
+
+// The file name around the extension whose dot stands at `at` in the piece, spaces cut: it runs
+// from just behind the nearest delimiter left of the extension to just before the next one.
+std::string_view NameAround(std::string_view piece, std::size_t at);
+
+// The file step for a name that NameAround found, as TakeFileName goes on with it.
+bool TakeName(WindowState& state, PageFiles& files, std::string_view name, int lineNo,
+              bool* webLike = nullptr);
 
 // Looks for ext (upper case, with its dot) in the piece. When found, the file name around it is
 // added to the file list with its size and line in the file info list,

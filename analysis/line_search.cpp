@@ -1,18 +1,11 @@
 #include "analysis/line_search.h"
 
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
+#include "util/byte_scan.h"
 #include "util/text.h"
 
 namespace tarvolin {
 namespace {
 
-// Sixteen bytes compared at once; the compiler picks the host's vector instructions.
-using Block = unsigned char __attribute__((vector_size(16)));
-constexpr std::size_t kBlock = sizeof(Block);
 constexpr unsigned char kCaseBit = 0x20;
 
 // Whether every byte that UpCaseChar turns into c differs from c at most in the case bit, so that
@@ -25,20 +18,6 @@ bool CaseBitFinds(unsigned char c) {
     }
   }
   return true;
-}
-
-// The places in [from, from + 16) where the first two bytes of word may begin: lane k of the
-// result is all ones for from + k. Two words of eight lanes each.
-std::array<std::uint64_t, 2> Candidates(const unsigned char* bytes, std::size_t from,
-                                        unsigned char first, unsigned char second) {
-  Block at{};
-  Block next{};
-  std::memcpy(&at, bytes + from, kBlock);
-  std::memcpy(&next, bytes + from + 1, kBlock);
-  const Block hits = ((at | kCaseBit) == first) & ((next | kCaseBit) == second);
-  std::array<std::uint64_t, 2> lanes{};
-  std::memcpy(lanes.data(), &hits, kBlock);
-  return lanes;
 }
 
 }  // namespace
@@ -72,21 +51,16 @@ void ForEachLineHolding(const TextLines& text, std::string_view word,
     onLine(line);
     resume = line + 1 < text.Count() ? text.LineStart(line + 1) : buffer.size();
   };
+  const auto checkEach = [&](std::size_t i) {
+    check(i);
+    return true;
+  };
   std::size_t at = 0;
-  for (; at + kBlock + 1 <= buffer.size(); at += kBlock) {
-    const auto lanes = Candidates(bytes, at, firstBits, secondBits);
-    for (std::size_t half = 0; half < lanes.size(); ++half) {
-      // Lanes are read in memory order, which on a big-endian host is the word's high end first.
-      for (std::uint64_t mask = lanes[half]; mask != 0;) {
-        const int bit = std::endian::native == std::endian::little ? std::countr_zero(mask)
-                                                                   : 63 - std::countl_zero(mask);
-        mask &= ~(std::uint64_t{0xFF} << (bit / 8 * 8));
-        const std::size_t lane = std::endian::native == std::endian::little
-                                     ? static_cast<std::size_t>(bit / 8)
-                                     : static_cast<std::size_t>(7 - bit / 8);
-        check(at + half * 8 + lane);
-      }
-    }
+  for (; at + kWideBlock + 1 <= buffer.size(); at += kWideBlock) {
+    ForEachBit(WidePairMask(buffer.data() + at, firstBits, secondBits), at, checkEach);
+  }
+  for (; at + kScanBlock + 1 <= buffer.size(); at += kScanBlock) {
+    ForEachBit(PairMask(buffer.data() + at, firstBits, secondBits), at, checkEach);
   }
   for (; at + 1 < buffer.size(); ++at) {
     if ((bytes[at] | kCaseBit) == firstBits && (bytes[at + 1] | kCaseBit) == secondBits) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -139,8 +140,18 @@ class LinePass {
       if (files_.Full()) {
         break;
       }
-      TakeFileName(state_, files_, own.substr(found.pieceStart), found.at - found.pieceStart,
-                   lineNo, &webLike);
+      const std::string_view name =
+          NameAround(own.substr(found.pieceStart), found.at - found.pieceStart);
+      // A page names its files over and over: a name read before adds nothing to the list
+      // (its file is listed, or it names none), and tells again what it told.
+      if (const auto read = namesRead_.find(name); read != namesRead_.end()) {
+        webLike = webLike || read->second;
+        continue;
+      }
+      bool nameWebLike = false;
+      TakeName(state_, files_, name, lineNo, &nameWebLike);
+      namesRead_.emplace(name, nameWebLike);
+      webLike = webLike || nameWebLike;
     }
     if (webLike || line.size() > kLineReadLimit) {
       CollectWebKeys(line);
@@ -221,6 +232,9 @@ class LinePass {
   std::string probeText_;
   std::string probeUpper_;
   std::unordered_set<std::string> webKeys_;
+  // The names the file step has read, as views of the page text, and whether each looks like
+  // what web paths read otherwise.
+  std::unordered_map<std::string_view, bool> namesRead_;
 };
 
 }  // namespace

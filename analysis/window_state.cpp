@@ -5,37 +5,22 @@
 #include <limits>
 #include <utility>
 
+#include "util/byte_scan.h"
+
 namespace tarvolin {
 
 namespace {
 
-// The next byte c in [at, end), or end.
-const char* Next(const char* at, const char* end, char c) {
-  const void* found = at == end ? nullptr : std::memchr(at, c, static_cast<std::size_t>(end - at));
-  return found == nullptr ? end : static_cast<const char*>(found);
-}
-
 // Calls onEnd with every LF and CR of [at, end), in order, until it returns false; when endsAtNul,
-// the text ends at its first NUL, and onEnd is called with that too. The LFs and the CRs are two
-// runs of memchr merged: a page of long lines costs a few calls a line, however it breaks them.
+// the text ends at its first NUL, and onEnd is called with that too. One sweep finds them all.
 template <bool endsAtNul, typename OnEnd>
 void ForEachLineEnd(const char* at, const char* end, OnEnd&& onEnd) {
-  const char* const nul = endsAtNul ? Next(at, end, '\0') : end;
-  const char* lf = Next(at, nul, '\n');
-  const char* cr = Next(at, nul, '\r');
-  while (lf != nul || cr != nul) {
-    const bool lfFirst = lf < cr;
-    if (!onEnd(lfFirst ? lf : cr)) {
-      return;
-    }
-    if (lfFirst) {
-      lf = Next(lf + 1, nul, '\n');
-    } else {
-      cr = Next(cr + 1, nul, '\r');
-    }
-  }
-  if (endsAtNul && nul != end) {
-    onEnd(nul);
+  const std::string_view text(at, static_cast<std::size_t>(end - at));
+  const auto call = [&](std::size_t i) { return onEnd(at + i) && (!endsAtNul || at[i] != '\0'); };
+  if constexpr (endsAtNul) {
+    ForEachByteOf<'\n', '\r', '\0'>(text, call);
+  } else {
+    ForEachByteOf<'\n', '\r'>(text, call);
   }
 }
 
