@@ -75,34 +75,95 @@ LinkItem SplitLink(std::string_view entry) {
   return {entry.substr(0, at), NumberBetween(entry, at + kLineLabel.size(), "")};
 }
 
-// A program text as one line of the plain output, in UTF-8: control characters (and 0x98, which
-// stands for a control character of Unicode) are escaped, so that a name holding a line break
-// cannot pass for two entries, nor one holding an escape sequence drive the terminal.
-std::string Line(std::string_view programText) {
-  std::string escaped;
-  escaped.reserve(programText.size());
-  for (const char c : programText) {
+// Appends a program text as one line of the plain output, in UTF-8: control characters (and
+// 0x98, which stands for a control character of Unicode) are escaped, so that a name holding a
+// line break cannot pass for two entries, nor one holding an escape sequence drive the terminal.
+void AppendLine(std::string& out, std::string_view programText) {
+  for (std::size_t i = 0; i < programText.size();) {
+    // Printable ASCII is its own UTF-8: a run of it is taken at once.
+    std::size_t ascii = i;
+    while (ascii < programText.size() && programText[ascii] >= 0x20 && programText[ascii] < 0x7F) {
+      ++ascii;
+    }
+    out.append(programText.substr(i, ascii - i));
+    if (ascii == programText.size()) {
+      return;
+    }
+    const char c = programText[ascii];
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F && byte != 0x98) {
-      escaped += c;
+    if (byte >= 0x80 && byte != 0x98) {
+      AppendCp1251AsUtf8(out, programText.substr(ascii, 1));
     } else if (c == '\n') {
-      escaped += "\\n";
+      out += "\\n";
     } else if (c == '\r') {
-      escaped += "\\r";
+      out += "\\r";
     } else if (c == '\t') {
-      escaped += "\\t";
+      out += "\\t";
     } else {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      escaped += hex;
+      out += hex;
     }
+    i = ascii + 1;
   }
-  return Cp1251ToUtf8(escaped);
+}
+
+std::string Line(std::string_view programText) {
+  std::string line;
+  AppendLine(line, programText);
+  return line;
 }
 
 std::string Shown(const std::string& path) {
   return Line(ShownPath(path));
 }
+
+// Output gathered and written in pieces of about this size: a large page prints hundreds of
+// thousands of lines.
+constexpr std::size_t kPrintChunk = std::size_t{1} << 16;
+
+// Gathers the lines of the plain output and writes them to the stream as they fill a chunk.
+class LineWriter {
+ public:
+  explicit LineWriter(std::ostream& out) : out_(out) { text_.reserve(2 * kPrintChunk); }
+  ~LineWriter() { Flush(); }
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  // "  " + the entry + '\n'.
+  void Entry(std::string_view programText) {
+    text_ += "  ";
+    AppendLine(text_, programText);
+    EndLine();
+  }
+
+  // "  " + the path as shown + "    " + its info + '\n'.
+  void FileEntry(const std::string& path, std::string_view info) {
+    text_ += "  ";
+    AppendLine(text_, ShownPath(path));
+    text_ += "    ";
+    AppendLine(text_, info);
+    EndLine();
+  }
+
+  std::string& Text() { return text_; }
+
+  void EndLine() {
+    text_ += '\n';
+    if (text_.size() >= kPrintChunk) {
+      Flush();
+    }
+  }
+
+ private:
+  void Flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+  std::ostream& out_;
+  std::string text_;
+};
 
 std::string JsonString(std::string_view programText) {
   const std::string utf8 = Cp1251ToUtf8(programText);
@@ -186,10 +247,11 @@ void PrintLinkItem(std::ostream& out, std::string_view link) {
   entry.Member("line") << JsonNumber(item.line);
 }
 
-void PrintSection(std::ostream& out, const char* title, const TextLines& entries) {
-  out << title << " (" << entries.Count() << "):\n";
+void PrintSection(LineWriter& out, const char* title, const TextLines& entries) {
+  out.Text().append(title).append(" (").append(std::to_string(entries.Count())).append("):");
+  out.EndLine();
   for (const std::string_view entry : entries) {
-    out << "  " << Line(entry) << '\n';
+    out.Entry(entry);
   }
 }
 
@@ -211,15 +273,17 @@ void PrintText(std::ostream& out, const WindowState& state, bool withText) {
       << "pageDir: " << Shown(state.PageDir) << '\n'
       << "charset: " << CharsetIndex(state.charset) << " (" << CharsetName(state.charset) << ")\n"
       << "files (" << state.fileList.size() << "):\n";
+  LineWriter lines(out);
   for (std::size_t i = 0; i < state.fileList.size(); ++i) {
-    const std::string info = i < state.fileInfo.size() ? state.fileInfo[i] : "";
-    out << "  " << Shown(state.fileList[i]) << "    " << Line(info) << '\n';
+    lines.FileEntry(state.fileList[i],
+                    i < state.fileInfo.size() ? std::string_view(state.fileInfo[i]) : "");
   }
-  PrintSection(out, "links", state.links);
-  PrintSection(out, "page links", state.pageLinks);
-  out << "lines: " << state.pageText.Count() << '\n';
+  PrintSection(lines, "links", state.links);
+  PrintSection(lines, "page links", state.pageLinks);
+  lines.Text().append("lines: ").append(std::to_string(state.pageText.Count()));
+  lines.EndLine();
   if (withText) {
-    PrintSection(out, "text", state.pageText);
+    PrintSection(lines, "text", state.pageText);
   }
 }
 

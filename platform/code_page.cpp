@@ -5,20 +5,34 @@ namespace tarvolin {
 std::string Cp1251ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (const char c : bytes) {
-    const char32_t cp = Cp1251ToUnicode(static_cast<unsigned char>(c));
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
+  AppendCp1251AsUtf8(out, bytes);
   return out;
+}
+
+void AppendCp1251AsUtf8(std::string& out, std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    // ASCII is its own UTF-8: a run of it is taken at once.
+    std::size_t ascii = i;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
+      ++ascii;
+    }
+    out.append(bytes.substr(i, ascii - i));
+    if (ascii == bytes.size()) {
+      return;
+    }
+    const char32_t cp = Cp1251ToUnicode(static_cast<unsigned char>(bytes[ascii]));
+    if (cp < 0x800) {
+      const char pair[] = {static_cast<char>(0xC0 | (cp >> 6)),
+                           static_cast<char>(0x80 | (cp & 0x3F))};
+      out.append(pair, 2);
+    } else {
+      const char triple[] = {static_cast<char>(0xE0 | (cp >> 12)),
+                             static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                             static_cast<char>(0x80 | (cp & 0x3F))};
+      out.append(triple, 3);
+    }
+    i = ascii + 1;
+  }
 }
 
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {

@@ -106,6 +106,9 @@ constexpr unsigned char Cp1251UpCase(unsigned char c) {
 // UTF-8 text of a Windows-1251 byte string.
 std::string Cp1251ToUtf8(std::string_view bytes);
 
+// The same, appended to out.
+void AppendCp1251AsUtf8(std::string& out, std::string_view bytes);
+
 // Windows-1251 bytes of UTF-8 text; nothing when the text is not valid UTF-8 or holds a
 // character the code page lacks.
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8);
