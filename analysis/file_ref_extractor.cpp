@@ -30,9 +30,12 @@ bool NamesLocalFile(std::string_view name) {
   if (name.find("\\\\") != std::string_view::npos || name.find('/') != std::string_view::npos) {
     return false;
   }
-  for (const std::string_view scheme : {"HTTP:", "FTP:", "MAILTO:"}) {
-    if (FindUpCased(name, scheme) != std::string_view::npos) {
-      return false;
+  // Each scheme ends in a colon: a name without one names none of them.
+  if (name.find(':') != std::string_view::npos) {
+    for (const std::string_view scheme : {"HTTP:", "FTP:", "MAILTO:"}) {
+      if (FindUpCased(name, scheme) != std::string_view::npos) {
+        return false;
+      }
     }
   }
   return name.back() != '\\';
@@ -53,8 +56,17 @@ void CompleteWithPageDir(std::string& path, const std::string& pageDir, std::str
 }
 
 // Whether web paths could read the name otherwise than as it stands.
+constexpr std::array<bool, 256> kWebPathBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (const char c : std::string_view("/'%&#()=,; \t")) {
+    bytes[static_cast<unsigned char>(c)] = true;
+  }
+  return bytes;
+}();
+
 bool LooksLikeWebName(std::string_view name) {
-  return name.find_first_of("/'%&#()=,; \t") != std::string_view::npos ||
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return kWebPathBytes[static_cast<unsigned char>(c)]; }) ||
          name.find(".\\") != std::string_view::npos || name.find("\\.") != std::string_view::npos ||
          name.front() == '.';
 }

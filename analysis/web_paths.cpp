@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/code_page.h"
@@ -395,6 +396,9 @@ std::string DecodeCharacterReferences(std::string_view text) {
 }
 
 std::string DecodePercents(std::string_view text) {
+  if (text.find('%') == kNone) {
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   std::string utf8;
@@ -433,43 +437,66 @@ std::string DecodePercents(std::string_view text) {
   return out;
 }
 
-std::string ResolveDotSegments(std::string_view path) {
+namespace {
+
+// ResolveDotSegments on the path itself: every segment kept moves to the left, over what was
+// dropped before it.
+void ResolveDotSegmentsInPlace(std::string& path) {
   // The root: a drive, a backslash, or both; kept as written.
   std::size_t rootLength = path.size() >= 2 && path[1] == ':' ? 2 : 0;
   const bool absolute = rootLength < path.size() && path[rootLength] == '\\';
   rootLength += absolute ? 1 : 0;
-  std::string_view rest = path.substr(rootLength);
-  std::vector<std::string_view> segments;
+  std::size_t out = rootLength;  // the end of the segments kept
+  std::size_t kept = 0;
   bool endsInFolder = false;
-  while (!rest.empty()) {
-    const std::size_t separator = rest.find('\\');
-    const std::string_view segment = rest.substr(0, separator);
-    rest = separator == kNone ? std::string_view{} : rest.substr(separator + 1);
+  // Where the last segment kept begins.
+  const auto lastKept = [&] {
+    std::size_t at = out;
+    while (at > rootLength && path[at - 1] != '\\') {
+      --at;
+    }
+    return at;
+  };
+  for (std::size_t at = rootLength; at < path.size();) {
+    const std::size_t separator = path.find('\\', at);
+    const std::size_t end = separator == kNone ? path.size() : separator;
+    const std::string_view segment = std::string_view(path).substr(at, end - at);
     endsInFolder = separator != kNone || segment == "." || segment == "..";
+    const std::size_t begin = at;
+    at = separator == kNone ? path.size() : separator + 1;
     if (segment.empty() || segment == ".") {
       continue;
     }
-    if (segment != "..") {
-      segments.push_back(segment);
-    } else if (!segments.empty() && segments.back() != "..") {
-      segments.pop_back();
-    } else if (!absolute) {
-      segments.push_back(segment);
+    if (segment == ".." && kept > 0) {
+      if (const std::size_t last = lastKept();
+          std::string_view(path).substr(last, out - last) != "..") {
+        out = last > rootLength ? last - 1 : rootLength;
+        --kept;
+        continue;
+      }
     }
-  }
-  std::string out;
-  out.reserve(path.size());
-  out.append(path.substr(0, rootLength));
-  for (std::size_t k = 0; k < segments.size(); ++k) {
-    if (k > 0) {
-      out += '\\';
+    if (segment == ".." && absolute) {
+      continue;
     }
-    out.append(segments[k]);
+    if (kept > 0) {
+      path[out++] = '\\';
+    }
+    std::memmove(path.data() + out, path.data() + begin, end - begin);
+    out += end - begin;
+    ++kept;
   }
-  if (endsInFolder && !segments.empty()) {
-    out += '\\';
+  path.resize(out);
+  if (endsInFolder && kept > 0) {
+    path += '\\';
   }
-  return out;
+}
+
+}  // namespace
+
+std::string ResolveDotSegments(std::string_view path) {
+  std::string resolved(path);
+  ResolveDotSegmentsInPlace(resolved);
+  return resolved;
 }
 
 namespace {
@@ -484,11 +511,13 @@ std::string CleanedUrl(std::string text) {
       s.clear();
       return;
     }
-    s = s.substr(first, s.find_last_not_of(" \f") - first + 1);
+    s.erase(s.find_last_not_of(" \f") + 1);
+    s.erase(0, first);
   };
   trim(text);
   if (text.size() >= 2 && IsQuote(text.front()) && text.back() == text.front()) {
-    text = text.substr(1, text.size() - 2);
+    text.pop_back();
+    text.erase(0, 1);
     trim(text);
   }
   return text;
@@ -566,7 +595,7 @@ ResolvedName ResolveReference(std::string_view written, std::string_view pageDir
     path += DecodePercents(name);
   }
   std::replace(path.begin(), path.end(), '/', '\\');
-  path = ResolveDotSegments(path);
+  ResolveDotSegmentsInPlace(path);
   if (FileNamePart(path).empty()) {
     return {};
   }

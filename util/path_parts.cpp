@@ -4,8 +4,11 @@ namespace tarvolin {
 namespace {
 
 std::size_t FileNameStart(std::string_view path) {
-  const auto separator = path.find_last_of("\\:");
-  return separator == std::string_view::npos ? 0 : separator + 1;
+  std::size_t start = path.size();
+  while (start > 0 && path[start - 1] != '\\' && path[start - 1] != ':') {
+    --start;
+  }
+  return start;
 }
 
 }  // namespace
