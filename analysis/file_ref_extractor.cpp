@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "util/byte_scan.h"
 #include "util/path_parts.h"
@@ -341,10 +342,10 @@ void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece 
       lastWritten = written;
       last = ResolveReference(written, pageDir);
       lastNamesFile = last.kind != Reference::kNotLocal &&
-                      UpCased(FileNamePart(last.path)).find(ext) != std::string::npos;
+                      FindUpCased(FileNamePart(last.path), ext) != std::string_view::npos;
     }
     if (lastNamesFile) {
-      take(ResolvedName(last));
+      take(std::as_const(last));
     }
     at = line.upper.find(ext, span->end);
   }
@@ -355,7 +356,7 @@ void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece 
 void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo) {
   ForEachWebFile(state.PageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
-                 [&](ResolvedName&& resolved) {
+                 [&](const ResolvedName& resolved) {
                    if (files.Full() || !files.Admit(resolved.path, kInfoBytes,
                                                     resolved.kind == Reference::kRelative)) {
                      return;
@@ -368,7 +369,7 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
                    if (resolved.unheld) {
                      files.CountUnheldName();
                    }
-                   state.fileList.push_back(std::move(resolved.path));
+                   state.fileList.push_back(resolved.path);
                    state.fileInfo.push_back(InfoEntry(answer.exists, answer.size, lineNo));
                  });
 }
@@ -379,7 +380,7 @@ void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePi
   // A file the list holds stays in it: only the others can count at the end.
   std::string key;
   ForEachWebFile(pageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
-                 [&](ResolvedName&& resolved) {
+                 [&](const ResolvedName& resolved) {
                    AssignComparisonKey(key, resolved.path);
                    if (!files.HoldsKey(key)) {
                      keys.insert(key);

@@ -154,7 +154,9 @@ class LinePass {
       webLike = webLike || nameWebLike;
     }
     if (webLike || line.size() > kLineReadLimit) {
-      CollectWebKeys(line);
+      // The extensions found in the line as read are those of the whole line when it was read
+      // whole: no extension begins or ends with a space.
+      CollectWebKeys(line, line.size() <= kLineReadLimit);
     }
   }
 
@@ -184,20 +186,22 @@ class LinePass {
       return;
     }
     searches_.Find(line);
-    std::optional<LineNames> names;
+    bool named = false;
     for (std::size_t i = 0; i < searches_.Count() && !files_.Full(); ++i) {
       if (searches_.Occurs(i)) {
-        if (!names) {
+        if (!named) {
           UpCaseInto(upper_, line);
-          names.emplace(line, upper_);
+          names_.Read(line, upper_);
+          named = true;
         }
-        ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, *names, unheld_, lineNo);
+        ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, unheld_, lineNo);
       }
     }
   }
 
-  // As web paths would read the line: a UTF-8 page converted first.
-  void CollectWebKeys(std::string_view line) {
+  // As web paths would read the line: a UTF-8 page converted first. searched tells that the
+  // last search of the extensions was made in the line as it stands.
+  void CollectWebKeys(std::string_view line, bool searched) {
     std::string_view text = line;
     UnheldColumns unheld;
     if (state_.notes.utf8Unread) {
@@ -210,15 +214,18 @@ class LinePass {
     }
     // Only the extensions that occur in the text can name a file there; the names of a text
     // without any are never needed.
-    searches_.Find(text);
-    std::optional<LineNames> names;
+    if (!searched || text.data() != line.data()) {
+      searches_.Find(text);
+    }
+    bool named = false;
     for (std::size_t i = 0; i < searches_.Count(); ++i) {
       if (searches_.Occurs(i)) {
-        if (!names) {
+        if (!named) {
           UpCaseInto(probeUpper_, text);
-          names.emplace(text, probeUpper_);
+          names_.Read(text, probeUpper_);
+          named = true;
         }
-        CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, *names, unheld, 0,
+        CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names_, unheld, 0,
                            files_, webKeys_);
       }
     }
@@ -229,6 +236,7 @@ class LinePass {
   ExtensionSearches searches_;
   const UnheldColumns& unheld_;
   std::string upper_;
+  LineNames names_;  // of the line in hand, kept to save its room
   std::string probeText_;
   std::string probeUpper_;
   std::unordered_set<std::string> webKeys_;

@@ -23,20 +23,16 @@ bool IsQuote(char c) {
 }
 
 // Outside quotes these end a name.
-bool EndsName(char c) {
-  switch (c) {
-    case '<':
-    case '>':
-    case '"':
-    case '\'':
-    case '(':
-    case ')':
-    case '|':
-    case '*':
-      return true;
-    default:
-      return IsSpace(c);
+constexpr std::array<bool, 256> kNameEnds = [] {
+  std::array<bool, 256> ends{};
+  for (const char c : std::string_view("<>\"'()|* \t\n\r\f")) {
+    ends[static_cast<unsigned char>(c)] = true;
   }
+  return ends;
+}();
+
+bool EndsName(char c) {
+  return kNameEnds[static_cast<unsigned char>(c)];
 }
 
 bool IsAsciiLetter(char c) {
@@ -210,6 +206,11 @@ class LineNames::Builder {
 };
 
 LineNames::LineNames(std::string_view line, std::string_view upper) {
+  Read(line, upper);
+}
+
+void LineNames::Read(std::string_view line, std::string_view upper) {
+  spans_.clear();
   Builder(line, upper, spans_).Run();
 }
 

@@ -35,6 +35,10 @@ class LineNames {
  public:
   // line in its own letter case and upper, its upper-case copy of the same length.
   LineNames(std::string_view line, std::string_view upper);
+  LineNames() = default;
+
+  // The names of another line, in place of those held.
+  void Read(std::string_view line, std::string_view upper);
 
   // The span that holds the count bytes at pos, or nothing when they stand outside every name.
   std::optional<NameSpan> Around(std::size_t pos, std::size_t count) const;
