@@ -1,8 +1,13 @@
 #include "analysis/file_ref_extractor.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "util/byte_scan.h"
@@ -98,6 +103,131 @@ std::string WithoutDotFolders(const std::string& path) {
 }
 
 }  // namespace
+
+// The answers of the file system given on a thread of their own. The lister queues each file as
+// it lists it; the thread takes the queue in batches, so that waking it costs little.
+class PageFiles::Beside {
+ public:
+  explicit Beside(PageFiles& files) : files_(files), thread_([this] { Run(); }) {}
+
+  ~Beside() {
+    if (thread_.joinable()) {
+      Close();
+    }
+  }
+
+  Beside(const Beside&) = delete;
+  Beside& operator=(const Beside&) = delete;
+
+  void Ask(std::string path, std::size_t entry, int lineNo) {
+    asked_.push_back({entry, lineNo});
+    std::size_t pending = 0;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      pending_.push_back(std::move(path));
+      pending = pending_.size();
+    }
+    if (pending == kBatch) {
+      wake_.notify_one();
+    }
+  }
+
+  // Waits for every answer and writes the info entries.
+  void Settle(WindowState& state) {
+    Close();
+    if (failure_) {
+      std::rethrow_exception(failure_);
+    }
+    for (std::size_t i = 0; i < asked_.size(); ++i) {
+      state.fileInfo[asked_[i].entry] =
+          InfoEntry(answers_[i].exists, answers_[i].size, asked_[i].lineNo);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 64;
+
+  struct Asked {
+    std::size_t entry;
+    int lineNo;
+  };
+
+  void Close() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  void Run() {
+    std::vector<std::string> batch;
+    try {
+      for (;;) {
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          wake_.wait(lock, [&] { return pending_.size() >= kBatch || closing_; });
+          if (pending_.empty()) {
+            return;
+          }
+          batch.swap(pending_);
+        }
+        for (const std::string& path : batch) {
+          answers_.push_back(files_.Find(path));
+        }
+        batch.clear();
+      }
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  PageFiles& files_;
+  std::vector<Asked> asked_;                // the lister's own
+  std::vector<PageFiles::Answer> answers_;  // the thread's own until it has ended
+  std::exception_ptr failure_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::string> pending_;  // guarded by mutex_
+  bool closing_ = false;              // guarded by mutex_
+  std::thread thread_;                // last: it starts when everything else is made
+};
+
+PageFiles::PageFiles(FileSystem& fs, std::size_t capacityBytes, Answers answers)
+    : fs_(fs), lookups_(fs), capacityBytes_(capacityBytes) {
+  if (answers == Answers::kBeside) {
+    try {
+      beside_ = std::make_unique<Beside>(*this);
+    } catch (const std::system_error&) {
+      // No thread to be had: the answers come at once.
+    }
+  }
+}
+
+PageFiles::~PageFiles() {
+  // The thread asks of the members below; it ends first.
+  beside_.reset();
+}
+
+bool PageFiles::List(WindowState& state, std::string path, int lineNo, bool ask) {
+  if (ask && beside_) {
+    beside_->Ask(path, state.fileList.size(), lineNo);
+    state.fileList.push_back(std::move(path));
+    state.fileInfo.emplace_back();
+    return false;
+  }
+  const Answer answer = ask ? Find(path) : Answer{};
+  state.fileList.push_back(std::move(path));
+  state.fileInfo.push_back(InfoEntry(answer.exists, answer.size, lineNo));
+  return answer.exists;
+}
+
+void PageFiles::AnswerAll(WindowState& state) {
+  if (beside_) {
+    beside_->Settle(state);
+  }
+}
 
 PageFiles::Answer PageFiles::Find(const std::string& name) {
   const auto [known, added] = answers_.try_emplace(WithoutDotFolders(name));
@@ -199,10 +329,7 @@ bool TakeName(WindowState& state, PageFiles& files, std::string_view name, int l
   if (!files.Admit(path, kInfoBytes, IsRelativeName(name))) {
     return false;
   }
-  const PageFiles::Answer answer = files.Find(path);
-  state.fileList.push_back(path);
-  state.fileInfo.push_back(InfoEntry(answer.exists, answer.size, lineNo));
-  return answer.exists;
+  return files.List(state, path, lineNo);
 }
 
 bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, LinePiece piece,
@@ -364,13 +491,10 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
                    // A wildcard would let the file system answer for another file.
                    const bool exact =
                        !resolved.unheld && resolved.path.find_first_of("*?") == std::string::npos;
-                   const PageFiles::Answer answer =
-                       exact ? files.Find(resolved.path) : PageFiles::Answer{};
                    if (resolved.unheld) {
                      files.CountUnheldName();
                    }
-                   state.fileList.push_back(resolved.path);
-                   state.fileInfo.push_back(InfoEntry(answer.exists, answer.size, lineNo));
+                   files.List(state, resolved.path, lineNo, exact);
                  });
 }
 

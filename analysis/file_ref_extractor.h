@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,13 +31,29 @@ class PageFiles {
   // The file list takes entries up to about this many bytes; beyond it the list is full.
   static constexpr std::size_t kCapacityBytes = std::size_t{512} << 20;
 
+  // When the file system answers for the listed files: as each is listed, or on a thread of its
+  // own beside the lister, so that the waiting for the disk overlaps with the reading of the
+  // page; their info entries are then written by AnswerAll.
+  enum class Answers { kAtOnce, kBeside };
+
   // The file system is asked about the names as one run of look-ups, while this object lives.
-  explicit PageFiles(FileSystem& fs, std::size_t capacityBytes = kCapacityBytes)
-      : fs_(fs), lookups_(fs), capacityBytes_(capacityBytes) {}
+  explicit PageFiles(FileSystem& fs, std::size_t capacityBytes = kCapacityBytes,
+                     Answers answers = Answers::kAtOnce);
+  ~PageFiles();
+  PageFiles(const PageFiles&) = delete;
+  PageFiles& operator=(const PageFiles&) = delete;
 
   // Asks the file system about a name; called once for each file as it is listed. Spellings of
   // one path that differ only in "." folders (pics\.\a.gif, pics\a.gif) share one answer.
   Answer Find(const std::string& name);
+
+  // Lists an admitted file on line lineNo: its path in the file list and its info entry in the
+  // file info list, with the file system's answer, or as a missing file when ask is false.
+  // Whether the file exists, when it was answered at once.
+  bool List(WindowState& state, std::string path, int lineNo, bool ask = true);
+
+  // Waits for the answers asked beside and writes the info entries that wait for them.
+  void AnswerAll(WindowState& state);
 
   // Takes a path into the list: false when the list holds the file already (compared with spaces
   // cut and in upper case; the first entry of a file stays, with its info entry) or is full.
@@ -62,9 +79,12 @@ class PageFiles {
   std::size_t UnheldNames() const { return unheldNames_; }
 
  private:
+  class Beside;
+
   FileSystem& fs_;
   LookupRun lookups_;
   std::size_t capacityBytes_;
+  std::unique_ptr<Beside> beside_;  // the thread that answers, with what it was asked
   std::unordered_map<std::string, Answer> answers_;  // by the path without its "." folders
   // The keys of the listed files: those some reference names relatively, and the others.
   std::unordered_set<std::string> namedRelatively_;

@@ -101,7 +101,10 @@ void ReadAsUtf8(TextLines& text, UnheldColumns& unheld) {
 class LinePass {
  public:
   LinePass(WindowState& state, FileSystem& fs, const UnheldColumns& unheld)
-      : state_(state), files_(fs), searches_(state.extensions), unheld_(unheld) {}
+      : state_(state),
+        files_(fs, PageFiles::kCapacityBytes, PageFiles::Answers::kBeside),
+        searches_(state.extensions),
+        unheld_(unheld) {}
 
   // When the file list can take no more entries the pass stops, and the line it stopped at is
   // returned.
@@ -118,6 +121,7 @@ class LinePass {
       }
     }
     ListLinks(stoppedAt.value_or(state_.pageText.Count()));
+    files_.AnswerAll(state_);
     state_.notes.unheldNames = files_.UnheldNames();
     state_.notes.filesForWebPaths = static_cast<std::size_t>(std::count_if(
         webKeys_.begin(), webKeys_.end(), [&](const auto& key) { return !files_.HoldsKey(key); }));

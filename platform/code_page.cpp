@@ -39,6 +39,16 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
+    // ASCII is the same in both: a run of it is taken at once.
+    std::size_t ascii = 0;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) {
+      ++ascii;
+    }
+    out.append(utf8.substr(0, ascii));
+    utf8.remove_prefix(ascii);
+    if (utf8.empty()) {
+      break;
+    }
     const auto decoded = DecodeUtf8(utf8);
     const auto byte = decoded ? UnicodeToCp1251(decoded->codePoint) : std::nullopt;
     if (!byte) {

@@ -6,8 +6,8 @@
 namespace tarvolin {
 
 std::optional<std::string> HostPathFromProgram(std::string_view programPath) {
-  if (programPath.empty() ||
-      programPath.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) {
+  if (programPath.empty() || std::any_of(programPath.begin(), programPath.end(),
+                                         [](char c) { return c == ':' || c == '\0'; })) {
     return std::nullopt;
   }
   std::string host = Cp1251ToUtf8(programPath);
@@ -16,7 +16,8 @@ std::optional<std::string> HostPathFromProgram(std::string_view programPath) {
 }
 
 std::optional<std::string> ProgramPathFromHost(std::string_view hostPath) {
-  if (hostPath.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos) {
+  if (std::any_of(hostPath.begin(), hostPath.end(),
+                  [](char c) { return c == '\\' || c == '\0'; })) {
     return std::nullopt;
   }
   auto program = Utf8ToCp1251(hostPath);
