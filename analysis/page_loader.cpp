@@ -165,19 +165,13 @@ class LinePass {
   }
 
   // The links of the lines up to the one the pass stopped at, as each line reads: a line without
-  // the keyword has none. With web paths the line is read in upper case.
+  // the keyword has none.
   void ListLinks(std::size_t lastLine) {
     ForEachLineHolding(state_.pageText, "HREF", [&](std::size_t j) {
       if (j > lastLine) {
         return;
       }
-      const int lineNo = static_cast<int>(j);
-      if (state_.webPaths) {
-        UpCaseInto(upper_, state_.pageText[j]);
-        ExtractHref(state_, "HREF", CutSpaces(ReadLine(upper_)), lineNo);
-      } else {
-        ExtractLink(state_, CutSpaces(ReadLine(state_.pageText[j])), lineNo);
-      }
+      ExtractLink(state_, CutSpaces(ReadLine(state_.pageText[j])), static_cast<int>(j));
     });
   }
 
