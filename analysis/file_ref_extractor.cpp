@@ -1,9 +1,11 @@
 #include "analysis/file_ref_extractor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -77,12 +79,42 @@ bool LooksLikeWebName(std::string_view name) {
          name.front() == '.';
 }
 
+// Appends the decimal digits of n.
+void AppendNumber(std::string& out, std::uint64_t n) {
+  char digits[24];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+  out.append(digits, end);
+}
+
+// Appends bytes / 1000 with three decimals.
+void AppendSize(std::string& out, std::int64_t bytes) {
+  const std::uint64_t magnitude =
+      bytes < 0 ? 0 - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
+  if (bytes < 0) {
+    out += '-';
+  }
+  AppendNumber(out, magnitude / 1000);
+  const auto fraction = static_cast<unsigned>(magnitude % 1000);
+  const char decimals[] = {'.', static_cast<char>('0' + fraction / 100),
+                           static_cast<char>('0' + fraction / 10 % 10),
+                           static_cast<char>('0' + fraction % 10)};
+  out.append(decimals, sizeof decimals);
+}
+
 std::string InfoEntry(bool exists, std::int64_t size, int lineNo) {
-  std::string info = exists ? "" : "? ";
-  info += SizeText(size);
+  std::string info;
+  info.reserve(32);
+  if (!exists) {
+    info += "? ";
+  }
+  AppendSize(info, size);
   info += "   -> [";
-  info += std::to_string(lineNo);
-  info += "]";
+  if (lineNo < 0) {
+    info += '-';
+  }
+  AppendNumber(info, lineNo < 0 ? 0 - static_cast<std::uint64_t>(lineNo)
+                                : static_cast<std::uint64_t>(lineNo));
+  info += ']';
   return info;
 }
 
@@ -92,14 +124,14 @@ constexpr std::size_t kInfoBytes = 32;  // "? 123.456   -> [12345]" and the like
 
 namespace {
 
-// The path with every "." folder inside it taken out: "a\.\b" names what "a\b" names on every
-// host. A trailing "\." names a folder and stays, as does "..", which a link may lead elsewhere.
-std::string WithoutDotFolders(const std::string& path) {
-  std::string out = path;
+// The path with every "." folder inside it taken out, into out: "a\.\b" names what "a\b" names
+// on every host. A trailing "\." names a folder and stays, as does "..", which a link may lead
+// elsewhere.
+void AssignWithoutDotFolders(std::string& out, const std::string& path) {
+  out = path;
   for (std::size_t at = out.find("\\.\\"); at != std::string::npos; at = out.find("\\.\\", at)) {
     out.erase(at, 2);
   }
-  return out;
 }
 
 }  // namespace
@@ -230,13 +262,15 @@ void PageFiles::AnswerAll(WindowState& state) {
 }
 
 PageFiles::Answer PageFiles::Find(const std::string& name) {
-  const auto [known, added] = answers_.try_emplace(WithoutDotFolders(name));
-  if (added) {
-    // One look-up for whether it is a file and how large: the size sums what the name matches.
-    const FileProbe probe = fs_.Probe(name);
-    known->second = {probe.exists, probe.exists ? probe.size : 0};
+  AssignWithoutDotFolders(dotFree_, name);
+  if (const auto known = answers_.find(dotFree_); known != answers_.end()) {
+    return known->second;
   }
-  return known->second;
+  // One look-up for whether it is a file and how large: the size sums what the name matches.
+  const FileProbe probe = fs_.Probe(name);
+  const Answer answer{probe.exists, probe.exists ? probe.size : 0};
+  answers_.emplace(dotFree_, answer);
+  return answer;
 }
 
 bool PageFiles::Admit(const std::string& path, std::size_t infoBytes, bool relative) {
@@ -285,14 +319,9 @@ LinePiece LinePiece::CutSpaces() const {
 }
 
 std::string SizeText(std::int64_t bytes) {
-  const std::uint64_t magnitude =
-      bytes < 0 ? 0 - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
-  std::string fraction = std::to_string(magnitude % 1000);
-  fraction.insert(0, 3 - fraction.size(), '0');
-  return std::string(bytes < 0 ? "-" : "")
-      .append(std::to_string(magnitude / 1000))
-      .append(".")
-      .append(fraction);
+  std::string text;
+  AppendSize(text, bytes);
+  return text;
 }
 
 std::string_view NameAround(std::string_view piece, std::size_t at) {
@@ -441,10 +470,10 @@ namespace {
 template <typename Take>
 void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece line,
                     const LineNames& names, const UnheldColumns& unheld, std::size_t lineNo,
-                    Take&& take) {
-  std::string written;
-  std::optional<std::string> lastWritten;
-  ResolvedName last;
+                    PageFiles::WebRoom& room, Take&& take) {
+  std::string& written = room.written;
+  ResolvedName& last = room.last;
+  bool resolvedOne = false;
   bool lastNamesFile = false;
   const std::span<const UnheldColumns::Mark> marks = unheld.OnLine(lineNo);
   std::size_t nextMark = 0;
@@ -465,8 +494,9 @@ void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece 
     }
     // A page names a file twice on one line as often as not (a link and its picture): the name
     // resolved last is taken again without resolving it anew.
-    if (written != lastWritten) {
-      lastWritten = written;
+    if (!resolvedOne || written != room.lastWritten) {
+      resolvedOne = true;
+      room.lastWritten.assign(written);
       last = ResolveReference(written, pageDir);
       lastNamesFile = last.kind != Reference::kNotLocal &&
                       FindUpCased(FileNamePart(last.path), ext) != std::string_view::npos;
@@ -483,7 +513,7 @@ void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece 
 void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo) {
   ForEachWebFile(state.PageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
-                 [&](const ResolvedName& resolved) {
+                 files.WebRoomInHand(), [&](const ResolvedName& resolved) {
                    if (files.Full() || !files.Admit(resolved.path, kInfoBytes,
                                                     resolved.kind == Reference::kRelative)) {
                      return;
@@ -500,10 +530,11 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
 
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        const PageFiles& files, std::unordered_set<std::string>& keys) {
+                        PageFiles& files, std::unordered_set<std::string>& keys) {
   // A file the list holds stays in it: only the others can count at the end.
-  std::string key;
-  ForEachWebFile(pageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
+  PageFiles::WebRoom& room = files.WebRoomInHand();
+  std::string& key = room.key;
+  ForEachWebFile(pageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo), room,
                  [&](const ResolvedName& resolved) {
                    AssignComparisonKey(key, resolved.path);
                    if (!files.HoldsKey(key)) {

@@ -74,6 +74,15 @@ class PageFiles {
   // costs no allocation.
   std::string& PathInHand() { return pathInHand_; }
 
+  // Room the file step with web paths keeps from one line to the next.
+  struct WebRoom {
+    std::string written;      // a name as the line writes it
+    std::string lastWritten;  // the name resolved last
+    ResolvedName last;        // and what it resolved to
+    std::string key;          // a comparison key
+  };
+  WebRoom& WebRoomInHand() { return webRoom_; }
+
   // Listed names that held a character Windows-1251 lacks.
   void CountUnheldName() { ++unheldNames_; }
   std::size_t UnheldNames() const { return unheldNames_; }
@@ -86,10 +95,12 @@ class PageFiles {
   std::size_t capacityBytes_;
   std::unique_ptr<Beside> beside_;  // the thread that answers, with what it was asked
   std::unordered_map<std::string, Answer> answers_;  // by the path without its "." folders
+  std::string dotFree_;                              // the key of the name being asked about
   // The keys of the listed files: those some reference names relatively, and the others.
   std::unordered_set<std::string> namedRelatively_;
   std::unordered_set<std::string> namedOtherwise_;
   std::string pathInHand_;
+  WebRoom webRoom_;
   std::string key_;  // the key of the path being admitted
   std::size_t listedBytes_ = 0;
   std::size_t unheldNames_ = 0;
@@ -201,7 +212,7 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
 // the line and that the file list does not hold yet, without asking the file system.
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        const PageFiles& files, std::unordered_set<std::string>& keys);
+                        PageFiles& files, std::unordered_set<std::string>& keys);
 
 // The size text of a file-list info entry: bytes / 1000 with three decimals.
 std::string SizeText(std::int64_t bytes);

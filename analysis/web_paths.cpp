@@ -396,12 +396,14 @@ std::string DecodeCharacterReferences(std::string_view text) {
   return out;
 }
 
-std::string DecodePercents(std::string_view text) {
+namespace {
+
+// DecodePercents of text appended to out.
+void AppendDecodedPercents(std::string& out, std::string_view text) {
   if (text.find('%') == kNone) {
-    return std::string(text);
+    out.append(text);
+    return;
   }
-  std::string out;
-  out.reserve(text.size());
   std::string utf8;
   const auto escapedByte = [&](std::size_t at) -> int {
     if (at + 2 >= text.size() || text[at] != '%' || HexValue(text[at + 1]) < 0 ||
@@ -435,6 +437,14 @@ std::string DecodePercents(std::string_view text) {
       out[start + at] = kUnheldMark;
     }
   }
+}
+
+}  // namespace
+
+std::string DecodePercents(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendDecodedPercents(out, text);
   return out;
 }
 
@@ -577,7 +587,7 @@ ResolvedName ResolveReference(std::string_view written, std::string_view pageDir
   std::string path;
   if (const std::size_t scheme = SchemeLength(name); scheme == 1) {
     resolved.kind = Reference::kAbsolute;  // a drive: C:\x\a.gif
-    path = DecodePercents(name);
+    AppendDecodedPercents(path, name);
   } else if (scheme > 1) {
     if (UpCased(std::string_view(name).substr(0, scheme)) != "FILE") {
       return {};
@@ -592,8 +602,9 @@ ResolvedName ResolveReference(std::string_view written, std::string_view pageDir
     return {};  // the root of a web site, or another host
   } else {
     resolved.kind = Reference::kRelative;
+    path.reserve(pageDir.size() + name.size());
     path.assign(pageDir);
-    path += DecodePercents(name);
+    AppendDecodedPercents(path, name);
   }
   std::replace(path.begin(), path.end(), '/', '\\');
   ResolveDotSegmentsInPlace(path);
