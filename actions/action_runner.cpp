@@ -519,6 +519,9 @@ PreparedAction PrepareAction(const WindowState& state, Scope scope, FileSystem& 
 
 ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
                             const ProgressCallback& progress) {
+  // The folders of the run change by its own hand alone, as far as it needs to know: a copy onto
+  // a name that another made meanwhile fails rather than replace what it did not see.
+  const LookupRun lookups(fs);
   ActionResult result;
   std::vector<std::size_t> work;
   std::vector<std::uint64_t> sizes(plan.entries.size(), 0);

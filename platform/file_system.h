@@ -125,9 +125,9 @@ class FileSystem {
   // that it survives a crash or a power loss. A move calls it before it deletes its sources.
   virtual FsStatus MakeDurable(const std::string& dir) = 0;
 
-  // A page load asks about thousands of names and changes nothing: between BeginLookups and
-  // EndLookups the file system may take each folder it has read as unchanged, and answer for the
-  // names in it from what it read. Runs do not nest.
+  // A page load or a file action asks about thousands of names: between BeginLookups and
+  // EndLookups the file system may take each folder it has read as changed by its own calls alone,
+  // and answer for the names in it from what it read and did. Runs do not nest.
   virtual void BeginLookups() {}
   virtual void EndLookups() {}
 

@@ -149,16 +149,23 @@ std::optional<Resolved> NameResolver::ResolveInTrustedListing(const std::string&
     return std::nullopt;
   }
   const auto trusted = trustedDirs_.find(std::string_view(host).substr(0, at));
-  const Listing* listing =
-      trusted == trustedDirs_.end() ? nullptr : listings_.Kept(trusted->second.id);
+  if (trusted == trustedDirs_.end()) {
+    return std::nullopt;
+  }
+  const TrustedDirectory& dir = trusted->second;
+  const Listing* listing = listings_.Kept({dir.dir.st_dev, dir.dir.st_ino});
   if (listing == nullptr) {
     return std::nullopt;
   }
   const std::string_view component = std::string_view(host).substr(at);
   const std::string* match = listing->Find(component);
   Resolved path;
-  path.host = Joined(trusted->second.host, match ? std::string_view(*match) : component);
+  path.host = Joined(dir.host, match ? std::string_view(*match) : component);
   path.missing = match == nullptr;
+  // A listing that the change reports keep is known by the directory's identity alone; one kept
+  // by the time stamps needs them fresh.
+  path.haveDir = listing->watched;
+  path.dir = dir.dir;
   return path;
 }
 
@@ -167,8 +174,7 @@ void NameResolver::Trust(const std::string& host, const std::string& dir,
                          const struct stat& dirStat) {
   const std::size_t at = LastComponentAt(host);
   if (at != std::string::npos) {
-    trustedDirs_.try_emplace(host.substr(0, at),
-                             ResolvedDirectory{dir, {dirStat.st_dev, dirStat.st_ino}});
+    trustedDirs_.try_emplace(host.substr(0, at), TrustedDirectory{dir, dirStat});
   }
 }
 

@@ -104,8 +104,13 @@ class NameResolver {
   ListingCache listings_;
   std::unordered_map<std::string, ResolvedDirectory> resolvedDirectories_;
   bool trusting_ = false;
+  // A directory whose listing is trusted: its path and its stat when the listing was trusted.
+  struct TrustedDirectory {
+    std::string host;
+    struct stat dir {};
+  };
   // The directory part of a host path as written -> the directory it was resolved to.
-  std::unordered_map<std::string, ResolvedDirectory, StringHash, std::equal_to<>> trustedDirs_;
+  std::unordered_map<std::string, TrustedDirectory, StringHash, std::equal_to<>> trustedDirs_;
 };
 
 }  // namespace tarvolin::posix

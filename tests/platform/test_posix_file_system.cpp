@@ -314,6 +314,25 @@ TEST_F(PosixFileSystemTest, ARunOfLookupsAnswersAsSingleLookupsAndTrustsOnlyWhil
   EXPECT_FALSE(files_.Probe(Program("pics\\A.GIF")).exists);
 }
 
+TEST_F(PosixFileSystemTest, ARunOfLookupsKeepsUpWithItsOwnChanges) {
+  Put("src/a.gif", "aaa");
+  Put("out/old.gif", "old");
+  const LookupRun run(files_);
+  // Read and trusted: the folder is listed by a name in another case.
+  EXPECT_FALSE(files_.FileExists(Program("OUT\\A.GIF")));
+  ASSERT_TRUE(files_.CopyFile(Program("src\\a.gif"), Program("out\\a.gif")));
+  EXPECT_EQ(files_.Probe(Program("out\\A.GIF")).size, 3);
+  ASSERT_TRUE(files_.CreateDirectory(Program("out\\pics")));
+  EXPECT_TRUE(files_.DirectoryExists(Program("out\\PICS")));
+  ASSERT_TRUE(files_.CopyFile(Program("src\\a.gif"), Program("OUT\\PICS\\b.gif")));
+  EXPECT_EQ(Contents("out/pics/b.gif"), "aaa");
+  ASSERT_TRUE(files_.DeleteFile(Program("out\\OLD.GIF")));
+  EXPECT_FALSE(files_.FileExists(Program("out\\old.gif")));
+  ASSERT_TRUE(files_.WriteWholeFile(Program("out\\new.txt"), "n"));
+  EXPECT_EQ(files_.FileSize(Program("OUT\\NEW.TXT")), 1);
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{"a.gif", "new.txt", "pics"}));
+}
+
 TEST_F(PosixFileSystemTest, KeepsUpWithItsOwnChanges) {
   Put("src.txt", "data");
   EXPECT_FALSE(files_.FileExists(Program("NEW.TXT")));
