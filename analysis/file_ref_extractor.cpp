@@ -63,7 +63,7 @@ void CompleteWithPageDir(std::string& path, const std::string& pageDir, std::str
   path += name;
 }
 
-// Whether web paths could read the name otherwise than as it stands.
+// The bytes of a name that web paths read otherwise than as they stand.
 constexpr std::array<bool, 256> kWebPathBytes = [] {
   std::array<bool, 256> bytes{};
   for (const char c : std::string_view("/'%&#()=,; \t")) {
@@ -72,6 +72,7 @@ constexpr std::array<bool, 256> kWebPathBytes = [] {
   return bytes;
 }();
 
+// Whether web paths could read the name otherwise than as it stands.
 bool LooksLikeWebName(std::string_view name) {
   return std::any_of(name.begin(), name.end(),
                      [](char c) { return kWebPathBytes[static_cast<unsigned char>(c)]; }) ||
@@ -142,11 +143,7 @@ class PageFiles::Beside {
  public:
   explicit Beside(PageFiles& files) : files_(files), thread_([this] { Run(); }) {}
 
-  ~Beside() {
-    if (thread_.joinable()) {
-      Close();
-    }
-  }
+  ~Beside() { Close(); }
 
   Beside(const Beside&) = delete;
   Beside& operator=(const Beside&) = delete;
@@ -185,6 +182,9 @@ class PageFiles::Beside {
   };
 
   void Close() {
+    if (!thread_.joinable()) {
+      return;
+    }
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       closing_ = true;

@@ -161,9 +161,10 @@ class ExtensionSearches {
 // The file step for an occurrence of an extension whose dot stands at `at` in the piece (a page
 // line, or its rest behind an earlier occurrence): the file name around it is added to the file
 // list with its size and line in the file info list, unless it is a web, mail or network name
-// or the list has the file already. True when an entry was added for an existing file. webLike,
-// when given, is set when the name holds what web paths read in another way (a slash, quote, %,
-// &, #, parenthesis, =, comma, semicolon, white space, or a "." segment).
+// or the list has the file already. True when an entry was added for an existing file (which
+// files that answer beside cannot tell yet). webLike, when given, is set when the name holds
+// what web paths read in another way (a slash, quote, %, &, #, parenthesis, =, comma, semicolon,
+// white space, or a "." segment).
 bool TakeFileName(WindowState& state, PageFiles& files, std::string_view piece, std::size_t at,
                   int lineNo, bool* webLike = nullptr);
 
