@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "analysis/default_extensions.h"
+#include "analysis/file_ref_extractor.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "tests/analysis/page_test.h"
@@ -72,6 +73,28 @@ TEST_F(LoadPageTest, LooksUpEachNameOnce) {
   Load(page);
   EXPECT_EQ(fs.lookups, 1 + 2);  // the page itself, then a.gif and b.gif
   EXPECT_THAT(Names(), ElementsAre("C:\\Site\\a.gif", "C:\\Site\\b.gif"));
+}
+
+TEST_F(LoadPageTest, TheAnswersOfManyFilesComeToTheirOwnEntries) {
+  // More files than one batch of answers, existing and missing ones mixed, named out of order.
+  constexpr int kFiles = 300;
+  std::string page;
+  for (int j = 0; j < kFiles; ++j) {
+    const int file = j * 7 % kFiles;
+    if (file % 3 != 0) {
+      fs.AddFile("C:\\Site\\f" + std::to_string(file) + ".gif", std::string(file, 'x'));
+    }
+    page += "<img src=\"f" + std::to_string(file) + ".gif\">\n";
+  }
+  ASSERT_TRUE(Load(page));
+  ASSERT_EQ(state.fileList.size(), static_cast<std::size_t>(kFiles));
+  ASSERT_EQ(state.fileInfo.size(), state.fileList.size());
+  for (int j = 0; j < kFiles; ++j) {
+    const int file = j * 7 % kFiles;
+    EXPECT_EQ(state.fileList[j], "C:\\Site\\f" + std::to_string(file) + ".gif");
+    EXPECT_EQ(state.fileInfo[j], (file % 3 != 0 ? "" : "? ") + SizeText(file % 3 != 0 ? file : 0) +
+                                     "   -> [" + std::to_string(j) + "]");
+  }
 }
 
 TEST_F(LoadPageTest, CharsetDeclarationsLastOneWins) {
