@@ -1,7 +1,6 @@
 #include "analysis/window_state.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <utility>
 
