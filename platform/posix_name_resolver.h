@@ -60,8 +60,9 @@ class NameResolver {
     listings_.NoteChange(dir, before, name, added);
   }
 
-  // While trusted, every directory whose listing was read is taken as unchanged: a name in it is
-  // found in that listing, and only what it finds there is asked of the system.
+  // While trusted, every directory whose listing was read is taken as changed by this object's
+  // own calls alone (NoteChange): a name in it is found in that listing, and only what it finds
+  // there is asked of the system.
   void TrustListings(bool trust) noexcept {
     trusting_ = trust;
     trustedDirs_.clear();
@@ -90,7 +91,7 @@ class NameResolver {
   bool ResolveDirectory(const std::string& host, const std::vector<Part>& parts, std::size_t count,
                         std::string& dir, struct stat& dirStat);
 
-  // A directory as a path spells it, whose listing is trusted.
+  // Hashes a std::string key and a string_view alike, so that a part of a path looks it up.
   struct StringHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept {
