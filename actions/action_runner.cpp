@@ -94,6 +94,11 @@ void PlanKeptFolders(const WindowState& state, FileSystem& fs, ActionPlan& plan)
   if (!page.empty()) {
     kept.push_back(page);
   }
+  // The page's relative names are completed with its base: the copy's base must name the folder
+  // that holds the copies, so that folder is kept too.
+  if (!state.baseDir.empty()) {
+    kept.push_back(state.baseDir);
+  }
   for (const std::string& marked : state.fileList) {
     const std::string entry = Marked(marked) ? marked.substr(1) : marked;
     if (NamedRelatively(state, entry, pageDir) && !fs.FileId(entry).empty()) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/page_loader.h"
+#include "analysis/style_sheets.h"
 #include "platform/desktop.h"
 #include "platform/one_page_file_system.h"
 #include "util/path_parts.h"
@@ -108,6 +109,36 @@ std::vector<std::vector<std::string>> AnalyseBatch(const WindowState& settings,
   }
   return named;
 }
+
+// With web paths, a page uses the files its style sheets name too. The pages of a folder share
+// their sheets: each is read once, on the calling thread, and what it names is kept.
+class SheetsRead {
+ public:
+  SheetsRead(const WindowState& settings, FileSystem& fs) : settings_(settings), fs_(fs) {}
+
+  // Calls onFiles with the files each style sheet among names names.
+  template <typename OnFiles>
+  void ForEachNamedBy(const std::vector<std::string>& names, OnFiles&& onFiles) {
+    if (!settings_.webPaths) {
+      return;
+    }
+    for (const std::string& name : names) {
+      if (!IsStyleSheetName(name)) {
+        continue;
+      }
+      auto [known, added] = filesOf_.try_emplace(ComparisonKey(name));
+      if (added) {
+        known->second = FilesNamedBySheet(settings_, name, fs_);
+      }
+      onFiles(known->second);
+    }
+  }
+
+ private:
+  const WindowState& settings_;
+  FileSystem& fs_;
+  std::unordered_map<std::string, std::vector<std::string>> filesOf_;
+};
 
 // Matches the names pages use against the files about to be removed, asking the file system once
 // per name.
@@ -212,11 +243,15 @@ std::vector<SharedFile> FilesSharedWithOtherPages(const WindowState& settings,
   }
   const std::vector<std::string> pages = OtherPages(pageFolder, skipped, fs);
   const WindowState start = SettingsOnly(settings);
+  SheetsRead sheets(start, fs);
   for (std::size_t next = 0; next < pages.size();) {
     std::vector<PageText> batch = ReadBatch(pages, next, fs);
     const auto named = AnalyseBatch(start, batch);
     for (std::size_t i = 0; i < batch.size(); ++i) {
       finder.Note(batch[i].path, named[i]);
+      sheets.ForEachNamedBy(named[i], [&](const std::vector<std::string>& files) {
+        finder.Note(batch[i].path, files);
+      });
     }
   }
   return finder.Result();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/code_page.h"
 #include "util/byte_scan.h"
 #include "util/path_parts.h"
 #include "util/text.h"
@@ -241,6 +242,7 @@ PageFiles::~PageFiles() {
 }
 
 bool PageFiles::List(WindowState& state, std::string path, int lineNo, bool ask) {
+  lines_.push_back(lineNo);
   if (ask && beside_) {
     beside_->Ask(path, state.fileList.size(), lineNo);
     state.fileList.push_back(std::move(path));
@@ -256,7 +258,13 @@ bool PageFiles::List(WindowState& state, std::string path, int lineNo, bool ask)
 void PageFiles::AnswerAll(WindowState& state) {
   if (beside_) {
     beside_->Settle(state);
+    beside_.reset();
   }
+}
+
+bool PageFiles::NamedRelatively(const std::string& path) {
+  AssignComparisonKey(key_, path);
+  return namedRelatively_.count(key_) != 0;
 }
 
 PageFiles::Answer PageFiles::Find(const std::string& name) {
@@ -390,6 +398,9 @@ ExtensionSearches::ExtensionSearches(const TextLines& extensionList) {
     }
     searches_.push_back(std::move(ext));
   }
+  for (const std::string& search : searches_) {
+    held_.insert(search);
+  }
   for (unsigned b = 0; b < 256; ++b) {
     beginsExtension_[b] = !byFirstByte_[UpCaseChar(static_cast<unsigned char>(b))].empty();
   }
@@ -455,6 +466,20 @@ void ExtensionSearches::KeepWhatEachSearchMeets() {
   found_.resize(kept);
 }
 
+void ReadAsUtf8(TextLines& text, UnheldColumns& unheld) {
+  TextLines converted;
+  std::vector<std::size_t> columns;
+  for (std::size_t j = 0; j < text.Count(); ++j) {
+    columns.clear();
+    converted.Add(Utf8ToCp1251Replacing(text[j], &columns));
+    for (const std::size_t column : columns) {
+      unheld.Add(j, column);
+    }
+  }
+  converted.SetEndsWithBreak(text.EndsWithBreak());
+  text = std::move(converted);
+}
+
 std::span<const UnheldColumns::Mark> UnheldColumns::OnLine(std::size_t line) const {
   const auto first = std::lower_bound(marks_.begin(), marks_.end(), Mark{line, 0});
   const auto last = std::lower_bound(first, marks_.end(), Mark{line + 1, 0});
@@ -463,10 +488,26 @@ std::span<const UnheldColumns::Mark> UnheldColumns::OnLine(std::size_t line) con
 
 namespace {
 
+// Whether the resolved name names a file by ext: its file name holds ext, and when own is given
+// its own extension is one of those searches.
+bool NamesFileBy(const ResolvedName& name, std::string_view ext, const ExtensionSearches* own,
+                 std::string& room) {
+  const std::string_view fileName = FileNamePart(name.path);
+  if (FindUpCased(fileName, ext) == std::string_view::npos) {
+    return false;
+  }
+  if (own == nullptr) {
+    return true;
+  }
+  room.assign(ExtensionPart(fileName));
+  UpCaseText(room);
+  return own->Holds(room);
+}
+
 // Calls take with each local file that a name of the line holding ext names. Each name is read
 // once: the search goes on behind it, and the spans and marks are walked from left to right.
 template <typename Take>
-void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece line,
+void ForEachWebFile(const WebNames& how, std::string_view ext, LinePiece line,
                     const LineNames& names, const UnheldColumns& unheld, std::size_t lineNo,
                     PageFiles::WebRoom& room, Take&& take) {
   std::string& written = room.written;
@@ -495,9 +536,12 @@ void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece 
     if (!resolvedOne || written != room.lastWritten) {
       resolvedOne = true;
       room.lastWritten.assign(written);
-      last = ResolveReference(written, pageDir);
+      last = ResolveReference(written, how.baseDir);
+      if (last.kind == Reference::kRelative) {
+        last.kind = how.relativeAs;
+      }
       lastNamesFile = last.kind != Reference::kNotLocal &&
-                      FindUpCased(FileNamePart(last.path), ext) != std::string_view::npos;
+                      NamesFileBy(last, ext, how.ownExtensions, room.extension);
     }
     if (lastNamesFile) {
       take(std::as_const(last));
@@ -509,8 +553,9 @@ void ForEachWebFile(const std::string& pageDir, std::string_view ext, LinePiece 
 }  // namespace
 
 void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
-                        const LineNames& names, const UnheldColumns& unheld, int lineNo) {
-  ForEachWebFile(state.PageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
+                        const LineNames& names, const UnheldColumns& unheld, int lineNo,
+                        const WebNames& how) {
+  ForEachWebFile(how, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
                  files.WebRoomInHand(), [&](const ResolvedName& resolved) {
                    if (files.Full() || !files.Admit(resolved.path, kInfoBytes,
                                                     resolved.kind == Reference::kRelative)) {
@@ -522,7 +567,11 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
                    if (resolved.unheld) {
                      files.CountUnheldName();
                    }
-                   files.List(state, resolved.path, lineNo, exact);
+                   files.List(state, resolved.path, how.infoLine, exact);
+                   if (how.via != nullptr) {
+                     state.fileInfo.back() += how.infoSuffix;
+                     state.namedVia.emplace(ComparisonKey(resolved.path), *how.via);
+                   }
                  });
 }
 
@@ -532,7 +581,9 @@ void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePi
   // A file the list holds stays in it: only the others can count at the end.
   PageFiles::WebRoom& room = files.WebRoomInHand();
   std::string& key = room.key;
-  ForEachWebFile(pageDir, ext, line, names, unheld, static_cast<std::size_t>(lineNo), room,
+  WebNames how;
+  how.baseDir = pageDir;
+  ForEachWebFile(how, ext, line, names, unheld, static_cast<std::size_t>(lineNo), room,
                  [&](const ResolvedName& resolved) {
                    AssignComparisonKey(key, resolved.path);
                    if (!files.HoldsKey(key)) {

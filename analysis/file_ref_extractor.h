@@ -52,8 +52,14 @@ class PageFiles {
   // Whether the file exists, when it was answered at once.
   bool List(WindowState& state, std::string path, int lineNo, bool ask = true);
 
-  // Waits for the answers asked beside and writes the info entries that wait for them.
+  // Waits for the answers asked beside and writes the info entries that wait for them; the
+  // files listed from then on are answered at once.
   void AnswerAll(WindowState& state);
+
+  // The line a listed entry was listed for, by its index in the file list.
+  int LineOf(std::size_t entry) const { return lines_[entry]; }
+  // Whether some reference names the file of this path relatively.
+  bool NamedRelatively(const std::string& path);
 
   // Takes a path into the list: false when the list holds the file already (compared with spaces
   // cut and in upper case; the first entry of a file stays, with its info entry) or is full.
@@ -80,6 +86,7 @@ class PageFiles {
     std::string lastWritten;  // the name resolved last
     ResolvedName last;        // and what it resolved to
     std::string key;          // a comparison key
+    std::string extension;    // a name's own extension
   };
   WebRoom& WebRoomInHand() { return webRoom_; }
 
@@ -101,7 +108,8 @@ class PageFiles {
   std::unordered_set<std::string> namedOtherwise_;
   std::string pathInHand_;
   WebRoom webRoom_;
-  std::string key_;  // the key of the path being admitted
+  std::string key_;         // the key of the path being admitted
+  std::vector<int> lines_;  // the line of each listed entry
   std::size_t listedBytes_ = 0;
   std::size_t unheldNames_ = 0;
   bool full_ = false;
@@ -135,6 +143,8 @@ class ExtensionSearches {
 
   bool Empty() const { return searches_.empty(); }
   std::size_t Count() const { return searches_.size(); }
+  // Whether ext (upper case, with its dot) is one of the searches.
+  bool Holds(std::string_view ext) const { return held_.count(ext) != 0; }
   const std::string& operator[](std::size_t i) const { return searches_[i]; }
 
   // What the search for each extension in turn meets in the line, as ExtractFileRef is called
@@ -149,6 +159,7 @@ class ExtensionSearches {
   void KeepWhatEachSearchMeets();
 
   std::vector<std::string> searches_;
+  std::unordered_set<std::string_view> held_;  // views of searches_
   // The searches by the upper-cased byte behind their dot; a bare dot matches every dot.
   std::array<std::vector<std::size_t>, 256> byFirstByte_;
   std::vector<std::size_t> bareDots_;
@@ -202,12 +213,32 @@ class UnheldColumns {
   std::vector<Mark> marks_;
 };
 
+// What the web file step makes of the names of one line: what relative names are completed
+// with, which files they name, and what their entries say.
+struct WebNames {
+  std::string_view baseDir;  // relative names are completed with it
+  // kRelative: relative names are the page's relative names (keep folders keeps their places);
+  // kAbsolute: they count as absolute ones; kNotLocal: they are web addresses and name no file.
+  Reference relativeAs = Reference::kRelative;
+  // When given, a name names a file only when its own extension, the part of its file name
+  // behind the last dot, is one of these searches: "os.execv" holds ".EXE" but is no file.
+  const ExtensionSearches* ownExtensions = nullptr;
+  int infoLine = 0;               // the page line the info entries name
+  const NamedVia* via = nullptr;  // the style sheet whose line this is
+  std::string_view infoSuffix;    // told behind the info entries of such names
+};
+
+// Turns the lines of a UTF-8 text into Windows-1251, noting where a character had to become '?'.
+void ReadAsUtf8(TextLines& text, UnheldColumns& unheld);
+
 // The file step with web paths: every name of the line (own case and upper case, whole) that
 // holds ext is resolved as a browser would (web_paths.h), and each local file is listed once
 // with its size and line. A name that held a character Windows-1251 lacks, or that holds a
-// wildcard, is listed as missing without asking the file system.
+// wildcard, is listed as missing without asking the file system. lineNo is the line's index in
+// its text, for the unheld columns.
 void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
-                        const LineNames& names, const UnheldColumns& unheld, int lineNo);
+                        const LineNames& names, const UnheldColumns& unheld, int lineNo,
+                        const WebNames& how);
 
 // Adds to keys the comparison keys of the files that ExtractWebFileRefs would list for ext on
 // the line and that the file list does not hold yet, without asking the file system.

@@ -12,6 +12,7 @@
 #include "analysis/file_ref_extractor.h"
 #include "analysis/line_search.h"
 #include "analysis/link_lister.h"
+#include "analysis/style_sheets.h"
 #include "analysis/web_paths.h"
 #include "platform/code_page.h"
 #include "platform/fs_status.h"
@@ -80,21 +81,6 @@ bool IsUtf8Page(std::string_view contents, Declared last) {
          (last == Declared::kNone && IsMultibyteUtf8(contents));
 }
 
-// Turns the lines of a UTF-8 page into Windows-1251, noting where a character had to become '?'.
-void ReadAsUtf8(TextLines& text, UnheldColumns& unheld) {
-  TextLines converted;
-  std::vector<std::size_t> columns;
-  for (std::size_t j = 0; j < text.Count(); ++j) {
-    columns.clear();
-    converted.Add(Utf8ToCp1251Replacing(text[j], &columns));
-    for (const std::size_t column : columns) {
-      unheld.Add(j, column);
-    }
-  }
-  converted.SetEndsWithBreak(text.EndsWithBreak());
-  text = std::move(converted);
-}
-
 // The line pass: links, then the files of every extension. With web paths off, the lines whose
 // names web paths could read otherwise are read that way too, without asking the file system,
 // to tell how many files web paths would add.
@@ -102,9 +88,14 @@ class LinePass {
  public:
   LinePass(WindowState& state, FileSystem& fs, const UnheldColumns& unheld)
       : state_(state),
+        fs_(fs),
         files_(fs, PageFiles::kCapacityBytes, PageFiles::Answers::kBeside),
         searches_(state.extensions),
-        unheld_(unheld) {}
+        unheld_(unheld) {
+    if (state_.webPaths) {
+      TakeBase();
+    }
+  }
 
   // When the file list can take no more entries the pass stops, and the line it stopped at is
   // returned.
@@ -122,6 +113,12 @@ class LinePass {
     }
     ListLinks(stoppedAt.value_or(state_.pageText.Count()));
     files_.AnswerAll(state_);
+    if (state_.webPaths && !stoppedAt) {
+      FollowStyleSheets(state_, files_, searches_, fs_);
+      if (files_.Full()) {
+        stoppedAt = state_.pageText.Count();
+      }
+    }
     state_.notes.unheldNames = files_.UnheldNames();
     state_.notes.filesForWebPaths = static_cast<std::size_t>(std::count_if(
         webKeys_.begin(), webKeys_.end(), [&](const auto& key) { return !files_.HoldsKey(key); }));
@@ -192,8 +189,36 @@ class LinePass {
           names_.Read(line, upper_);
           named = true;
         }
-        ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, unheld_, lineNo);
+        pageNames_.infoLine = lineNo;
+        ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, unheld_, lineNo,
+                           pageNames_);
       }
+    }
+  }
+
+  // The page's first <base href> decides what its relative names are completed with.
+  void TakeBase() {
+    pageNames_.baseDir = state_.PageDir;
+    pageNames_.ownExtensions = &searches_;
+    std::optional<PageBase> base;
+    ForEachLineHolding(state_.pageText, "<BASE", [&](std::size_t j) {
+      if (base) {
+        return;
+      }
+      const std::string_view line = state_.pageText[j];
+      UpCaseInto(upper_, line);
+      if (const auto href = BaseHref(line, upper_)) {
+        base = ResolveBase(*href, state_.PageDir);
+      }
+    });
+    if (!base) {
+      return;
+    }
+    base_ = std::move(*base);
+    pageNames_.relativeAs = base_.kind;
+    pageNames_.baseDir = base_.dir;
+    if (base_.kind == Reference::kRelative) {
+      state_.baseDir = base_.dir;
     }
   }
 
@@ -230,8 +255,11 @@ class LinePass {
   }
 
   WindowState& state_;
+  FileSystem& fs_;
   PageFiles files_;
   ExtensionSearches searches_;
+  PageBase base_;
+  WebNames pageNames_;  // how the page's names are read
   const UnheldColumns& unheld_;
   std::string upper_;
   LineNames names_;  // of the line in hand, kept to save its room

@@ -577,9 +577,17 @@ std::optional<std::string> FileUrlPath(std::string_view rest) {
 
 }  // namespace
 
-ResolvedName ResolveReference(std::string_view written, std::string_view pageDir) {
+namespace {
+
+// The written reference decoded and cleaned, without its ?query and #fragment.
+std::string UrlWithoutQuery(std::string_view written) {
   std::string name = CleanedUrl(DecodeCharacterReferences(written));
   name.resize(std::min(name.find_first_of("?#"), name.size()));
+  return name;
+}
+
+// The program path a cleaned reference names, a file or a folder, or nothing (kNotLocal).
+ResolvedName ResolvePath(const std::string& name, std::string_view pageDir) {
   if (name.empty()) {
     return {};
   }
@@ -608,9 +616,6 @@ ResolvedName ResolveReference(std::string_view written, std::string_view pageDir
   }
   std::replace(path.begin(), path.end(), '/', '\\');
   ResolveDotSegmentsInPlace(path);
-  if (FileNamePart(path).empty()) {
-    return {};
-  }
   for (char& c : path) {
     if (c == kUnheldMark) {
       c = '?';
@@ -619,6 +624,76 @@ ResolvedName ResolveReference(std::string_view written, std::string_view pageDir
   }
   resolved.path = std::move(path);
   return resolved;
+}
+
+}  // namespace
+
+ResolvedName ResolveReference(std::string_view written, std::string_view pageDir) {
+  ResolvedName resolved = ResolvePath(UrlWithoutQuery(written), pageDir);
+  if (resolved.kind != Reference::kNotLocal && FileNamePart(resolved.path).empty()) {
+    return {};
+  }
+  return resolved;
+}
+
+std::optional<PageBase> ResolveBase(std::string_view written, std::string_view pageDir) {
+  const std::string name = UrlWithoutQuery(written);
+  if (name.empty()) {
+    return std::nullopt;  // the page's own address
+  }
+  const ResolvedName resolved = ResolvePath(name, pageDir);
+  if (resolved.kind == Reference::kNotLocal) {
+    return PageBase{};
+  }
+  // A name behind the last folder is the base's file, which relative names replace.
+  return PageBase{resolved.kind, DirectoryWithBackslash(resolved.path)};
+}
+
+std::optional<std::string_view> BaseHref(std::string_view line, std::string_view upper) {
+  for (std::size_t at = upper.find("<BASE"); at != kNone; at = upper.find("<BASE", at + 1)) {
+    std::size_t i = at + 5;
+    if (i < upper.size() && !IsSpace(upper[i]) && upper[i] != '/' && upper[i] != '>') {
+      continue;  // another element: <basefont>
+    }
+    const std::size_t tagEnd = std::min(upper.find('>', i), upper.size());
+    // Each attribute in turn: its name, then a value quoted, unquoted or none.
+    while (i < tagEnd) {
+      while (i < tagEnd && (IsSpace(upper[i]) || upper[i] == '/')) {
+        ++i;
+      }
+      const std::size_t nameBegin = i;
+      while (i < tagEnd && !IsSpace(upper[i]) && upper[i] != '=' && upper[i] != '/') {
+        ++i;
+      }
+      const std::string_view attribute = upper.substr(nameBegin, i - nameBegin);
+      while (i < tagEnd && IsSpace(upper[i])) {
+        ++i;
+      }
+      if (i == tagEnd || upper[i] != '=') {
+        continue;
+      }
+      ++i;
+      while (i < tagEnd && IsSpace(upper[i])) {
+        ++i;
+      }
+      std::size_t valueBegin = i;
+      std::size_t valueEnd = i;
+      if (i < upper.size() && IsQuote(upper[i])) {
+        valueBegin = i + 1;
+        valueEnd = std::min(upper.find(upper[i], valueBegin), upper.size());
+        i = valueEnd + 1;
+      } else {
+        while (valueEnd < tagEnd && !IsSpace(upper[valueEnd])) {
+          ++valueEnd;
+        }
+        i = valueEnd;
+      }
+      if (attribute == "HREF") {
+        return line.substr(valueBegin, valueEnd - valueBegin);
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tarvolin

@@ -85,4 +85,22 @@ struct ResolvedName {
 // folder names no file either.
 ResolvedName ResolveReference(std::string_view written, std::string_view pageDir);
 
+// What a page's <base href> makes of its relative names: completed with the folder it names
+// (kRelative when it was written relative to the page, kAbsolute for a file: URL or a drive
+// path), or, for a web address (kNotLocal), web addresses themselves, which name no local file.
+struct PageBase {
+  Reference kind = Reference::kNotLocal;
+  std::string dir;  // with a local base: a program path with its backslash
+};
+
+// The base that the value of a <base href> names for a page in pageDir; a name behind the last
+// folder is dropped, as a browser drops it. Nothing when the value changes nothing (empty, or a
+// fragment alone).
+std::optional<PageBase> ResolveBase(std::string_view written, std::string_view pageDir);
+
+// The value of the href of the first <base> element of a line (any letter case, the value
+// quoted or not) as the line writes it; upper is the line in upper case. A quoted value runs to
+// its closing quote or the line's end.
+std::optional<std::string_view> BaseHref(std::string_view line, std::string_view upper);
+
 }  // namespace tarvolin

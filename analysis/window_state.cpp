@@ -237,6 +237,7 @@ WindowState WindowState::CopyWithoutPage() {
   std::vector<std::string> files = std::exchange(fileList, {});
   std::vector<std::string> infos = std::exchange(fileInfo, {});
   auto relative = std::exchange(relativeFiles, std::nullopt);
+  auto via = std::exchange(namedVia, {});
   WindowState copy = *this;
   copy.notes = {};
   pageText = std::move(text);
@@ -245,6 +246,7 @@ WindowState WindowState::CopyWithoutPage() {
   fileList = std::move(files);
   fileInfo = std::move(infos);
   relativeFiles = std::move(relative);
+  namedVia = std::move(via);
   return copy;
 }
 
@@ -254,6 +256,8 @@ void WindowState::ClearResults() {
   links.Clear();
   pageLinks.Clear();
   relativeFiles.reset();
+  namedVia.clear();
+  baseDir.clear();
   notes = {};
 }
 

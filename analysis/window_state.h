@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -138,6 +139,14 @@ struct PageNotes {
   bool operator==(const PageNotes&) const = default;
 };
 
+// The style sheet that named a listed file, and where.
+struct NamedVia {
+  std::string sheet;  // program path of the style sheet
+  int line = 0;       // its 0-based line
+
+  bool operator==(const NamedVia&) const = default;
+};
+
 // The state of the page being worked on, as the window shows it and the analysis and the actions
 // fill and use it.
 struct WindowState {
@@ -160,6 +169,12 @@ struct WindowState {
   // The listed files that the page names by a relative reference, by ComparisonKey; nothing
   // when that is not known (the lists came from their files).
   std::optional<std::unordered_set<std::string>> relativeFiles;
+  // With web paths: the listed files that a style sheet named and the page did not, by
+  // ComparisonKey.
+  std::unordered_map<std::string, NamedVia> namedVia;
+  // With web paths: the folder a <base href> relative to the page names, with its backslash;
+  // the page's relative names lie below it. Empty without one.
+  std::string baseDir;
   PageNotes notes;  // of the last page load
 
   // Empties what a page load or the clear command starts from: file list and info, links, and

@@ -7,6 +7,7 @@
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
+#include "util/text.h"
 
 namespace tarvolin::cli {
 namespace {
@@ -51,12 +52,17 @@ std::optional<std::int64_t> NumberBetween(std::string_view text, std::size_t pos
   return number;
 }
 
-// The line number of an info entry "<size>   -> [<line>]".
+// The line number of an info entry "<size>   -> [<line>]", which may go on with the style sheet
+// that named the file (" в basic.css [12]").
 std::optional<std::int64_t> InfoLine(std::string_view info) {
   constexpr std::string_view kOpening = "-> [";
-  const auto at = info.rfind(kOpening);
-  return at == std::string_view::npos ? std::nullopt
-                                      : NumberBetween(info, at + kOpening.size(), "]");
+  const auto at = info.find(kOpening);
+  if (at == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto close = info.find(']', at);
+  return NumberBetween(info.substr(0, close == std::string_view::npos ? info.size() : close + 1),
+                       at + kOpening.size(), "]");
 }
 
 // A links entry "<url> -> строка=<line>" taken apart; the url is the whole entry when it has no
@@ -224,9 +230,21 @@ void PrintJsonArray(std::ostream& out, const Entries& entries) {
                  [&out](std::size_t, std::string_view entry) { out << JsonString(entry); });
 }
 
-// One entry of "files"; a key more is one line more.
+// The style sheet that named a file, and its line there, or null.
+void PrintVia(std::ostream& out, const NamedVia* via) {
+  if (via == nullptr) {
+    out << "null";
+    return;
+  }
+  JsonObject object(out);
+  object.Member("sheet") << JsonString(ShownPath(via->sheet));
+  object.Member("line") << via->line;
+}
+
+// One entry of "files"; a key more is one line more. With web paths each tells the style sheet
+// that named it.
 void PrintFileEntry(std::ostream& out, const std::string& path, const std::string& info,
-                    const FileFacts& facts) {
+                    const FileFacts& facts, bool withVia) {
   JsonObject entry(out);
   entry.Member("path") << JsonString(ShownPath(path));
   entry.Member("info") << JsonString(info);
@@ -238,6 +256,9 @@ void PrintFileEntry(std::ostream& out, const std::string& path, const std::strin
                                                     : std::string("null"));
   entry.Member("reason") << (facts.reason.empty() ? std::string("null")
                                                   : JsonString(std::string(facts.reason)));
+  if (withVia) {
+    PrintVia(entry.Member("via"), facts.via);
+  }
 }
 
 void PrintLinkItem(std::ostream& out, std::string_view link) {
@@ -295,6 +316,12 @@ std::vector<FileFacts> MeasureFiles(const WindowState& state, FileSystem& fs) {
     if (!missing) {
       facts[i].bytes = fs.Probe(state.fileList[i]).size;
     }
+    if (!state.namedVia.empty()) {
+      if (const auto via = state.namedVia.find(ComparisonKey(state.fileList[i]));
+          via != state.namedVia.end()) {
+        facts[i].via = &via->second;
+      }
+    }
   }
   return facts;
 }
@@ -318,7 +345,7 @@ void PrintJson(std::ostream& out, const WindowState& state, const std::vector<Fi
     PrintJsonArray(report.Member("files"), state.fileList,
                    [&](std::size_t i, const std::string& path) {
                      PrintFileEntry(out, path, i < state.fileInfo.size() ? state.fileInfo[i] : "",
-                                    i < facts.size() ? facts[i] : FileFacts{});
+                                    i < facts.size() ? facts[i] : FileFacts{}, state.webPaths);
                    });
     PrintJsonArray(report.Member("links"), state.links);
     PrintJsonArray(report.Member("pageLinks"), state.pageLinks);

@@ -22,6 +22,7 @@ struct FileFacts {
   std::optional<std::int64_t> bytes;       // in bytes the size the info entry shows in kilobytes
   std::optional<std::string> destination;  // the copy the action wrote, a program path
   std::string_view reason;                 // ReasonWord of an entry not handled; empty else
+  const NamedVia* via = nullptr;           // with web paths: the style sheet that named it
 };
 
 // What the action did with each entry of the file list.

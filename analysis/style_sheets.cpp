@@ -1,0 +1,150 @@
+#include "analysis/style_sheets.h"
+
+#include "analysis/page_loader.h"
+#include "platform/code_page.h"
+#include "util/path_parts.h"
+#include "util/text.h"
+
+namespace tarvolin {
+
+bool IsStyleSheetName(std::string_view path) {
+  return EqualsUpCased(ExtensionPart(path), ".CSS");
+}
+
+void BlankCssComments(std::string& text) {
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == '\\') {
+        ++i;  // an escaped character, the quote too
+      } else if (c == quote || c == '\n' || c == '\r') {
+        quote = 0;  // a line break ends an unclosed string
+      }
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const std::size_t close = text.find("*/", i + 2);
+      const std::size_t end = close == std::string::npos ? text.size() : close + 2;
+      for (; i < end; ++i) {
+        if (text[i] != '\n' && text[i] != '\r') {
+          text[i] = ' ';
+        }
+      }
+      --i;
+    }
+  }
+}
+
+bool ReadStyleSheet(FileSystem& fs, const std::string& path, SheetText& sheet) {
+  std::string contents;
+  if (!fs.ReadWholeFile(path, contents, kMaxPageBytes)) {
+    return false;
+  }
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool markedUtf8 = std::string_view(contents).starts_with(kByteOrderMark);
+  if (markedUtf8) {
+    contents.erase(0, kByteOrderMark.size());
+  }
+  const bool utf8 = markedUtf8 || IsMultibyteUtf8(contents);
+  BlankCssComments(contents);
+  std::optional<TextLines> lines = TextLines::FromFileText(std::move(contents), kMaxTextLines);
+  if (!lines) {
+    return false;
+  }
+  sheet.lines = std::move(*lines);
+  sheet.unheld = {};
+  if (utf8) {
+    ReadAsUtf8(sheet.lines, sheet.unheld);
+  }
+  return true;
+}
+
+namespace {
+
+// " в basic.css [12]": the info entry of a file a style sheet names tells the sheet and its line.
+std::string SheetSuffix(const std::string& sheet, int line) {
+  return " в "_w + std::string(FileNamePart(sheet)) + " [" + std::to_string(line) + "]";
+}
+
+class SheetLister {
+ public:
+  SheetLister(WindowState& state, PageFiles& files, ExtensionSearches& searches)
+      : state_(state), files_(files), searches_(searches) {}
+
+  void List(const std::string& path, const SheetText& sheet, int pageLine, bool keptRelative) {
+    const std::string dir = DirectoryWithBackslash(path);
+    NamedVia via{path, 0};
+    WebNames how;
+    how.baseDir = dir;
+    how.relativeAs = keptRelative ? Reference::kRelative : Reference::kAbsolute;
+    how.ownExtensions = &searches_;
+    how.infoLine = pageLine;
+    how.via = &via;
+    for (std::size_t j = 0; j < sheet.lines.Count() && !files_.Full(); ++j) {
+      const std::string_view line = sheet.lines[j];
+      searches_.Find(line);
+      bool named = false;
+      for (std::size_t i = 0; i < searches_.Count() && !files_.Full(); ++i) {
+        if (!searches_.Occurs(i)) {
+          continue;
+        }
+        if (!named) {
+          upper_.assign(line);
+          UpCaseText(upper_);
+          names_.Read(line, upper_);
+          via.line = static_cast<int>(j);
+          suffix_ = SheetSuffix(path, via.line);
+          how.infoSuffix = suffix_;
+          named = true;
+        }
+        ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, sheet.unheld,
+                           static_cast<int>(j), how);
+      }
+    }
+  }
+
+ private:
+  WindowState& state_;
+  PageFiles& files_;
+  ExtensionSearches& searches_;
+  std::string upper_;
+  LineNames names_;
+  std::string suffix_;
+};
+
+}  // namespace
+
+void FollowStyleSheets(WindowState& state, PageFiles& files, ExtensionSearches& searches,
+                       FileSystem& fs) {
+  SheetLister lister(state, files, searches);
+  std::vector<int> depth(state.fileList.size(), 0);
+  SheetText sheet;
+  for (std::size_t i = 0; i < state.fileList.size() && !files.Full(); ++i) {
+    const std::string path = state.fileList[i];
+    if (!IsStyleSheetName(path) || depth[i] >= kMaxSheetDepth ||
+        state.fileInfo[i].starts_with("? ") || !ReadStyleSheet(fs, path, sheet)) {
+      continue;
+    }
+    lister.List(path, sheet, files.LineOf(i), files.NamedRelatively(path));
+    depth.resize(state.fileList.size(), depth[i] + 1);
+  }
+}
+
+std::vector<std::string> FilesNamedBySheet(const WindowState& settings, const std::string& sheet,
+                                           FileSystem& fs) {
+  WindowState scratch;
+  scratch.extensions = settings.extensions;
+  scratch.webPaths = true;
+  PageFiles files(fs);
+  ExtensionSearches searches(scratch.extensions);
+  files.Admit(sheet, 0, true);
+  files.List(scratch, sheet, 0);
+  FollowStyleSheets(scratch, files, searches, fs);
+  scratch.fileList.erase(scratch.fileList.begin());
+  return std::move(scratch.fileList);
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,47 @@
+// The style sheets a page uses, read for the files they name in turn.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/file_ref_extractor.h"
+#include "analysis/window_state.h"
+#include "platform/file_system.h"
+
+namespace tarvolin {
+
+// Style sheets import each other up to this depth below the page.
+inline constexpr int kMaxSheetDepth = 16;
+
+// Whether a path names a style sheet: the extension CSS, any letter case.
+bool IsStyleSheetName(std::string_view path);
+
+// Turns every comment of a style sheet (/* ... */) into spaces, line breaks kept, so that what
+// it names is no reference; a "/*" inside a quoted string opens none.
+void BlankCssComments(std::string& text);
+
+// A style sheet as the web file step reads it: comments blanked, and read as UTF-8 when it
+// starts with the byte-order mark or is valid UTF-8 with characters beyond ASCII.
+struct SheetText {
+  TextLines lines;
+  UnheldColumns unheld;
+};
+
+// Reads the style sheet at path; false when it cannot be read.
+bool ReadStyleSheet(FileSystem& fs, const std::string& path, SheetText& sheet);
+
+// Reads every listed style sheet that exists (its info entry has no "? ") for the files it names,
+// resolved against its own folder, and lists those behind the others, each once; the sheets it
+// names are read in turn, down to kMaxSheetDepth below the page. Each entry names the page line
+// of the first sheet of its chain, and tells the sheet and its line (NamedVia). A file named
+// relatively by a sheet that the page names relatively counts as named relatively.
+void FollowStyleSheets(WindowState& state, PageFiles& files, ExtensionSearches& searches,
+                       FileSystem& fs);
+
+// The files the style sheet at sheet names, and those that the sheets it imports name, as
+// FollowStyleSheets lists them under the extension list of settings.
+std::vector<std::string> FilesNamedBySheet(const WindowState& settings, const std::string& sheet,
+                                           FileSystem& fs);
+
+}  // namespace tarvolin
