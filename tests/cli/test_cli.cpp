@@ -826,6 +826,90 @@ TEST_F(SavedPageTest, TheNewOptionsBelongToTheirCommands) {
   EXPECT_FALSE(fs::exists(PathOf(page)));
 }
 
+// Pages as installed manuals have them: a Sphinx-like manual whose theme imports its basic sheet
+// and names fonts and pictures, and a help page whose base lies two folders up.
+class UsedSiteTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    fs::copy(fs::path(TARVOLIN_FIXTURES) / "used_site", root / "used", fs::copy_options::recursive);
+    used = Utf8(root / "used");
+  }
+
+  // The existing files of a JSON scan, each with the file name of the sheet that named it.
+  static std::vector<std::pair<std::string, std::string>> Existing(const nlohmann::json& json) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& file : json["files"]) {
+      if (file["exists"].get<bool>()) {
+        files.emplace_back(file["path"].get<std::string>(),
+                           file["via"].is_null()
+                               ? ""
+                               : Utf8(PathOf(file["via"]["sheet"].get<std::string>()).filename()));
+      }
+    }
+    return files;
+  }
+
+  std::string used;
+};
+
+TEST_F(UsedSiteTest, StyleSheetsAndTheBaseGiveEveryFileAndNoWords) {
+  const std::string manual = In(used, "manual/index.html");
+  const Result r = Run({"scan", manual, "--web-paths", "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {In(used, "manual/_static/pygments.css"), ""},
+      {In(used, "manual/_static/theme.css"), ""},
+      {In(used, "manual/_static/doctools.js"), ""},
+      {In(used, "manual/_images/logo.png"), ""},
+      {In(used, "manual/_static/basic.css"), "theme.css"},
+      {In(used, "manual/_static/fonts/lato-normal.woff2"), "theme.css"},
+      {In(used, "manual/_static/fonts/lato-normal.woff"), "theme.css"},
+      {In(used, "manual/_images/header.png"), "theme.css"},
+      {In(used, "manual/_static/file.png"), "basic.css"}};
+  EXPECT_EQ(Existing(r.json), expected) << r.out;
+  // The only missing entry is the linked index page, no word of the text.
+  ASSERT_EQ(r.json["files"].size(), expected.size() + 1) << r.out;
+  EXPECT_EQ(r.json["files"][3]["path"], In(used, "manual/genindex.html"));
+  // A sheet's file names the page line of the sheet, and the sheet's own line.
+  EXPECT_EQ(r.json["files"][6]["line"], 6);
+  EXPECT_EQ(r.json["files"][6]["via"]["line"], 7);
+
+  const Result help =
+      Run({"scan", In(used, "help/text/shared/page.html"), "--web-paths", "--json"});
+  EXPECT_EQ(Existing(help.json), (std::vector<std::pair<std::string, std::string>>{
+                                     {In(used, "help/help.css"), ""},
+                                     {In(used, "help/media/icon.png"), ""},
+                                     {In(used, "help/media/bg.png"), "help.css"}}))
+      << help.out;
+
+  // Without web paths the JSON is what it always was: no sheet is read, and words are names.
+  const Result off = Run({"scan", manual, "--json"});
+  EXPECT_FALSE(off.json["files"][0].contains("via")) << off.out;
+  EXPECT_NE(off.out.find("os.execv()"), std::string::npos) << off.out;
+  EXPECT_EQ(off.out.find("theme.css"), std::string::npos) << off.out;
+}
+
+// Copies made with folders kept find every file in the destination, as the originals do.
+TEST_F(UsedSiteTest, CopiesWithKeepFoldersFindTheirFiles) {
+  for (const std::string page : {"manual/index.html", "help/text/shared/page.html"}) {
+    SetUp();  // a fresh copy of the sites and an empty out folder
+    const std::string top = page.substr(0, page.find('/'));
+    const Result original = Run({"scan", In(used, page), "--web-paths", "--json"});
+    const Result copy = Run(
+        {"copy", In(used, page), out, "--web-paths", "--keep-folders", "--keep-case", "--quiet"});
+    // genindex.html is missing in the manual.
+    EXPECT_EQ(copy.status, top == "manual" ? 1 : 0) << page << copy.err;
+    const Result again =
+        Run({"scan", In(out, page.substr(top.size() + 1)), "--web-paths", "--json"});
+    auto files = Existing(original.json);
+    for (auto& file : files) {
+      file.first = In(out, file.first.substr(In(used, top).size() + 1));
+    }
+    EXPECT_EQ(Existing(again.json), files) << page << again.out;
+  }
+}
+
 // Standard error tells how many entries were handled and why the others were not, in the words
 // of the window.
 TEST_F(CliTest, EveryEntryNotHandledIsToldWithItsReason) {
