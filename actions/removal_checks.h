@@ -29,7 +29,8 @@ struct SharedFile {
 
 // Reads the pages of pageFolder, apart from page and the pages among paths, with the analysis of
 // the page loader under the extension list and options of settings, and finds which files of the
-// paths they name (any spelling of the same file counts). Pages are analysed side by side on
+// paths they name (any spelling of the same file counts); with web paths, what their style
+// sheets name counts too, each sheet read once. Pages are analysed side by side on
 // several threads; the file system is asked from the calling thread only.
 std::vector<SharedFile> FilesSharedWithOtherPages(const WindowState& settings,
                                                   const std::vector<std::string>& paths,
