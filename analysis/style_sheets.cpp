@@ -12,6 +12,9 @@ bool IsStyleSheetName(std::string_view path) {
 }
 
 void BlankCssComments(std::string& text) {
+  if (text.find("/*") == std::string::npos) {
+    return;  // most sheets a build tool wrote hold none
+  }
   char quote = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
