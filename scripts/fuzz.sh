@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=(fuzz_page_fake fuzz_page_posix fuzz_actions fuzz_ini fuzz_state_files fuzz_text_maps
-  fuzz_scan_reference)
+  fuzz_scan_reference fuzz_style_sheets)
 build=build/fuzz
 
 usage() {
