@@ -116,7 +116,7 @@ class LinePass {
     if (state_.webPaths && !stoppedAt) {
       FollowStyleSheets(state_, files_, searches_, fs_);
       if (files_.Full()) {
-        stoppedAt = state_.pageText.Count();
+        stoppedAt = state_.pageText.Count() - 1;  // the sheets come after its last line
       }
     }
     state_.notes.unheldNames = files_.UnheldNames();
