@@ -140,6 +140,9 @@ class ExtensionSearches {
   };
 
   explicit ExtensionSearches(const TextLines& extensionList);
+  // It holds views of its own strings.
+  ExtensionSearches(const ExtensionSearches&) = delete;
+  ExtensionSearches& operator=(const ExtensionSearches&) = delete;
 
   bool Empty() const { return searches_.empty(); }
   std::size_t Count() const { return searches_.size(); }

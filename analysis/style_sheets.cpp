@@ -1,5 +1,7 @@
 #include "analysis/style_sheets.h"
 
+#include <optional>
+
 #include "analysis/page_loader.h"
 #include "platform/code_page.h"
 #include "util/path_parts.h"
