@@ -127,7 +127,7 @@ const char* VerbOf(Action action) {
 bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& desktop,
          std::vector<FileFacts>& facts) {
   const RemovalPolicy policy{options.outside ? Settle::kInclude : Settle::kLeave,
-                             options.shared ? Settle::kInclude : Settle::kLeave};
+                             options.shared ? Settle::kInclude : Settle::kLeave, Settle::kInclude};
   const PreparedAction prepared = PrepareAction(state, options.scope, fs, desktop, policy);
   if (prepared.outcome != ActionOutcome::kDone) {
     ExplainEarlyEnd(prepared.outcome, options.quiet);
