@@ -83,6 +83,8 @@ std::string ReasonText(const EntryOutcome& entry) {
       return "лежит вне папки страницы, оставлен"_w;
     case EntryReason::kShared:
       return "нужен другим страницам, оставлен"_w;
+    case EntryReason::kLinkedPage:
+      return "отдельная страница, на неё ссылаются, оставлена"_w;
     case EntryReason::kNameTaken:
       return "это имя уже занял другой файл этого действия"_w;
     case EntryReason::kInTheWay:
@@ -105,6 +107,8 @@ std::string_view ReasonWord(const EntryOutcome& entry) {
       return "outside";
     case EntryReason::kShared:
       return "shared";
+    case EntryReason::kLinkedPage:
+      return "linked-page";
     case EntryReason::kNameTaken:
       return "name-taken";
     case EntryReason::kInTheWay:

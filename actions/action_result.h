@@ -29,6 +29,7 @@ enum class EntryReason {
   kCancelled,       // the run was cancelled before the entry's turn
   kOutside,         // it lies outside the page's folder and was left there
   kShared,          // other pages of the folder use it, and it was kept for them
+  kLinkedPage,      // it is a page of its own that the page links to, and it was kept
   kNameTaken,       // this run wrote its destination name from another entry already
   kInTheWay,        // its destination is another entry's file, which a copy would replace
 };
@@ -69,8 +70,8 @@ std::string ResultMessage(const ActionResult& result);
 std::string ReasonText(const EntryOutcome& entry);
 
 // A stable English word for machine-read output: FsStatusWord of a failure of the file system,
-// or "already-handled", "cancelled", "outside", "shared", "name-taken", "in-the-way"; empty for a
-// handled entry.
+// or "already-handled", "cancelled", "outside", "shared", "linked-page", "name-taken",
+// "in-the-way"; empty for a handled entry.
 std::string_view ReasonWord(const EntryOutcome& entry);
 
 // How many entries that were not handled the result message names.

@@ -172,6 +172,18 @@ std::string SharedQuestion(const ActionPlan& plan, const std::vector<SharedEntry
          "«Оставить» — не трогать их, «Всё равно» — "_w + ActionVerb(plan.action) + " и их."_w;
 }
 
+std::string LinkedQuestion(const ActionPlan& plan, const std::vector<std::size_t>& linked,
+                           const std::unordered_set<std::size_t>& outside) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < linked.size() && i < kNamedInQuestion; ++i) {
+    lines.push_back(ShownPath(plan.entries[linked[i]].source) +
+                    (outside.count(linked[i]) != 0 ? " — вне папки страницы"_w : std::string()));
+  }
+  return "Эти файлы — отдельные страницы, на которые ссылается страница:\n"_w +
+         NamedList(lines, linked.size()) + "\n" + "«Оставить» — не трогать их, «Всё равно» — "_w +
+         ActionVerb(plan.action) + " и их."_w;
+}
+
 // Asks, or answers by the policy: true to include the files, false to leave them; nothing for
 // Cancel.
 std::optional<bool> Include(Settle settle, Desktop& desktop, const std::string& question,
@@ -210,18 +222,92 @@ std::vector<std::size_t> FindOutside(const WindowState& state, const ActionPlan&
   return outside;
 }
 
-// The files outside the page's folder: left or included; false for Cancel.
-bool SettleOutside(ActionPlan& plan, const std::vector<std::size_t>& outside, Settle settle,
-                   Desktop& desktop) {
-  if (outside.empty()) {
+// The linked pages that the person let go: the later questions pass them by.
+using Named = std::unordered_set<std::size_t>;
+
+// Whether a guard settles the entry: while it is still to be removed, and when the guard asks,
+// unless the question about linked pages named it.
+bool Settles(const ActionPlan& plan, std::size_t i, Settle settle, const Named& named) {
+  return plan.entries[i].leftBecause == EntryReason::kHandled &&
+         (settle != Settle::kAsk || named.count(i) == 0);
+}
+
+// Of the files a guard concerns, those it settles.
+std::vector<std::size_t> Subjects(const ActionPlan& plan, const std::vector<std::size_t>& concerned,
+                                  Settle settle, const Named& named) {
+  std::vector<std::size_t> subjects;
+  for (const std::size_t i : concerned) {
+    if (Settles(plan, i, settle, named)) {
+      subjects.push_back(i);
+    }
+  }
+  return subjects;
+}
+
+// Asks about the files or answers by the policy, and leaves them for the reason unless they are
+// included: true to include them, false to leave them; nothing for Cancel.
+std::optional<bool> Settled(ActionPlan& plan, const std::vector<std::size_t>& files,
+                            EntryReason reason, Settle settle, Desktop& desktop,
+                            const std::string& question, const std::array<std::string, 3>& buttons,
+                            int defaultButton, int includeButton) {
+  const auto include = Include(settle, desktop, question, buttons, defaultButton, includeButton);
+  if (include && !*include) {
+    Leave(plan, files, reason);
+  }
+  return include;
+}
+
+// The pages of their own among the candidates: a page's name, and another file than the page
+// itself (pages often link to themselves, from their menus).
+std::vector<std::size_t> FindLinkedPages(const WindowState& state, const ActionPlan& plan,
+                                         const std::vector<std::size_t>& candidates,
+                                         FileSystem& fs) {
+  std::vector<std::size_t> linked;
+  std::optional<std::string> pageId;
+  for (const std::size_t i : candidates) {
+    const std::string& source = plan.entries[i].source;
+    if (!IsPageName(std::string(FileNamePart(source)))) {
+      continue;
+    }
+    if (!pageId) {
+      pageId = fs.FileId(UnmarkedPage(state));
+    }
+    if (pageId->empty() || fs.FileId(source) != *pageId) {
+      linked.push_back(i);
+    }
+  }
+  return linked;
+}
+
+// The linked pages: kept or included; false for Cancel. The question says which of them lie
+// outside the page's folder, for it is the only one that names them.
+bool SettleLinked(ActionPlan& plan, const std::vector<std::size_t>& linked,
+                  const std::vector<std::size_t>& outside, Settle settle, Desktop& desktop,
+                  Named& named) {
+  const std::vector<std::size_t> pages = Subjects(plan, linked, settle, named);
+  if (pages.empty()) {
     return true;
   }
-  const auto include =
-      Include(settle, desktop, OutsideQuestion(plan, outside), {"Да"_w, "Нет"_w, "Отмена"_w}, 1, 0);
-  if (include && !*include) {
-    Leave(plan, outside, EntryReason::kOutside);
+  const auto include = Settled(
+      plan, pages, EntryReason::kLinkedPage, settle, desktop,
+      LinkedQuestion(plan, pages, std::unordered_set<std::size_t>(outside.begin(), outside.end())),
+      {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0, 1);
+  if (include && *include && settle == Settle::kAsk) {
+    named.insert(pages.begin(), pages.end());
   }
   return include.has_value();
+}
+
+// The files outside the page's folder: left or included; false for Cancel.
+bool SettleOutside(ActionPlan& plan, const std::vector<std::size_t>& outside, Settle settle,
+                   Desktop& desktop, const Named& named) {
+  const std::vector<std::size_t> files = Subjects(plan, outside, settle, named);
+  if (files.empty()) {
+    return true;
+  }
+  return Settled(plan, files, EntryReason::kOutside, settle, desktop, OutsideQuestion(plan, files),
+                 {"Да"_w, "Нет"_w, "Отмена"_w}, 1, 0)
+      .has_value();
 }
 
 std::vector<SharedEntry> FindShared(const WindowState& state, const ActionPlan& plan,
@@ -236,25 +322,36 @@ std::vector<SharedEntry> FindShared(const WindowState& state, const ActionPlan& 
 
 // The files other pages use: kept or included; false for Cancel.
 bool SettleShared(ActionPlan& plan, const std::vector<SharedEntry>& shared, Settle settle,
-                  Desktop& desktop) {
-  if (shared.empty()) {
+                  Desktop& desktop, const Named& named) {
+  std::vector<std::size_t> files;
+  std::vector<SharedEntry> settled;
+  for (const SharedEntry& entry : shared) {
+    if (Settles(plan, entry.entry, settle, named)) {
+      files.push_back(entry.entry);
+      settled.push_back(entry);
+    }
+  }
+  if (files.empty()) {
     return true;
   }
-  const auto include = Include(settle, desktop, SharedQuestion(plan, shared),
-                               {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0, 1);
-  if (include && !*include) {
-    std::vector<std::size_t> kept;
-    for (const SharedEntry& entry : shared) {
-      kept.push_back(entry.entry);
-    }
-    Leave(plan, kept, EntryReason::kShared);
-  }
-  return include.has_value();
+  return Settled(plan, files, EntryReason::kShared, settle, desktop, SharedQuestion(plan, settled),
+                 {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0, 1)
+      .has_value();
 }
 
-// Before a move or a delete: the files outside the page's folder, then the files other pages use,
-// under the wait cursor (a box shows the arrow while it is up). False when a question was
-// answered with Cancel.
+// Before a move or a delete, under the wait cursor (a box shows the arrow while it is up), three
+// guards settle which listed files go along, each on the files still to be removed:
+// - the linked pages first. A page that is linked to is no file of this page at all, so the
+//   questions about the page's files (where they lie, who else uses them) are not its questions;
+//   and the pages kept here stay, so the shared check reads them with the other pages of the
+//   folder and keeps the files they use (asked after it, it would count them as going along);
+// - then the files outside the page's folder;
+// - last the files other pages of the folder use, which reads those pages.
+// Each question names only the files still to be removed, and a page taken along "all the same"
+// is not named again: not for lying outside (its line in the question about pages says so) nor
+// for being named by other pages (that they link to it is what that question was about). A fixed
+// answer holds for every file it concerns: a run without a person takes a file along only when
+// each guard that concerns it lets it go. False when a question was answered with Cancel.
 bool SettleRemovals(const WindowState& state, PreparedAction& prepared, const RemovalPolicy& policy,
                     FileSystem& fs, Desktop& desktop) {
   ActionPlan& plan = prepared.plan;
@@ -263,7 +360,11 @@ bool SettleRemovals(const WindowState& state, PreparedAction& prepared, const Re
   if (candidates.empty()) {
     return true;
   }
-  if (!SettleOutside(plan, FindOutside(state, plan, candidates, fs), policy.outside, desktop)) {
+  const std::vector<std::size_t> outside = FindOutside(state, plan, candidates, fs);
+  Named named;
+  if (!SettleLinked(plan, FindLinkedPages(state, plan, candidates, fs), outside, policy.linked,
+                    desktop, named) ||
+      !SettleOutside(plan, outside, policy.outside, desktop, named)) {
     return false;
   }
   if (policy.shared == Settle::kInclude) {
@@ -275,7 +376,7 @@ bool SettleRemovals(const WindowState& state, PreparedAction& prepared, const Re
   if (!candidates.empty()) {
     prepared.shared = FindShared(state, plan, candidates, fs);
   }
-  return SettleShared(plan, prepared.shared, policy.shared, desktop);
+  return SettleShared(plan, prepared.shared, policy.shared, desktop, named);
 }
 
 // Copies, moves or deletes the files of the entries. Two guards keep the bytes of every source

@@ -1,10 +1,11 @@
 // Copies, moves or deletes the page and the files of its file list.
 //
 // A run has two parts. PrepareAction asks: the confirmations, the save dialog, the page's own
-// folder, and before a move or a delete the files outside the page's folder and the files other
-// pages use. CarryOutAction does the file work the answers settled; it touches no Desktop and no
-// WindowState, so it may run on another thread than the window's. FinishAction then marks the
-// handled entries and tells the result. RunAction is the three in a row.
+// folder, and before a move or a delete the linked pages among the files, the files outside the
+// page's folder and the files other pages use. CarryOutAction does the file work the answers
+// settled; it touches no Desktop and no WindowState, so it may run on another thread than the
+// window's. FinishAction then marks the handled entries and tells the result. RunAction is the
+// three in a row.
 #pragma once
 
 #include <cstddef>
@@ -30,13 +31,15 @@ constexpr bool IncludesPage(Scope scope) {
   return scope != Scope::kFilesOnly;
 }
 
-// How the files outside the page's folder, and the files other pages use, are settled before a
-// move or a delete: by asking, or by a fixed answer (a run without a person).
+// How the files outside the page's folder, the files other pages use, and the listed files that
+// are pages of their own (linked pages) are settled before a move or a delete: by asking, or by a
+// fixed answer (a run without a person).
 enum class Settle { kAsk, kLeave, kInclude };
 
 struct RemovalPolicy {
   Settle outside = Settle::kAsk;
   Settle shared = Settle::kAsk;
+  Settle linked = Settle::kAsk;
 };
 
 // One entry in scope as the asking part left it.

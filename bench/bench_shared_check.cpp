@@ -63,8 +63,11 @@ void BM_MoveOnePage(benchmark::State& run, Settle shared) {
     WindowState state = LoadedPage(files, desktop);
     state.action = Action::kMove;
     run.ResumeTiming();
-    handled = RunAction(state, Scope::kPageAndFiles, files, desktop, {Settle::kInclude, shared})
-                  .HandledCount();
+    // The pages before and after it are linked pages: kept with the shared files (then read as
+    // other pages of the folder), or taken along with everything when nothing is checked.
+    handled =
+        RunAction(state, Scope::kPageAndFiles, files, desktop, {Settle::kInclude, shared, shared})
+            .HandledCount();
   }
   PutBack();
   run.counters["moved"] = static_cast<double>(handled);

@@ -80,7 +80,8 @@ void ExplainEarlyEnd(ActionOutcome outcome, bool quiet) {
   }
 }
 
-// The entries a move or delete left where they are, all of them, with what would take them along.
+// The entries a move or delete left where they are, all of them, with what would take them along,
+// in the order of the guards that left them.
 void TellLeft(const PreparedAction& prepared) {
   const auto left = [&](EntryReason reason) {
     std::vector<std::size_t> entries;
@@ -91,6 +92,12 @@ void TellLeft(const PreparedAction& prepared) {
     }
     return entries;
   };
+  if (const auto linked = left(EntryReason::kLinkedPage); !linked.empty()) {
+    std::cerr << "kept, linked pages (--linked-pages takes them along):\n";
+    for (const std::size_t i : linked) {
+      std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[i].source)) << '\n';
+    }
+  }
   if (const auto outside = left(EntryReason::kOutside); !outside.empty()) {
     std::cerr << "left alone, outside the page's folder (--outside takes them along):\n";
     for (const std::size_t i : outside) {
@@ -127,7 +134,8 @@ const char* VerbOf(Action action) {
 bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& desktop,
          std::vector<FileFacts>& facts) {
   const RemovalPolicy policy{options.outside ? Settle::kInclude : Settle::kLeave,
-                             options.shared ? Settle::kInclude : Settle::kLeave};
+                             options.shared ? Settle::kInclude : Settle::kLeave,
+                             options.linkedPages ? Settle::kInclude : Settle::kLeave};
   const PreparedAction prepared = PrepareAction(state, options.scope, fs, desktop, policy);
   if (prepared.outcome != ActionOutcome::kDone) {
     ExplainEarlyEnd(prepared.outcome, options.quiet);

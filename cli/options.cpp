@@ -9,9 +9,10 @@ const char* const kUsage = R"(Usage:
   tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
                     [--web-paths] [--ext FILE] [--json] [--quiet]
   tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--outside] [--shared] [--yes] [--web-paths] [--ext FILE] [--json] [--quiet]
-  tarvolin-cli delete PAGE [--files-only | --page-only] [--outside] [--shared] [--trash] [--yes]
-                    [--web-paths] [--ext FILE] [--json] [--quiet]
+                    [--outside] [--shared] [--linked-pages] [--yes] [--web-paths] [--ext FILE]
+                    [--json] [--quiet]
+  tarvolin-cli delete PAGE [--files-only | --page-only] [--outside] [--shared] [--linked-pages]
+                    [--trash] [--yes] [--web-paths] [--ext FILE] [--json] [--quiet]
   tarvolin-cli --help
   tarvolin-cli --version
 
@@ -30,9 +31,10 @@ delete    deletes the page and its files.
           Every entry that was handled is marked with "*" in the printed list; standard error
           tells how many were handled and, for the first few that were not, why (in Russian, as
           the window tells it). On a terminal a progress line shows the files and bytes done.
-          Move and delete leave alone the listed files that lie outside the page's folder and
+          Move and delete leave alone the listed files that lie outside the page's folder,
           those that other pages of the folder (*.htm, *.html, *.shtml, *.xhtml) name too, and
-          list them on standard error.
+          the listed files that are pages themselves (pages the page links to, not files it
+          uses), and list them on standard error.
 
 Options:
   --web-paths     read names as a browser resolves them: "/" and "\" as folders, quotes,
@@ -51,6 +53,9 @@ Options:
                   input is not a terminal
   --outside       move and delete take the files outside the page's folder along too
   --shared        move and delete take the files other pages use along too
+  --linked-pages  move and delete take the listed pages (*.htm, *.html, *.shtml, *.xhtml other
+                  than PAGE) along too; one that lies outside the page's folder or that other
+                  pages name still needs --outside or --shared
   --trash         delete moves the files into the desktop's trash (the freedesktop.org trash
                   of their file system, restorable from a file manager) instead of removing
                   them; a file no trash can take stays
@@ -62,7 +67,8 @@ Options:
                   for a "*" entry, destination the copy that copy or move wrote (else null),
                   reason why the action did not handle it (else null): missing, not-a-file,
                   read-only, no-permission, no-space, same-file, exists, too-large, no-trash,
-                  failed, already-handled, cancelled, outside, shared, name-taken, in-the-way.
+                  failed, already-handled, cancelled, outside, shared, linked-page, name-taken,
+                  in-the-way.
                   Each entry of linkItems is {url, line} for the entry of links beside it.
   --text          print the page text too
   --quiet         print nothing but errors: no messages, no progress line, no plain-text
@@ -109,6 +115,8 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
       options.outside = true;
     } else if (arg == "--shared") {
       options.shared = true;
+    } else if (arg == "--linked-pages") {
+      options.linkedPages = true;
     } else if (arg == "--trash") {
       options.trash = true;
     } else if (arg == "--files-only") {
@@ -163,8 +171,8 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
                               (options.keepCase ? "--keep-case" : "--keep-folders")};
   }
   const bool removes = options.command == Command::kMove || options.command == Command::kDelete;
-  if (!removes && (options.outside || options.shared)) {
-    return {std::nullopt, "only move and delete take --outside and --shared"};
+  if (!removes && (options.outside || options.shared || options.linkedPages)) {
+    return {std::nullopt, "only move and delete take --outside, --shared and --linked-pages"};
   }
   if (options.command != Command::kDelete && options.trash) {
     return {std::nullopt, "only delete takes --trash"};

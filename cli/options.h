@@ -23,10 +23,11 @@ struct Options {
   bool yes = false;
   bool json = false;
   bool text = false;
-  bool quiet = false;    // nothing but errors on standard error, no plain-text report
-  bool outside = false;  // move and delete take the files outside the page's folder along
-  bool shared = false;   // move and delete take the files other pages use along
-  bool trash = false;    // delete into the desktop's trash
+  bool quiet = false;        // nothing but errors on standard error, no plain-text report
+  bool outside = false;      // move and delete take the files outside the page's folder along
+  bool shared = false;       // move and delete take the files other pages use along
+  bool linkedPages = false;  // move and delete take the listed pages of their own along
+  bool trash = false;        // delete into the desktop's trash
 };
 
 // The options, or the one-line reason why the arguments are not usable.

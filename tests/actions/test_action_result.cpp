@@ -61,6 +61,8 @@ TEST(ActionResult, EveryReasonHasItsTextAndItsWord) {
       {Left(EntryReason::kCancelled), "действие отменено"_w, "cancelled"},
       {Left(EntryReason::kOutside), "лежит вне папки страницы, оставлен"_w, "outside"},
       {Left(EntryReason::kShared), "нужен другим страницам, оставлен"_w, "shared"},
+      {Left(EntryReason::kLinkedPage), "отдельная страница, на неё ссылаются, оставлена"_w,
+       "linked-page"},
       {Left(EntryReason::kNameTaken), "это имя уже занял другой файл этого действия"_w,
        "name-taken"},
       {Left(EntryReason::kInTheWay), "на месте назначения лежит другой файл списка"_w,
@@ -75,7 +77,7 @@ TEST(ActionResult, EveryReasonHasItsTextAndItsWord) {
     words.insert(ReasonWord(c.entry));
   }
   // Scripts tell the reasons apart by their words.
-  EXPECT_EQ(words.size(), 17u);  // ten of the file system, six of the action, none
+  EXPECT_EQ(words.size(), 18u);  // ten of the file system, seven of the action, none
 }
 
 TEST(ActionResult, TheMessageNamesTheFirstFewNotHandled) {

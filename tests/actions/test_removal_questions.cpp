@@ -1,6 +1,6 @@
-// Before a move or a delete: the files outside the page's folder and the files other pages use are
-// asked for; a delete may go into the trash. On the fake file system, with pages loaded as the
-// window loads them.
+// Before a move or a delete: the linked pages among the files, the files outside the page's folder
+// and the files other pages use are asked for; a delete may go into the trash. On the fake file
+// system, with pages loaded as the window loads them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "platform/host_path.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
+#include "util/path_parts.h"
 
 namespace tarvolin::testing {
 namespace {
@@ -26,9 +27,22 @@ const std::string kThesis = "C:\\Users\\Documents\\thesis.doc";
 const std::array<std::string, 3> kOutsideButtons = {"Да"_w, "Нет"_w, "Отмена"_w};
 const std::array<std::string, 3> kSharedButtons = {"Оставить"_w, "Всё равно"_w, "Отмена"_w};
 
+// The questions about shared files and about linked pages have the same buttons: they are told
+// apart by their first words.
+const std::string kSharedQuestion = "Эти файлы также используются страницами:\n"_w;
+const std::string kLinkedQuestion =
+    "Эти файлы — отдельные страницы, на которые ссылается страница:\n"_w;
+
 bool Chose(const std::vector<std::string>& log, const std::string& button) {
   return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
     return line.rfind("choose ", 0) == 0 && line.find("[" + button + "|") != std::string::npos;
+  });
+}
+
+// How many questions of the log start with the words.
+std::ptrdiff_t Asked(const std::vector<std::string>& log, const std::string& opening) {
+  return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+    return line.rfind("choose " + opening, 0) == 0;
   });
 }
 
@@ -37,6 +51,14 @@ class RemovalTest : public ::testing::Test {
   void SetUp() override {
     state.extensions = TextLines({"gif", "css", "doc", "htm", "html"});
     fs.AddDirectory("D:\\Out");
+  }
+
+  // A fresh fixture, for the next case of a table.
+  void Reset() {
+    fs = FakeFileSystem{};
+    desktop = ScriptedDesktop{};
+    state = WindowState{};
+    SetUp();
   }
 
   void LoadIndex(const std::string& text) {
@@ -217,13 +239,14 @@ TEST_F(SharedTest, AllTheSameTakesThemAlongAndCancelTakesNothing) {
   EXPECT_FALSE(fs.Has(kSite + "style.css") || fs.Has(kSite + "logo.gif"));
 }
 
-// Pages that go along with the action use its files with it, not against it.
+// Pages that go along with the action use its files with it, not against it. They are linked
+// pages, taken along "all the same".
 TEST_F(SharedTest, PagesTheActionRemovesDoNotCount) {
   fs.Remove(kSite + "c.xhtml");
   LoadIndex("<img src=\"logo.gif\"><a href=\"a.htm\"><a href=\"b.html\">");
-  const ActionResult result = Run(Action::kDelete, Scope::kFilesOnly, {});
+  const ActionResult result = Run(Action::kDelete, Scope::kFilesOnly, {1});
   EXPECT_TRUE(result.AllHandled()) << desktop.log.back();
-  EXPECT_FALSE(Chose(desktop.log, kSharedButtons[0]));
+  EXPECT_EQ(Asked(desktop.log, kSharedQuestion), 0);
 }
 
 TEST_F(SharedTest, APolicyKeepsOrIncludesWithoutAsking) {
@@ -238,6 +261,239 @@ TEST_F(SharedTest, APolicyKeepsOrIncludesWithoutAsking) {
   EXPECT_TRUE(std::none_of(fs.calls.begin(), fs.calls.end(), [](const std::string& call) {
     return call == "read " + kSite + "a.htm";
   }));
+}
+
+// The page links to two pages of its own beside it, in two letter cases, and names a picture.
+class LinkedTest : public RemovalTest {
+ protected:
+  const std::string kAbout = kSite + "about.html";
+  const std::string kNews = kSite + "News.HTM";
+  const std::string kLogo = kSite + "logo.gif";
+
+  void SetUp() override {
+    RemovalTest::SetUp();
+    fs.AddFile(kLogo, "logo");
+    fs.AddFile(kAbout, "<p>about</p>");
+    fs.AddFile(kNews, "<p>news</p>");
+    LoadIndex("<img src=\"logo.gif\"><a href=\"about.html\"><a href=\"News.HTM\">");
+    ASSERT_THAT(state.fileList, ElementsAre(kLogo, kAbout, kNews));
+  }
+
+  static std::string Question(Action action, const std::vector<std::string>& lines) {
+    std::string question = "choose " + kLinkedQuestion;
+    for (const std::string& line : lines) {
+      question += line + "\n";
+    }
+    return question + "\n" + "«Оставить» — не трогать их, «Всё равно» — "_w +
+           (action == Action::kDelete ? "удалять"_w : "переносить"_w) + " и их. ["_w +
+           "Оставить|Всё равно|Отмена"_w + "] 0";
+  }
+};
+
+TEST_F(LinkedTest, EachAnswerOfTheQuestion) {
+  struct Case {
+    const char* what;
+    Action action;
+    int answer;
+    bool done;                       // else cancelled before any file was touched
+    bool pagesStay;                  // about.html and News.HTM
+    std::vector<std::string> words;  // file list, then page
+  };
+  const Case cases[] = {
+      {"delete, keep", Action::kDelete, 0, true, true, {"", "linked-page", "linked-page", ""}},
+      {"delete, all the same", Action::kDelete, 1, true, false, {"", "", "", ""}},
+      {"delete, cancel", Action::kDelete, 2, false, true, {}},
+      {"move, keep", Action::kMove, 0, true, true, {"", "linked-page", "linked-page", ""}},
+      {"move, all the same", Action::kMove, 1, true, false, {"", "", "", ""}},
+      {"move, cancel", Action::kMove, 2, false, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    const ActionResult result = Run(c.action, Scope::kPageAndFiles, {c.answer});
+    EXPECT_EQ(result.outcome, c.done ? ActionOutcome::kDone : ActionOutcome::kRefused);
+    EXPECT_EQ(Words(result), c.words);
+    EXPECT_EQ(Asked(desktop.log, kLinkedQuestion), 1);
+    EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(),
+                         Question(c.action, {ShownPath(kAbout), ShownPath(kNews)})),
+              1);
+    EXPECT_EQ(Asked(desktop.log, kSharedQuestion), 0);
+    EXPECT_FALSE(Chose(desktop.log, kOutsideButtons[0]));
+    for (const std::string& page : {kNews, kAbout}) {
+      EXPECT_EQ(fs.Has(page), c.pagesStay) << page;
+      EXPECT_EQ(fs.Has("D:\\Out\\" + std::string(FileNamePart(page))),
+                c.action == Action::kMove && !c.pagesStay)
+          << page;
+    }
+    EXPECT_EQ(state.fileList[1] == "*" + kAbout, !c.pagesStay);
+    EXPECT_EQ(state.fileList[2] == "*" + kNews, !c.pagesStay);
+    EXPECT_NE(fs.Has(kLogo), c.done);
+    EXPECT_NE(fs.Has(kPage), c.done);
+    if (!c.done) {
+      EXPECT_TRUE(std::none_of(fs.calls.begin(), fs.calls.end(), [](const std::string& call) {
+        return call.rfind("read ", 0) != 0;
+      }));
+      EXPECT_EQ(desktop.log.back(), "wait off");
+    } else if (c.pagesStay) {
+      EXPECT_THAT(desktop.log.back(),
+                  HasSubstr("about.html — "_w + "отдельная страница, на неё ссылаются"_w));
+    }
+  }
+}
+
+TEST_F(LinkedTest, CopyAsksNothing) {
+  const ActionResult result = Run(Action::kCopy, Scope::kPageAndFiles, {});
+  EXPECT_TRUE(result.AllHandled());
+  EXPECT_EQ(Asked(desktop.log, kLinkedQuestion), 0);
+  EXPECT_EQ(fs.Contents("D:\\Out\\about.html"), "<p>about</p>");
+  EXPECT_TRUE(fs.Has(kAbout));
+}
+
+// The page itself in its own list (from its menu), a page that is missing and one handled before
+// are not pages still to be removed: only about.html is asked about.
+TEST_F(LinkedTest, TheQuestionNamesOnlyOtherPagesStillToBeRemoved) {
+  LoadIndex(
+      "<a href=\"Index.htm\"><img src=\"logo.gif\"><a href=\"gone.htm\"><a href=\"News.HTM\">"
+      "<a href=\"about.html\">");
+  ASSERT_THAT(state.fileList, ElementsAre(kLogo, kPage, kSite + "gone.htm", kNews, kAbout));
+  state.fileList[3] = "*" + kNews;
+  const ActionResult result = Run(Action::kDelete, Scope::kFilesOnly, {2});
+  EXPECT_EQ(result.outcome, ActionOutcome::kRefused);
+  EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(),
+                       Question(Action::kDelete, {ShownPath(kAbout)})),
+            1);
+  EXPECT_TRUE(fs.Has(kPage) && fs.Has(kAbout) && fs.Has(kNews));
+}
+
+TEST_F(LinkedTest, TheQuestionNamesTenPagesAtMost) {
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "p" + std::to_string(i + 10) + ".htm";
+    fs.AddFile(kSite + name, "");
+    text += "<a href=\"" + name + "\">";
+    if (i < 10) {
+      lines.push_back(ShownPath(kSite + name));
+    }
+  }
+  lines.push_back("… и ещё 2"_w);
+  LoadIndex(text);
+  const ActionResult result = Run(Action::kMove, Scope::kFilesOnly, {0});
+  EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), Question(Action::kMove, lines)), 1);
+  EXPECT_EQ(std::count_if(
+                result.entries.begin(), result.entries.end(),
+                [](const EntryOutcome& entry) { return entry.reason == EntryReason::kLinkedPage; }),
+            12);
+}
+
+// about.html uses logo.gif. Kept, it is one of the pages that stay, and the check of shared files
+// keeps logo.gif for it; taken along, it uses nothing against the action.
+TEST_F(LinkedTest, AKeptPageKeepsTheFilesItUses) {
+  struct Case {
+    const char* what;
+    std::deque<int> answers;
+    int sharedQuestions;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"keep, keep", {0, 0}, 1, {"shared", "linked-page", "linked-page", ""}},
+      {"all the same", {1}, 0, {"", "", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    fs.AddFile(kAbout, "<img src=\"logo.gif\">");
+    const ActionResult result = Run(Action::kMove, Scope::kPageAndFiles, c.answers);
+    EXPECT_EQ(Words(result), c.words);
+    EXPECT_TRUE(desktop.chooseAnswers.empty());
+    const std::string shared = "choose " + kSharedQuestion + ShownPath(kLogo) + " — about.html\n"_w;
+    EXPECT_EQ(std::count_if(desktop.log.begin(), desktop.log.end(),
+                            [&](const std::string& line) { return line.rfind(shared, 0) == 0; }),
+              c.sharedQuestions);
+  }
+}
+
+// The page links to about.html beside it, which c.htm links to too, and to far.htm outside its
+// folder, and it names thesis.doc outside it.
+class LinkedElsewhereTest : public RemovalTest {
+ protected:
+  const std::string kAbout = kSite + "about.html";
+  const std::string kFar = kSite + "..\\Other\\far.htm";
+  const std::string kThesisNamed = kSite + "..\\..\\Documents\\thesis.doc";
+
+  void SetUp() override {
+    RemovalTest::SetUp();
+    fs.AddFile(kAbout, "<p>about</p>");
+    fs.AddFile("C:\\Users\\Me\\Other\\far.htm", "<p>far</p>");
+    fs.AddFile(kThesis, "thesis");
+    fs.AddFile(kSite + "c.htm", "<a href=\"about.html\">");
+    LoadIndex(
+        "<a href=\"about.html\"><a href=\"..\\Other\\far.htm\">"
+        "<a href=\"..\\..\\Documents\\thesis.doc\">");
+    ASSERT_THAT(state.fileList, ElementsAre(kThesisNamed, kAbout, kFar));
+  }
+};
+
+// A page is named in one question: the one about linked pages, which tells that far.htm lies
+// outside. Whether kept or taken along, neither the question about files outside nor the one
+// about shared files names a page again.
+TEST_F(LinkedElsewhereTest, APageIsNamedInOneQuestionOnly) {
+  struct Case {
+    const char* what;
+    int answer;  // to the question about linked pages; files outside are left
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"keep", 0, {"outside", "linked-page", "linked-page", ""}},
+      {"all the same", 1, {"outside", "", "", ""}},
+  };
+  const std::string linked = "choose " + kLinkedQuestion + ShownPath(kAbout) + "\n" +
+                             ShownPath(kFar) + " — вне папки страницы\n\n"_w +
+                             "«Оставить» — не трогать их, «Всё равно» — удалять и их. ["_w +
+                             "Оставить|Всё равно|Отмена"_w + "] 0";
+  const std::string outside = "choose "_w + "Эти файлы лежат вне папки страницы (1):\n"_w +
+                              ShownPath(kThesisNamed) + "\n\n" + "Их тоже удалять ? ["_w +
+                              "Да|Нет|Отмена"_w + "] 1";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    const ActionResult result = Run(Action::kDelete, Scope::kPageAndFiles, {c.answer, 1});
+    EXPECT_EQ(Words(result), c.words);
+    EXPECT_EQ(Asked(desktop.log, ""), 2);
+    EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), linked), 1);
+    EXPECT_EQ(std::count(desktop.log.begin(), desktop.log.end(), outside), 1);
+    EXPECT_EQ(fs.Has(kAbout), c.answer == 0);
+    EXPECT_EQ(fs.Has("C:\\Users\\Me\\Other\\far.htm"), c.answer == 0);
+    EXPECT_TRUE(fs.Has(kThesis));
+  }
+}
+
+// A run without a person: each fixed answer holds for every file it concerns, so a file goes
+// only when each guard that concerns it lets it go.
+TEST_F(LinkedElsewhereTest, APolicyAnswersEachGuardOnItsOwn) {
+  struct Case {
+    const char* what;
+    RemovalPolicy policy;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"all left",
+       {Settle::kLeave, Settle::kLeave, Settle::kLeave},
+       {"outside", "linked-page", "linked-page", ""}},
+      {"linked pages along",
+       {Settle::kLeave, Settle::kLeave, Settle::kInclude},
+       {"outside", "shared", "outside", ""}},
+      {"everything along",
+       {Settle::kInclude, Settle::kInclude, Settle::kInclude},
+       {"", "", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    const ActionResult result = Run(Action::kDelete, Scope::kPageAndFiles, {}, c.policy);
+    EXPECT_EQ(Words(result), c.words);
+    EXPECT_EQ(Asked(desktop.log, ""), 0);
+  }
 }
 
 TEST_F(RemovalTest, ADeleteIntoTheTrashLosesNothing) {

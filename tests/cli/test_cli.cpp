@@ -186,7 +186,8 @@ TEST_F(CliTest, JsonTellsEachFileAndLink) {
   const std::vector<std::vector<std::string>> runs = {
       {"scan", In(site, "json.htm"), "--json"},
       {"copy", In(site, "json.htm"), out, "--json", "--files-only"},
-      {"move", In(site, "json.htm"), out, "--json", "--files-only", "--yes"},
+      // next.html is a page of its own: --linked-pages leaves it to the check of shared files.
+      {"move", In(site, "json.htm"), out, "--json", "--files-only", "--linked-pages", "--yes"},
   };
   for (const auto& args : runs) {
     const bool acts = args[0] != "scan";
@@ -274,6 +275,8 @@ TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
       {"move", In(site, "index.htm"), out, "--trash", "--yes"},
       {"copy", In(site, "index.htm"), out, "--outside"},
       {"scan", In(site, "index.htm"), "--shared"},
+      {"copy", In(site, "index.htm"), out, "--linked-pages"},
+      {"scan", In(site, "index.htm"), "--linked-pages"},
   };
   for (const auto& args : cases) {
     const Result r = Run(args);
@@ -313,8 +316,9 @@ TEST_F(CliTest, AColonInANameNamesNoPage) {
 TEST_F(CliTest, HelpExplainsEveryCommand) {
   const Result r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* word : {"scan", "copy", "move", "delete", "--json", "--yes", "--keep-case",
-                           "--version", "--outside", "--shared", "--trash", "--quiet"}) {
+  for (const char* word :
+       {"scan", "copy", "move", "delete", "--json", "--yes", "--keep-case", "--version",
+        "--outside", "--shared", "--linked-pages", "--trash", "--quiet"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
   // Beside a build's CLI a tarvolin would keep its settings in its own, writable folder.
@@ -452,7 +456,7 @@ TEST_F(CliTest, ActionRulesHoldOnTheHostsFileSystem) {
       {"read-only: a move copies a read-only source and keeps it",
        "<img src=\"a.gif\"><img src=\"next.html\">",
        [](const fs::path& r) { MakeReadOnly(r / "site/a.gif"); },
-       {"move", "INTO", "--files-only", "--shared", "--yes"},
+       {"move", "INTO", "--files-only", "--shared", "--linked-pages", "--yes"},
        "out",
        1,
        {"next.html"},
@@ -696,7 +700,7 @@ TEST_F(CliOntoTheSources, ThroughALinkLoseNothing) {
 }
 
 TEST_F(CliTest, MoveAndDeleteWithYes) {
-  Result r = Run({"move", In(site, "index.htm"), out, "--files-only", "--yes"});
+  Result r = Run({"move", In(site, "index.htm"), out, "--files-only", "--linked-pages", "--yes"});
   EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
   EXPECT_FALSE(fs::exists(root / "site/a.gif"));
   EXPECT_FALSE(fs::exists(root / "site/pics/b.gif"));
@@ -798,8 +802,10 @@ TEST_F(SavedPageTest, ACopyWithKeepFoldersFindsItsFiles) {
 
 TEST_F(SavedPageTest, AMoveWithKeepFoldersLeavesNoEmptyFolderBehind) {
   std::ofstream(root / "saved/notes.txt") << "not the page's";
-  // shared/banner.png lies outside the page's folder: --outside takes it along.
-  const Result r = Run({"move", page, out, "--web-paths", "--keep-folders", "--outside", "--yes"});
+  // shared/banner.png lies outside the page's folder: --outside takes it along; about.html is a
+  // page of its own: --linked-pages takes it along.
+  const Result r = Run(
+      {"move", page, out, "--web-paths", "--keep-folders", "--outside", "--linked-pages", "--yes"});
   EXPECT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_FALSE(fs::exists(root / "saved/site"));  // Page_files and the page's folder: emptied
   EXPECT_FALSE(fs::exists(root / "saved/shared"));
@@ -1025,12 +1031,63 @@ TEST_F(CliTest, FilesOtherPagesUseAreKeptUnlessAsked) {
   }
 }
 
+// The sample site's about.html links to its main page index.htm and shows logo.gif, which
+// koi8.htm shows too: a move or a delete keeps index.htm, names it and tells why in the JSON,
+// unless --linked-pages takes it along. Kept, index.htm is one of the pages that use logo.gif.
+TEST_F(CliTest, LinkedPagesAreKeptUnlessAsked) {
+  struct Case {
+    std::vector<std::string> args;  // after PAGE
+    bool along;
+  };
+  const Case cases[] = {
+      {{"delete", "--yes", "--json"}, false},
+      {{"delete", "--yes", "--json", "--linked-pages"}, true},
+      {{"move", "OUT", "--yes", "--json"}, false},
+      {{"move", "OUT", "--yes", "--json", "--linked-pages"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.along ? " --linked-pages" : ""));
+    RemoveAll(root / "sample");
+    RemoveAll(root / "out");
+    fs::create_directories(root / "out");
+    fs::copy(fs::path(TARVOLIN_SAMPLES) / "site", root / "sample", fs::copy_options::recursive);
+    const std::string s = Utf8(root / "sample");
+    std::vector<std::string> args = {c.args[0], In(s, "about.html")};
+    for (std::size_t i = 1; i < c.args.size(); ++i) {
+      args.push_back(c.args[i] == "OUT" ? out : c.args[i]);
+    }
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 1) << r.err;  // logo.gif stays for the other pages
+    EXPECT_FALSE(fs::exists(root / "sample/about.html"));
+    EXPECT_TRUE(fs::exists(root / "sample/logo.gif"));
+    EXPECT_EQ(fs::exists(root / "sample/index.htm"), !c.along);
+    if (c.args[0] == "move") {
+      EXPECT_EQ(fs::exists(root / "out/index.htm"), c.along);
+    }
+    EXPECT_EQ(r.err.find("kept, linked pages (--linked-pages takes them along):\n  " +
+                         In(s, "index.htm") + "\n") != std::string::npos,
+              !c.along)
+        << r.err;
+    const std::string users = c.along ? "koi8.htm" : "index.htm koi8.htm";
+    EXPECT_NE(r.err.find("\n  " + In(s, "logo.gif") + "  used by " + users + "\n"),
+              std::string::npos)
+        << r.err;
+    const auto& files = r.json.at("files");
+    ASSERT_EQ(files.size(), 2u) << r.out;
+    EXPECT_EQ(files[0].at("reason"), "shared");
+    EXPECT_EQ(files[1].at("path"), (c.along ? "*" : "") + In(s, "index.htm"));
+    EXPECT_EQ(files[1].at("handled"), c.along);
+    EXPECT_EQ(files[1].at("reason"),
+              c.along ? nlohmann::json(nullptr) : nlohmann::json("linked-page"));
+  }
+}
+
 // The files leave the site for the trash, and where the host's trash can be looked into, they
 // are there whole with the record of where they were.
 TEST_F(CliTest, DeleteWithTrashPutsTheFilesIntoTheTrash) {
   const auto trash = tarvolin::clitest::OwnTrashIn(root / "home");
   const std::string page = ReadFile(root / "site/index.htm");
-  const Result r = Run({"delete", In(site, "index.htm"), "--trash", "--yes"},
+  const Result r = Run({"delete", In(site, "index.htm"), "--trash", "--linked-pages", "--yes"},
                        trash ? trash->environment : tarvolin::clitest::Environment{});
   EXPECT_EQ(r.status, 1) << r.err;  // gone.gif
   for (const char* file : {"index.htm", "a.gif", "pics/b.gif", "next.html"}) {

@@ -159,9 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto before = ContentsByName(fs);
   const auto entries = EntryNames(state, choices.scope);
   fs.calls.clear();
-  // Files outside the page's folder and files other pages use go along unasked: the file work on
-  // every entry is what is checked here.
-  RunAction(state, choices.scope, fs, desktop, {Settle::kInclude, Settle::kInclude});
+  // Files outside the page's folder, files other pages use and linked pages go along unasked: the
+  // file work on every entry is what is checked here.
+  RunAction(state, choices.scope, fs, desktop,
+            {Settle::kInclude, Settle::kInclude, Settle::kInclude});
   const auto after = ContentsByName(fs);
   CheckNothingVanished(before, after, entries, choices.destination);
   CheckOnlyDestinationWritten(before, after, choices.destination, choices.action);

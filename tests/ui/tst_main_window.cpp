@@ -388,6 +388,8 @@ class TestMainWindow : public QObject {
     desktop_->log.clear();
     fs_->calls.clear();
     desktop_->confirmAnswers.assign(answers.begin(), answers.end());
+    // The page links to next.html, a page of its own: once confirmed, it is kept by the default.
+    desktop_->chooseAnswers = {0};
     QTest::keyClick(&form, Qt::Key_F5);
 
     const auto log = Messages(desktop_->log);
@@ -401,6 +403,11 @@ class TestMainWindow : public QObject {
       QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"/site/index.htm"_s);
     } else {
       QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"*/site/index.htm"_s);
+      // The window asks about the linked page rather than take it along.
+      QVERIFY(std::any_of(desktop_->log.begin(), desktop_->log.end(), [](const std::string& line) {
+        return line.rfind("choose " + "Эти файлы — отдельные страницы"_w, 0) == 0;
+      }));
+      QVERIFY(fs_->Has("\\site\\next.html"));
     }
   }
 
