@@ -39,7 +39,10 @@ delete    deletes the page and its files.
 Options:
   --web-paths     read names as a browser resolves them: "/" and "\" as folders, quotes,
                   srcset, url(), %XX and &amp; decoded, ?query and #fragment dropped, "." and
-                  ".." resolved, web addresses left out; read UTF-8 pages as UTF-8
+                  ".." resolved, web addresses left out; read UTF-8 pages as UTF-8; complete
+                  relative names with the page's <base href>; list a name only when its own
+                  extension is searched; and list the files the listed style sheets name
+                  (url(), @import, @font-face), resolved against each sheet's folder
   --ext FILE      extensions to look for, one per line (default: the 53 built-in ones, and with
                   --web-paths 16 more: JS MJS SVG WEBP AVIF WOFF WOFF2 TTF OTF EOT MP4 WEBM OGG
                   PDF JSON XML)
@@ -69,6 +72,10 @@ Options:
                   read-only, no-permission, no-space, same-file, exists, too-large, no-trash,
                   failed, already-handled, cancelled, outside, shared, linked-page, name-taken,
                   in-the-way.
+                  With --web-paths each entry has via too: null for a name of the page
+                  itself, or {sheet, line} for a file a style sheet named: the sheet and its
+                  0-based line there (the entry's line is the page line that names the first
+                  sheet of the chain).
                   Each entry of linkItems is {url, line} for the entry of links beside it.
   --text          print the page text too
   --quiet         print nothing but errors: no messages, no progress line, no plain-text
