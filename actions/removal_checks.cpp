@@ -9,7 +9,6 @@
 
 #include "analysis/page_loader.h"
 #include "analysis/style_sheets.h"
-#include "platform/desktop.h"
 #include "platform/one_page_file_system.h"
 #include "util/path_parts.h"
 #include "util/text.h"
@@ -21,28 +20,6 @@ namespace {
 constexpr unsigned kMaxWorkers = 8;
 constexpr std::size_t kBatchPages = 256;
 constexpr std::size_t kBatchBytes = std::size_t{64} << 20;
-
-// A desktop nobody sees: the page loader's messages go nowhere.
-class SilentDesktop : public Desktop {
- public:
-  void Beep(Sound /*sound*/) override {}
-  void SetWaitCursor(bool /*on*/) override {}
-  void ShowMessage(const std::string& /*text*/) override {}
-  bool Confirm(const std::string& /*text*/) override { return false; }
-  int Choose(const std::string& /*text*/, const std::array<std::string, 3>& /*buttons*/,
-             int /*defaultButton*/) override {
-    return 2;
-  }
-  void Information(const std::string& /*text*/) override {}
-  void Error(const std::string& /*text*/) override {}
-  void ShowException(const std::string& /*text*/) override {}
-  std::optional<std::string> OpenDialog(const std::string& /*fileName*/) override { return {}; }
-  std::optional<std::string> SaveDialog(const std::string& /*fileName*/,
-                                        SaveTarget /*target*/) override {
-    return {};
-  }
-  bool OpenFile(const std::string& /*path*/) override { return false; }
-};
 
 // The state that the analysis of another page starts from: the settings, none of the lists.
 WindowState SettingsOnly(const WindowState& state) {
@@ -220,9 +197,8 @@ bool IsPageName(const std::string& name) {
 std::vector<std::string> FilesNamedByPage(const WindowState& settings, const std::string& pagePath,
                                           std::string contents) {
   OnePageFileSystem fs(pagePath, std::move(contents));
-  SilentDesktop desktop;
   WindowState scratch = settings;
-  LoadPage(scratch, pagePath, fs, desktop);
+  ReadPage(scratch, pagePath, fs);
   return std::move(scratch.fileList);
 }
 

@@ -289,12 +289,19 @@ FsStatus PageAccess(FileSystem& fs, const std::string& path) {
   return appearedMeanwhile ? FsStatus{} : read;
 }
 
-bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop& desktop) {
+bool PageLoad::Reached() const {
+  return outcome == Outcome::kEmpty || outcome == Outcome::kLoaded;
+}
+
+PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop* cursor) {
+  const auto failed = [](std::string error) {
+    return PageLoad{PageLoad::Outcome::kFailed, std::move(error)};
+  };
   if (const FsStatus access = PageAccess(fs, path); !access) {
     if (access.error != FsError::kNotFound && access.error != FsError::kNotAFile) {
-      desktop.ShowException(WithReason("Cannot open file " + ShownPath(path), access));
+      return failed(WithReason("Cannot open file " + ShownPath(path), access));
     }
-    return false;
+    return {};
   }
   state.PageDir = DirectoryWithBackslash(path);
   state.charset = Charset::kNone;
@@ -304,11 +311,9 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
   std::string contents;
   if (const FsStatus read = fs.ReadWholeFile(path, contents, kMaxPageBytes); !read) {
     if (read.error == FsError::kTooLarge) {
-      desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
-    } else {
-      desktop.ShowException(WithReason("Cannot open file " + ShownPath(path), read));
+      return failed("File " + ShownPath(path) + " is too large to be shown as a page");
     }
-    return false;
+    return failed(WithReason("Cannot open file " + ShownPath(path), read));
   }
   if (state.webPaths && contents.starts_with(kUtf8ByteOrderMark)) {
     contents.erase(0, kUtf8ByteOrderMark.size());
@@ -317,15 +322,17 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
   // A NUL byte ends the text; the split stops at a text of more lines than the view takes.
   std::optional<TextLines> text = TextLines::FromFileText(std::move(contents), kMaxTextLines);
   if (!text) {
-    desktop.ShowException("File " + ShownPath(path) + " is too large to be shown as a page");
-    return false;
+    return failed("File " + ShownPath(path) + " is too large to be shown as a page");
   }
   state.pageText = std::move(*text);
   if (state.pageText.Empty()) {
-    return true;
+    return {PageLoad::Outcome::kEmpty, {}};
   }
 
-  WaitCursor wait(desktop);
+  std::optional<WaitCursor> wait;
+  if (cursor != nullptr) {
+    wait.emplace(*cursor);
+  }
   state.RecodeEnabled = false;
   const Declarations declared = FindCharset(state.pageText);
   // Asked of the text as read, before any recoding.
@@ -350,16 +357,27 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Deskt
   }
   // Duplicates never enter the file list: the first entry of every file stays, with its info.
   const auto stoppedAt = LinePass(state, fs, unheld).Run();
-  wait.Release();
+  wait.reset();
   if (stoppedAt) {
-    desktop.ShowException("The file list cannot take more entries: " + ShownPath(path) +
-                          " was analysed up to line " + std::to_string(*stoppedAt));
-    return false;
+    return failed("The file list cannot take more entries: " + ShownPath(path) +
+                  " was analysed up to line " + std::to_string(*stoppedAt));
   }
+  return {PageLoad::Outcome::kLoaded, {}};
+}
 
-  desktop.Beep(Sound::kDefault);
-  desktop.ShowMessage("Загрузка страницы завершилась"_w);
-  return true;
+void TellPageLoad(const PageLoad& load, Desktop& desktop) {
+  if (load.outcome == PageLoad::Outcome::kFailed) {
+    desktop.ShowException(load.error);
+  } else if (load.outcome == PageLoad::Outcome::kLoaded) {
+    desktop.Beep(Sound::kDefault);
+    desktop.ShowMessage("Загрузка страницы завершилась"_w);
+  }
+}
+
+bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop& desktop) {
+  const PageLoad load = ReadPage(state, path, fs, &desktop);
+  TellPageLoad(load, desktop);
+  return load.Reached();
 }
 
 void RecodePageText(WindowState& state, RecodeDirection direction) {

@@ -16,9 +16,33 @@ inline constexpr std::uint64_t kMaxPageBytes = std::uint64_t{1} << 30;
 // Lines are analysed up to this many characters, as the view hands a line back.
 inline constexpr std::size_t kLineReadLimit = 4096;
 
-// Fills the state from the page at path. False, with nothing changed, when no file is there;
-// false too when the file cannot be read or cannot be reached (reported in an error box with the
-// reason: permission denied on the file or its folder, a loop of links...); true otherwise.
+// What a page load ended with, for its caller to tell.
+struct PageLoad {
+  enum class Outcome {
+    kNoPage,  // no file is there: nothing changed, nothing to tell
+    kFailed,  // the page could not be read or analysed to its end
+    kEmpty,   // an empty page: its lists are empty, nothing to tell
+    kLoaded,  // to be told with the default beep and "Загрузка страницы завершилась"
+  };
+  Outcome outcome = Outcome::kNoPage;
+  std::string error;  // with kFailed: the text of the error box, naming the page and why
+
+  // Whether the page was reached and read.
+  bool Reached() const;
+};
+
+// Fills the state from the page at path, telling nobody: a missing file changes nothing; one that
+// cannot be read or reached fails with the reason (permission denied on the file or its folder,
+// a loop of links...). The wait cursor of cursor, when given, is shown while the page is
+// analysed.
+PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs,
+                  Desktop* cursor = nullptr);
+
+// Tells the end of a load as the window does: a failure in an error box, a loaded page with the
+// default beep and the message "Загрузка страницы завершилась".
+void TellPageLoad(const PageLoad& load, Desktop& desktop);
+
+// ReadPage under the desktop's wait cursor, then TellPageLoad; whether the page was reached.
 bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop& desktop);
 
 // Success when path names a file; otherwise why not: kNotFound or kNotAFile when nothing that can

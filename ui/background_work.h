@@ -7,10 +7,8 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "actions/action_runner.h"
-#include "platform/desktop.h"
 #include "platform/file_system.h"
 
 class QWidget;
@@ -32,30 +30,5 @@ inline constexpr int kProgressShowsAfterMs = 300;
 // The text of the progress dialog for the progress so far; a long path of the file in hand is
 // cut in its middle to the width of some 60 characters of metrics.
 QString ProgressText(const ActionProgress& progress, const QFontMetrics& metrics);
-
-// A desktop for work off the window thread: what it is told (messages, beeps) waits until
-// ReplayOn hands it over on the window thread, in its order. The wait cursor is left to the
-// caller. It cannot ask: every question answers Cancel, every dialog is cancelled.
-class DeferredDesktop : public Desktop {
- public:
-  void Beep(Sound sound) override;
-  void SetWaitCursor(bool on) override;
-  void ShowMessage(const std::string& text) override;
-  bool Confirm(const std::string& text) override;
-  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
-             int defaultButton) override;
-  void Information(const std::string& text) override;
-  void Error(const std::string& text) override;
-  void ShowException(const std::string& text) override;
-  std::optional<std::string> OpenDialog(const std::string& fileName) override;
-  std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
-  bool OpenFile(const std::string& path) override;
-
-  // Tells desktop what this one was told, then forgets it.
-  void ReplayOn(Desktop& desktop);
-
- private:
-  std::vector<std::function<void(Desktop&)>> told_;
-};
 
 }  // namespace tarvolin

@@ -634,24 +634,24 @@ void TForm1::Load(const std::string& path) {
   listBox1_->selectionModel()->clear();
   listBox2_->selectionModel()->clear();
   // The page is read and analysed beside the window into a copy of the state, under the wait
-  // cursor; what the loader tells is shown once the copy has become the window's state. A load
-  // that reaches its page replaces the text and the results, so the copy leaves them out; one that
+  // cursor; how the load ended is told once the copy has become the window's state. A load that
+  // reaches its page replaces the text and the results, so the copy leaves them out; one that
   // fails may keep them, and runs again on a whole copy.
   WaitCursor wait(*desktop_);
   WindowState loaded = state_.CopyWithoutPage();
-  auto told = std::make_unique<DeferredDesktop>();
+  PageLoad load;
   WhileBusy([&] {
     RunBesideWindow([&] {
-      if (!LoadPage(loaded, path, fs_, *told)) {
+      load = ReadPage(loaded, path, fs_);
+      if (!load.Reached()) {
         loaded = state_;
-        told = std::make_unique<DeferredDesktop>();
-        LoadPage(loaded, path, fs_, *told);
+        load = ReadPage(loaded, path, fs_);
       }
     });
   });
   state_ = std::move(loaded);
   wait.Release();
-  told->ReplayOn(*desktop_);
+  TellPageLoad(load, *desktop_);
 }
 
 void TForm1::WhileBusy(const std::function<void()>& wait) {

@@ -200,6 +200,41 @@ TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
   }
 }
 
+// ReadPage tells nobody: its result says how the load ended, and TellPageLoad tells that as
+// LoadPage does.
+TEST_F(LoadPageTest, ReadPageReturnsWhatLoadPageTells) {
+  using Outcome = PageLoad::Outcome;
+  struct Case {
+    std::string contents;  // of the page; none for no file
+    bool unreadable;
+    Outcome outcome;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"<img src=\"a.gif\">", false, Outcome::kLoaded, {"beep 0", kLoaded}},
+      {"", false, Outcome::kEmpty, {}},
+      {"x",
+       true,
+       Outcome::kFailed,
+       {"exception Cannot open file " + ShownPath(kPage) + "\nReason: permission denied"}},
+  };
+  for (const Case& c : cases) {
+    fs.AddFile(kPage, c.contents);
+    if (c.unreadable) {
+      fs.unreadable.insert(kPage);
+    }
+    const PageLoad load = ReadPage(state, kPage, fs);
+    fs.unreadable.clear();
+    EXPECT_EQ(load.outcome, c.outcome) << c.contents;
+    EXPECT_EQ(load.Reached(), c.outcome != Outcome::kFailed) << c.contents;
+    EXPECT_THAT(desktop.log, ElementsAre()) << c.contents;
+    TellPageLoad(load, desktop);
+    EXPECT_EQ(desktop.log, c.told) << c.contents;
+    desktop.log.clear();
+  }
+  EXPECT_EQ(ReadPage(state, "C:\\Site\\gone.htm", fs).outcome, Outcome::kNoPage);
+}
+
 TEST_F(LoadPageTest, APageOfTooManyLinesIsRefused) {
   EXPECT_FALSE(Load(std::string(kMaxTextLines + 1, '\n')));
   EXPECT_THAT(desktop.log, ElementsAre("exception File " + ShownPath(kPage) +
