@@ -5,9 +5,10 @@
 //  1. Of the local files the browser loads for the page, how many does
 //     `tarvolin-cli scan PAGE --web-paths --json` list? A load counts when the
 //     file exists on disk as a regular file; the page itself does not count.
-//     Loads are split by who asks for them: "markup" files are those the browser
-//     loads with scripts turned off (the markup and its style sheets name them),
-//     "script" files those it loads only when scripts run.
+//     Loads are split by who asks for them: "markup" files are those the markup
+//     or its style sheets name (the browser loads them with scripts turned off,
+//     or a style sheet asks for them, or they are a <script src>), "script"
+//     files those only a script's doing makes the browser load.
 //  2. Does a copy made with `tarvolin-cli copy PAGE DEST --web-paths
 //     --keep-folders --keep-case` render exactly like the original? Both are
 //     shot full page in the same viewport and compared pixel by pixel. When they
@@ -45,7 +46,7 @@ Options:
                       of this repository)
   --chromium PATH     the browser (default: $CHROMIUM or /usr/bin/chromium)
   --json FILE         write the full report as JSON too
-  --jobs N            pages checked at once (default: 2)
+  --jobs N            pages checked at once (default: half the processors, 1 to 4)
   --viewport WxH      the window size (default: 1280x800)
   --max-height PX     shoot at most this much of a page's height, 0 for all (default: 16384)
   --no-copy           only compare the lists, make no copies
@@ -63,7 +64,7 @@ function fail(message) {
 function parseArgs(argv) {
   const o = {
     pagesFiles: [], kinds: [], sample: 0, cli: null, chromium: process.env.CHROMIUM || '/usr/bin/chromium',
-    json: null, jobs: 2, width: 1280, height: 800, maxHeight: 16384, copy: true, diffDir: null,
+    json: null, jobs: Math.max(1, Math.min(4, Math.floor(os.cpus().length / 2))), width: 1280, height: 800, maxHeight: 16384, copy: true, diffDir: null,
     keepTemp: false, timeout: 30000,
   };
   const need = (i, n) => { if (i + n >= argv.length) fail(`${argv[i]} needs ${n} value(s)`); };
@@ -295,7 +296,7 @@ async function visit(browser, url, o, { js, shoot }) {
     viewport: { width: o.width, height: o.height }, deviceScaleFactor: 1, javaScriptEnabled: js,
     locale: 'en-US', timezoneId: 'UTC', colorScheme: 'light', reducedMotion: 'reduce',
   });
-  const result = { requests: [], scripts: [], navigatedTo: null, base: null, error: null, png: null, clipped: false, size: null };
+  const result = { requests: [], scripts: [], wentOn: null, base: null, error: null, png: null, clipped: false, size: null };
   try {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
@@ -305,21 +306,23 @@ async function visit(browser, url, o, { js, shoot }) {
     await cdp.send('Network.setBlockedURLs', { urls: BLOCKED });
     await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
 
-    // Only the page's own document and its frames count: once the main frame
-    // goes elsewhere (a <noscript> refresh, a script's redirect), whatever the
-    // next document loads is not this page's.
-    const loaders = new Set();
-    let firstLoader = null;
+    // The page stays: the main frame's first document goes through, any
+    // later one (a <noscript> refresh, a script's redirect) is stopped and
+    // noted, so that what is measured and shot is this page.
+    let firstDocument = true;
+    await cdp.send('Fetch.enable', { patterns: [{ urlPattern: '*', resourceType: 'Document', requestStage: 'Request' }] });
+    cdp.on('Fetch.requestPaused', (e) => {
+      const stop = e.frameId === mainFrame && !firstDocument;
+      if (e.frameId === mainFrame) firstDocument = false;
+      if (stop) result.wentOn ??= e.request.url;
+      cdp.send(stop ? 'Fetch.failRequest' : 'Fetch.continueRequest',
+        stop ? { requestId: e.requestId, errorReason: 'Aborted' } : { requestId: e.requestId }).catch(() => {});
+    });
+
     const byId = new Map();
     cdp.on('Network.requestWillBeSent', (e) => {
-      if (e.type === 'Document' && e.frameId === mainFrame) {
-        if (firstLoader === null) { firstLoader = e.loaderId; loaders.add(e.loaderId); return; }
-        if (e.loaderId !== firstLoader) { result.navigatedTo ??= e.request.url; return; }
-      } else if (e.type === 'Document' && result.navigatedTo === null) {
-        loaders.add(e.loaderId);
-      }
-      const ours = loaders.has(e.loaderId) || (e.loaderId === '' && result.navigatedTo === null);
-      if (!ours) return;
+      // The page itself, or where it would go on to.
+      if (e.type === 'Document' && e.frameId === mainFrame) return;
       const r = { url: e.request.url, type: e.type, initiator: e.initiator, error: null };
       byId.set(e.requestId, r);
       result.requests.push(r);
@@ -349,7 +352,6 @@ async function visit(browser, url, o, { js, shoot }) {
       result.error = e.message.split('\n')[0];
     }
     await quiet();
-    if (result.navigatedTo !== null) return result;
     // A <script src> of the markup is named by the markup, even where scripts
     // are off and the browser does not fetch it.
     // (A frame that never loaded a document, such as <iframe src="javascript:...">
@@ -413,7 +415,7 @@ function markupScripts(visitResult, pagePath) {
   for (const s of visitResult.scripts) {
     const p = localPath(s.url);
     if (!p || p === pagePath || files.has(p) || !isRegularFile(p)) continue;
-    files.set(p, { url: s.url, type: 'Script', initiator: { type: 'parser', url: s.frame } });
+    files.set(p, { url: s.url, type: 'Script', initiator: { type: 'parser', url: s.frame }, fromMarkup: true });
   }
   return files;
 }
@@ -469,16 +471,23 @@ async function checkPage(browser, cli, entry, o, tmpRoot) {
 
     const plain = await visit(browser, url, o, { js: false, shoot: false });
     const full = await visit(browser, url, o, { js: true, shoot: o.copy });
-    if (plain.navigatedTo) out.notes.push(`without scripts the page goes on to ${plain.navigatedTo}`);
-    if (full.navigatedTo) out.notes.push(`with scripts the page goes on to ${full.navigatedTo}`);
+    if (plain.wentOn) out.notes.push(`without scripts the page would go on to ${plain.wentOn}`);
+    if (full.wentOn) out.notes.push(`with scripts the page would go on to ${full.wentOn}`);
     if (full.error) out.notes.push(`load: ${full.error}`);
     out.base = full.base;
 
     const named = new Map([...markupScripts(plain, page), ...loadedFiles(plain, page)]);
-    const all = new Map([...named, ...loadedFiles(full, page)]);
-    for (const [p, r] of [...all].sort((a, b) => (a[0] < b[0] ? -1 : 1))) {
-      const by = named.has(p) ? 'markup' : 'script';
-      const req = by === 'markup' ? named.get(p) : r;
+    const fullFiles = loadedFiles(full, page);
+    const all = [...new Set([...named.keys(), ...fullFiles.keys()])].sort();
+    // A style sheet's own file (url(), @import) that only a script's change
+    // to the page makes the browser load is still named by the style sheet.
+    const sheets = new Set([...plain.requests, ...full.requests].filter((r) => r.type === 'Stylesheet').map((r) => r.url));
+    const bySheet = (r) => r.initiator?.type === 'parser' && sheets.has(r.initiator.url);
+    for (const p of all) {
+      const by = named.has(p) || bySheet(fullFiles.get(p)) ? 'markup' : 'script';
+      // Without scripts the browser fetches no <script src>: its fetch with
+      // scripts on tells the line.
+      const req = !named.has(p) ? fullFiles.get(p) : (named.get(p).fromMarkup && fullFiles.get(p)) || named.get(p);
       const item = { path: p, by, type: req.type, initiator: describeInitiator(req.initiator, pageDir), listed: isListed(listed, p) };
       out.loaded.push(item);
       if (!item.listed) out.missed.push(item);
@@ -501,7 +510,7 @@ async function checkCopy(browser, cli, page, original, o, tmpRoot) {
   const copy = { status: null, differing: null, width: null, height: null, clipped: original.clipped, lacking: [], error: null };
   if (!original.png) {
     copy.status = 'failed';
-    copy.error = original.navigatedTo ? 'the original goes on to another page' : 'no picture of the original';
+    copy.error = original.error || 'no picture of the original';
     return copy;
   }
   const dest = fs.mkdtempSync(path.join(tmpRoot, 'copy-'));
@@ -511,19 +520,17 @@ async function checkCopy(browser, cli, page, original, o, tmpRoot) {
     if (!copied) { copy.status = 'failed'; copy.error = 'the copy holds no page'; return copy; }
     copy.page = path.relative(dest, copied);
     const seen = await visit(browser, pathToFileURL(copied).href, o, { js: true, shoot: true });
-    // What the copy asked for and did not find although the original has it:
-    // the reason it looks different. DEST stands for the original's folder
-    // that the page's place was kept below.
+    // The files the original loads that the copy does not load, neither in
+    // its own place below DEST (which stands for the folder the page's place
+    // was kept below) nor where the original has it: why a copy looks different.
     const root = page.slice(0, page.length - copy.page.length);
-    const lacking = new Set();
-    for (const r of seen.requests) {
-      const p = localPath(r.url);
-      if (!p || r.error !== 'net::ERR_FILE_NOT_FOUND') continue;
-      // Outside the copy the page names the original's own file, as missing there.
-      if (!p.startsWith(dest + path.sep)) continue;
-      if (isRegularFile(path.join(root, path.relative(dest, p)))) lacking.add(path.relative(dest, p));
+    const loaded = loadedFiles(seen, copied);
+    const lacking = [];
+    for (const f of loadedFiles(original, page).keys()) {
+      const own = f.startsWith(root) ? path.join(dest, f.slice(root.length)) : null;
+      if (!(own && loaded.has(own)) && !loaded.has(f)) lacking.push(path.relative(path.dirname(page), f));
     }
-    copy.lacking = [...lacking].sort();
+    copy.lacking = lacking.sort();
     if (!seen.png) { copy.status = 'failed'; copy.error = seen.error || 'no picture of the copy'; return copy; }
     const cmp = await comparePng(original.png, seen.png);
     Object.assign(copy, { width: cmp.width, height: cmp.height, differing: cmp.differing });
