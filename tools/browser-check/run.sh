@@ -46,7 +46,7 @@ for a in "$@"; do
   esac
 done
 
-command -v node >/dev/null && command -v npm >/dev/null || apt_install nodejs npm
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then apt_install nodejs npm; fi
 apt_install chromium
 [ "$own_pages" -eq 1 ] || apt_install "${manuals[@]}"
 
