@@ -353,10 +353,10 @@ async function visit(browser, url, o, { js, shoot }) {
     }
     await quiet();
     // A <script src> of the markup is named by the markup, even where scripts
-    // are off and the browser does not fetch it.
-    // (A frame that never loaded a document, such as <iframe src="javascript:...">
-    // with scripts off, would never answer.)
-    for (const frame of page.frames()) {
+    // are off and the browser does not fetch it. (A frame that never loaded a
+    // document, such as <iframe src="javascript:..."> with scripts off, would
+    // never answer.)
+    for (const frame of js ? [] : page.frames()) {
       if (!frame.url().startsWith('file:')) continue;
       const srcs = await settle(frame.evaluate(() => [...document.querySelectorAll('script[src]')].map((s) => s.src)), []);
       for (const src of srcs) result.scripts.push({ url: src, frame: frame.url() });
