@@ -50,12 +50,11 @@ Settings LoadSettings(FileSystem& fs, const std::string& mainDir) {
   return settings;
 }
 
-bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
-                  const Settings& settings) {
+std::optional<std::string> WriteSettings(FileSystem& fs, const std::string& mainDir,
+                                         const Settings& settings) {
   const std::string path = mainDir + kSettingsFileName;
   const auto fail = [&](const FsStatus& status) {
-    desktop.ShowException(WithReason("Unable to write to " + ShownPath(path), status));
-    return false;
+    return WithReason("Unable to write to " + ShownPath(path), status);
   };
   // The keys are merged into the file as it is; a file that is there but cannot be read is left
   // alone rather than replaced by one that lost its other lines.
@@ -77,7 +76,16 @@ bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
   if (const FsStatus written = fs.WriteWholeFile(path, ini.Text()); !written) {
     return fail(written);
   }
-  return true;
+  return std::nullopt;
+}
+
+bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
+                  const Settings& settings) {
+  const std::optional<std::string> failure = WriteSettings(fs, mainDir, settings);
+  if (failure) {
+    desktop.ShowException(*failure);
+  }
+  return !failure;
 }
 
 }  // namespace tarvolin

@@ -1,6 +1,7 @@
 // The settings kept in "Tarvolin.ini" in the program's directory.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -25,7 +26,12 @@ Settings LoadSettings(FileSystem& fs, const std::string& mainDir);
 
 // Writes the four keys to section FILES, WebPaths, KeepFolders and UseTrash when they differ from
 // their defaults or are in the file already, and mainDir to section DIR, keeping every other line
-// of the file. On failure shows "Unable to write to <file>" and returns false; the old file stays.
+// of the file. On failure the old file stays, and the text that tells it is returned: "Unable to
+// write to <file>" with the reason.
+std::optional<std::string> WriteSettings(FileSystem& fs, const std::string& mainDir,
+                                         const Settings& settings);
+
+// WriteSettings, showing a failure in an error box; false then.
 bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
                   const Settings& settings);
 

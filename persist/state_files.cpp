@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "analysis/default_extensions.h"
@@ -24,13 +26,11 @@ constexpr char kPageLinksFile[] = "~REF1.~~~";
 // The saved page text is as large as the page was; pages of a few hundred megabytes must come back.
 constexpr std::uint64_t kMaxStateFileBytes = std::uint64_t{1} << 30;
 
-// The lines of the file, or nothing when it does not exist. False, after the report, when it
-// exists but cannot be read or holds too many lines. A NUL byte ends the text, as it ends a loaded
-// page.
-bool ReadLines(FileSystem& fs, Desktop& desktop, const std::string& path,
-               std::optional<TextLines>& lines) {
+// The lines of the file, or nothing when it does not exist. The failure's text when it exists
+// but cannot be read or holds too many lines. A NUL byte ends the text, as it ends a loaded page.
+StateFailure ReadLines(FileSystem& fs, const std::string& path, std::optional<TextLines>& lines) {
   if (!fs.FileExists(path)) {
-    return true;
+    return std::nullopt;
   }
   std::string contents;
   FsStatus read = fs.ReadWholeFile(path, contents, kMaxStateFileBytes);
@@ -42,34 +42,28 @@ bool ReadLines(FileSystem& fs, Desktop& desktop, const std::string& path,
     }
   }
   if (!read) {
-    desktop.ShowException(WithReason("Cannot open file " + ShownPath(path), read));
-    return false;
+    return WithReason("Cannot open file " + ShownPath(path), read);
   }
-  return true;
+  return std::nullopt;
 }
 
-// Replaces the lines with those of the file when it exists; false when ReadLines fails.
-bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path, TextLines& lines) {
+// Replaces the lines with those of the file when it exists; the failure of ReadLines.
+StateFailure LoadLines(FileSystem& fs, const std::string& path, TextLines& lines) {
   std::optional<TextLines> read;
-  if (!ReadLines(fs, desktop, path, read)) {
-    return false;
-  }
+  StateFailure failure = ReadLines(fs, path, read);
   if (read) {
     lines = std::move(*read);
   }
-  return true;
+  return failure;
 }
 
-bool LoadLines(FileSystem& fs, Desktop& desktop, const std::string& path,
-               std::vector<std::string>& lines) {
+StateFailure LoadLines(FileSystem& fs, const std::string& path, std::vector<std::string>& lines) {
   std::optional<TextLines> read;
-  if (!ReadLines(fs, desktop, path, read)) {
-    return false;
-  }
+  StateFailure failure = ReadLines(fs, path, read);
   if (read) {
     lines = read->Lines();
   }
-  return true;
+  return failure;
 }
 
 // Blank lines go; any other line stays exactly as written, spaces and all.
@@ -93,19 +87,34 @@ std::string ListText(const std::vector<std::string>& lines) {
   return TextLines::Join(lines, true, "\r\n");
 }
 
-bool WriteStateFile(FileSystem& fs, Desktop& desktop, const std::string& path,
-                    const std::string& text) {
-  const FsStatus written = fs.WriteWholeFile(path, text);
-  if (!written) {
-    desktop.ShowException(WithReason("Cannot create file " + ShownPath(path), written));
+StateFailure WriteStateFile(FileSystem& fs, const std::string& path, const std::string& text) {
+  if (const FsStatus written = fs.WriteWholeFile(path, text); !written) {
+    return WithReason("Cannot create file " + ShownPath(path), written);
   }
-  return static_cast<bool>(written);
+  return std::nullopt;
+}
+
+// Runs the steps in their order up to the first that fails; its failure.
+StateFailure FirstFailure(std::span<const std::function<StateFailure()>> steps) {
+  for (const auto& step : steps) {
+    if (StateFailure failure = step()) {
+      return failure;
+    }
+  }
+  return std::nullopt;
+}
+
+// Shows a failure in an error box; whether there was none.
+bool Told(const StateFailure& failure, Desktop& desktop) {
+  if (failure) {
+    desktop.ShowException(*failure);
+  }
+  return !failure;
 }
 
 }  // namespace
 
-bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
-                        const std::string& mainDir) {
+StateFailure ReadWindowState(WindowState& state, FileSystem& fs, const std::string& mainDir) {
   const Settings settings = LoadSettings(fs, mainDir);
   state.lowerCaseNames = settings.lowerCaseNames;
   state.actOnDrop = settings.actOnDrop;
@@ -120,19 +129,26 @@ bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
   state.pageText.Clear();
   state.extensions.Clear();
 
-  if (!LoadLines(fs, desktop, mainDir + kFileInfoFile, state.fileInfo) ||
-      !LoadLines(fs, desktop, mainDir + kFileListFile, state.fileList) ||
-      !LoadLines(fs, desktop, mainDir + kPageTextFile, state.pageText) ||
-      !LoadLines(fs, desktop, mainDir + kExtensionFile, state.extensions)) {
-    return false;
+  // In this order; the first failure ends the restore.
+  const std::function<StateFailure()> lists[] = {
+      [&] { return LoadLines(fs, mainDir + kFileInfoFile, state.fileInfo); },
+      [&] { return LoadLines(fs, mainDir + kFileListFile, state.fileList); },
+      [&] { return LoadLines(fs, mainDir + kPageTextFile, state.pageText); },
+      [&] { return LoadLines(fs, mainDir + kExtensionFile, state.extensions); },
+  };
+  if (StateFailure failure = FirstFailure(lists)) {
+    return failure;
   }
   CleanExtensions(state.extensions);
-  return LoadLines(fs, desktop, mainDir + kLinksFile, state.links) &&
-         LoadLines(fs, desktop, mainDir + kPageLinksFile, state.pageLinks);
+  const std::function<StateFailure()> links[] = {
+      [&] { return LoadLines(fs, mainDir + kLinksFile, state.links); },
+      [&] { return LoadLines(fs, mainDir + kPageLinksFile, state.pageLinks); },
+  };
+  return FirstFailure(links);
 }
 
-bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
-                     const std::string& mainDir) {
+StateFailure WriteWindowState(const WindowState& state, FileSystem& fs,
+                              const std::string& mainDir) {
   Settings settings;
   settings.lowerCaseNames = state.lowerCaseNames;
   settings.actOnDrop = state.actOnDrop;
@@ -141,16 +157,27 @@ bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
   settings.pagePath = state.pagePath;
   settings.webPaths = state.webPaths;
   settings.keepFolders = state.keepFolders;
-  if (!SaveSettings(fs, desktop, mainDir, settings)) {
-    return false;
-  }
   // One text at a time: the page text alone may be hundreds of megabytes.
-  return WriteStateFile(fs, desktop, mainDir + kFileInfoFile, ListText(state.fileInfo)) &&
-         WriteStateFile(fs, desktop, mainDir + kFileListFile, ListText(state.fileList)) &&
-         WriteStateFile(fs, desktop, mainDir + kPageTextFile, state.pageText.Text()) &&
-         WriteStateFile(fs, desktop, mainDir + kExtensionFile, state.extensions.Text()) &&
-         WriteStateFile(fs, desktop, mainDir + kLinksFile, state.links.Text()) &&
-         WriteStateFile(fs, desktop, mainDir + kPageLinksFile, state.pageLinks.Text());
+  const std::function<StateFailure()> steps[] = {
+      [&] { return WriteSettings(fs, mainDir, settings); },
+      [&] { return WriteStateFile(fs, mainDir + kFileInfoFile, ListText(state.fileInfo)); },
+      [&] { return WriteStateFile(fs, mainDir + kFileListFile, ListText(state.fileList)); },
+      [&] { return WriteStateFile(fs, mainDir + kPageTextFile, state.pageText.Text()); },
+      [&] { return WriteStateFile(fs, mainDir + kExtensionFile, state.extensions.Text()); },
+      [&] { return WriteStateFile(fs, mainDir + kLinksFile, state.links.Text()); },
+      [&] { return WriteStateFile(fs, mainDir + kPageLinksFile, state.pageLinks.Text()); },
+  };
+  return FirstFailure(steps);
+}
+
+bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
+                        const std::string& mainDir) {
+  return Told(ReadWindowState(state, fs, mainDir), desktop);
+}
+
+bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
+                     const std::string& mainDir) {
+  return Told(WriteWindowState(state, fs, mainDir), desktop);
 }
 
 }  // namespace tarvolin

@@ -2,6 +2,7 @@
 // file of its own in the program's directory. No Qt here: the window calls these on its state.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "analysis/window_state.h"
@@ -10,17 +11,25 @@
 
 namespace tarvolin {
 
+// How a restore or a save ended: nothing when it went through, or the text of the error box that
+// tells the failure, naming the file and the reason.
+using StateFailure = std::optional<std::string>;
+
 // Start of the window, on a fresh state: the settings into the controls (charset clamped to
 // -1..1, nothing recoded), RecodeEnabled on, the lists from their files, the extension list
-// cleaned and given its 53 defaults when empty. False when a state file could not be read: that
-// was reported ("Cannot open file <file>") and the remaining steps were skipped; the window then
-// does not accept dropped files.
+// cleaned and given its 53 defaults when empty. A state file that cannot be read ends it there
+// ("Cannot open file <file>"), the remaining steps skipped; the window then does not accept
+// dropped files.
+StateFailure ReadWindowState(WindowState& state, FileSystem& fs, const std::string& mainDir);
+
+// Close of the window: the settings, then every list to its file. Stops at the first failure
+// ("Unable to write to <file>" for the settings, "Cannot create file <file>" for a list); the
+// files not yet written keep their old contents.
+StateFailure WriteWindowState(const WindowState& state, FileSystem& fs, const std::string& mainDir);
+
+// ReadWindowState and WriteWindowState, showing a failure in an error box; false then.
 bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
                         const std::string& mainDir);
-
-// Close of the window: the settings, then every list to its file. Stops at the first failure,
-// which is reported ("Unable to write to <file>" for the settings, "Cannot create file <file>"
-// for a list); the files not yet written keep their old contents. False on failure.
 bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
                      const std::string& mainDir);
 

@@ -7,7 +7,6 @@
 #include "persist/state_files.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"
-#include "platform/quiet_desktop.h"
 
 int main(int argc, char** argv) {
   using namespace tarvolin;
@@ -31,6 +30,5 @@ int main(int argc, char** argv) {
   state.extensions.Add(seed);
   state.links.Add(seed + " -> 0");
   PosixFileSystem fs;
-  QuietDesktop desktop;
-  return SaveWindowState(state, fs, desktop, *dir) ? 0 : 1;
+  return WriteWindowState(state, fs, *dir) ? 1 : 0;
 }

@@ -342,6 +342,22 @@ TEST(SaveWindowState, AFailedStateFileStopsTheSave) {
   EXPECT_EQ(Writes(fs).back(), In("~HTML.~~~"));
 }
 
+// The read and the write tell nobody: they return the text the error box shows.
+TEST(WriteWindowState, ReturnsTheFailureItsCallerTells) {
+  FakeFileSystem fs = ProgramDir();
+  fs.AddFile(In("~REF.~~~"), "old\r\n");
+  WindowState state;
+  EXPECT_EQ(WriteWindowState(state, fs, kMainDir), std::nullopt);
+  fs.unwritable.insert(In("~REF.~~~"));
+  EXPECT_EQ(
+      WriteWindowState(state, fs, kMainDir),
+      "Cannot create file " + ShownPath(kMainDir + "~REF.~~~") + "\nReason: permission denied");
+  fs.unwritable.clear();
+  fs.unreadable.insert(In("~REF.~~~"));
+  EXPECT_EQ(ReadWindowState(state, fs, kMainDir),
+            "Cannot open file " + ShownPath(kMainDir + "~REF.~~~") + "\nReason: permission denied");
+}
+
 TEST(RestoreWindowState, AFileThatCannotBeReadEndsTheRestore) {
   enum Failure { kUnreadable, kTooLarge, kTooManyLines };
   for (const Failure failure : {kUnreadable, kTooLarge, kTooManyLines}) {
