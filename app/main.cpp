@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "platform/process_memory.h"
-#include "platform/qt_desktop.h"
+#include "platform/qt/desktop.h"
 #include "platform/settings_folder.h"
 #include "tarvolin_version.h"
 #include "ui/main_window.h"

@@ -1,4 +1,4 @@
-#include "platform/posix_fd.h"
+#include "platform/posix/fd.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/posix_support.h"
+#include "platform/posix/support.h"
 
 namespace tarvolin::posix {
 namespace {

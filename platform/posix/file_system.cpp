@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,11 +11,11 @@
 #include <set>
 #include <utility>
 
-#include "platform/gio_trash.h"
 #include "platform/host_path.h"
-#include "platform/posix_fd.h"
-#include "platform/posix_name_resolver.h"
-#include "platform/posix_support.h"
+#include "platform/posix/fd.h"
+#include "platform/posix/gio_trash.h"
+#include "platform/posix/name_resolver.h"
+#include "platform/posix/support.h"
 
 namespace tarvolin {
 namespace {

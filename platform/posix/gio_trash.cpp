@@ -1,4 +1,4 @@
-#include "platform/gio_trash.h"
+#include "platform/posix/gio_trash.h"
 
 #include <dlfcn.h>
 #include <gio/gio.h>

@@ -1,5 +1,5 @@
 #include "platform/host_file_system.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 
 namespace tarvolin {
 

@@ -1,4 +1,4 @@
-#include "platform/posix_listing_cache.h"
+#include "platform/posix/listing_cache.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,8 +17,8 @@
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
-#include "platform/posix_fd.h"
-#include "platform/posix_support.h"
+#include "platform/posix/fd.h"
+#include "platform/posix/support.h"
 
 namespace tarvolin::posix {
 namespace {

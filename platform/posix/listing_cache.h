@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix_fd.h"
+#include "platform/posix/fd.h"
 
 namespace tarvolin::posix {
 

@@ -1,11 +1,11 @@
-#include "platform/posix_name_resolver.h"
+#include "platform/posix/name_resolver.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "platform/host_path.h"
-#include "platform/posix_support.h"
+#include "platform/posix/support.h"
 
 namespace tarvolin::posix {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/posix_listing_cache.h"
+#include "platform/posix/listing_cache.h"
 
 namespace tarvolin::posix {
 

@@ -1,4 +1,4 @@
-#include "platform/qt_desktop.h"
+#include "platform/qt/desktop.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,5 +1,5 @@
 // windows.h comes before the other Win32 headers.
-#include "platform/windows_api.h"
+#include "platform/windows/api.h"
 
 #include <shellapi.h>
 
@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 
 namespace tarvolin {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/windows_entry.h"
+#include "platform/windows/entry.h"
 
 namespace tarvolin::win {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/windows_support.h"
+#include "platform/windows/support.h"
 
 namespace tarvolin::win {
 

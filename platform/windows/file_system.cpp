@@ -1,14 +1,14 @@
-#include "platform/windows_file_system.h"
+#include "platform/windows/file_system.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-#include "platform/windows_entry.h"
-#include "platform/windows_recycle_bin.h"
-#include "platform/windows_support.h"
-#include "platform/windows_temp_file.h"
-#include "platform/windows_text.h"
+#include "platform/windows/entry.h"
+#include "platform/windows/recycle_bin.h"
+#include "platform/windows/support.h"
+#include "platform/windows/temp_file.h"
+#include "platform/windows/text.h"
 
 namespace tarvolin {
 namespace {

@@ -1,5 +1,5 @@
 #include "platform/host_file_system.h"
-#include "platform/windows_file_system.h"
+#include "platform/windows/file_system.h"
 
 namespace tarvolin {
 

@@ -1,10 +1,10 @@
 // windows.h comes before the other Win32 headers.
-#include "platform/windows_api.h"
+#include "platform/windows/api.h"
 
 #include <shellapi.h>
 
-#include "platform/windows_recycle_bin.h"
-#include "platform/windows_support.h"
+#include "platform/windows/recycle_bin.h"
+#include "platform/windows/support.h"
 
 namespace tarvolin::win {
 namespace {

@@ -3,8 +3,8 @@
 #include <cwchar>
 #include <vector>
 
-#include "platform/windows_api.h"
-#include "platform/windows_text.h"
+#include "platform/windows/api.h"
+#include "platform/windows/text.h"
 
 namespace tarvolin {
 namespace {

@@ -1,5 +1,5 @@
 // windows.h comes before the other Win32 headers.
-#include "platform/windows_api.h"
+#include "platform/windows/api.h"
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "platform/start_file.h"
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 
 namespace tarvolin {
 

@@ -1,8 +1,8 @@
-#include "platform/windows_support.h"
+#include "platform/windows/support.h"
 
 #include <utility>
 
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 
 namespace tarvolin::win {
 namespace {

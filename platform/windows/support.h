@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "platform/windows_api.h"
+#include "platform/windows/api.h"
 
 namespace tarvolin::win {
 

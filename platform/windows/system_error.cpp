@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/windows_support.h"
+#include "platform/windows/support.h"
 
 namespace tarvolin::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/windows_temp_file.h"
+#include "platform/windows/temp_file.h"
 
 #include <atomic>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "platform/windows_support.h"
+#include "platform/windows/support.h"
 
 namespace tarvolin::win {
 

@@ -1,7 +1,7 @@
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 
 #include "platform/code_page.h"
-#include "platform/windows_api.h"
+#include "platform/windows/api.h"
 
 namespace tarvolin::win {
 

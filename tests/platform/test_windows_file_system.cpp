@@ -1,6 +1,6 @@
 // The Windows file system against real folders: under Wine in the cross build, on Windows itself
 // in a native one.
-#include "platform/windows_file_system.h"
+#include "platform/windows/file_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 
 #include "platform/code_page.h"
 #include "platform/fs_status.h"
-#include "platform/windows_support.h"
-#include "platform/windows_text.h"
+#include "platform/windows/support.h"
+#include "platform/windows/text.h"
 
 namespace tarvolin {
 namespace {

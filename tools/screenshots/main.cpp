@@ -19,8 +19,8 @@
 
 #include "platform/desktop.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
-#include "platform/qt_desktop.h"
+#include "platform/posix/file_system.h"
+#include "platform/qt/desktop.h"
 #include "platform/quiet_desktop.h"
 #include "ui/main_window.h"
 
