@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/host_file_system.h"
 
 namespace tarvolin {
 
@@ -17,7 +17,7 @@ namespace tarvolin {
 // removes the temporary files that killed writers left there (SweepStaleTempFiles). Probe tells
 // whether a file can be read without opening it: by the permission bits for a file of the
 // effective user (taken when the object is made), by faccessat for any other.
-class PosixFileSystem : public FileSystem {
+class PosixFileSystem : public HostFileSystem {
  public:
   PosixFileSystem();
   ~PosixFileSystem() override;
@@ -46,9 +46,8 @@ class PosixFileSystem : public FileSystem {
   std::string FolderKey(const std::string& path) override;
   FsStatus TrashFile(const std::string& path) override;
 
-  // The host path a program path names, each component found with letter case ignored as above;
-  // nothing when the program path names no host file.
-  std::optional<std::string> HostPathOf(const std::string& path);
+  // Each component found with letter case ignored as above.
+  std::optional<std::string> HostPathOf(const std::string& path) override;
 
  private:
   struct Impl;

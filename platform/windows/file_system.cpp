@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/host_path.h"
 #include "platform/windows/entry.h"
 #include "platform/windows/recycle_bin.h"
 #include "platform/windows/support.h"
@@ -444,6 +445,10 @@ std::string WindowsFileSystem::FolderKey(const std::string& path) {
 
 FsStatus WindowsFileSystem::TrashFile(const std::string& path) {
   return Impl::Guarded(kOutOfMemory, [&] { return Impl::Trash(path); });
+}
+
+std::optional<std::string> WindowsFileSystem::HostPathOf(const std::string& path) {
+  return Impl::Guarded(std::optional<std::string>(), [&] { return HostPathFromProgram(path); });
 }
 
 }  // namespace tarvolin

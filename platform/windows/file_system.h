@@ -2,9 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/host_file_system.h"
 
 namespace tarvolin {
 
@@ -12,7 +13,7 @@ namespace tarvolin {
 // and the system ignores letter case and expands the wildcards itself. A file is an entry that is
 // not a directory (a link counts as what it points to); a device is never read. Read-only is the
 // attribute. Names the code page cannot spell are not listed. The trash is the Recycle Bin.
-class WindowsFileSystem : public FileSystem {
+class WindowsFileSystem : public HostFileSystem {
  public:
   WindowsFileSystem();
   ~WindowsFileSystem() override;
@@ -36,6 +37,8 @@ class WindowsFileSystem : public FileSystem {
   std::string FolderKey(const std::string& path) override;
   // The Recycle Bin of the file's volume.
   FsStatus TrashFile(const std::string& path) override;
+  // The program path itself: the system finds its names in any letter case.
+  std::optional<std::string> HostPathOf(const std::string& path) override;
 
  private:
   struct Impl;

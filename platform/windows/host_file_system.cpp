@@ -3,7 +3,7 @@
 
 namespace tarvolin {
 
-std::unique_ptr<FileSystem> MakeHostFileSystem() {
+std::unique_ptr<HostFileSystem> MakeHostFileSystem() {
   return std::make_unique<WindowsFileSystem>();
 }
 

@@ -221,6 +221,13 @@ TEST_F(WindowsFileSystemTest, NamesOutsideTheCodePageAreNeverListed) {
   EXPECT_TRUE(files_.FileExists(Program("Ђ.GIF"_w)));
 }
 
+// The system finds a name in any letter case itself: a program path is the host path of its file.
+TEST_F(WindowsFileSystemTest, TheHostPathOfAProgramPathIsThePathItself) {
+  Put("Site/logo.gif", "logo");
+  EXPECT_EQ(files_.HostPathOf(Program("SITE\\LOGO.GIF")), Program("SITE\\LOGO.GIF"));
+  EXPECT_EQ(files_.HostPathOf(""), std::nullopt);
+}
+
 // --- Wildcards ----------------------------------------------------------------------------------
 
 TEST_F(WindowsFileSystemTest, WildcardsAreTheSystemsInTheLastComponent) {
