@@ -9,11 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-// The installed desktop entry, seen from the folder the programs are installed into; the
-// install rules name it. A program that finds it there is an installed one.
-#ifndef TARVOLIN_INSTALLED_MARKER
-#error "TARVOLIN_INSTALLED_MARKER names the desktop entry relative to the installed bin folder"
-#endif
+#include "platform/posix/installed_marker.h"
 
 namespace tarvolin {
 namespace {
@@ -82,7 +78,7 @@ std::optional<std::string> ChooseSettingsFolder(const SettingsFolderFacts& facts
 }
 
 const char* InstalledMarker() {
-  return TARVOLIN_INSTALLED_MARKER;
+  return kInstalledMarker;
 }
 
 SettingsFolderFacts SettingsFolderFactsFor(const std::string& programDir) {
