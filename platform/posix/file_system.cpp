@@ -16,6 +16,7 @@
 #include "platform/posix/gio_trash.h"
 #include "platform/posix/name_resolver.h"
 #include "platform/posix/support.h"
+#include "platform/read_whole_file.h"
 
 namespace tarvolin {
 namespace {
@@ -214,42 +215,20 @@ struct PosixFileSystem::Impl {
     if (const FsStatus opened = OpenRegularFile(*resolved, fd, st); !opened) {
       return opened;
     }
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-      return {FsError::kTooLarge, 0};
-    }
-    // Never more than one byte past the limit, however the file changes while it is read.
-    const std::uint64_t limit = maxBytes == UINT64_MAX ? maxBytes : maxBytes + 1;
-    std::string data;
-    const auto expected =
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size) + 1, limit);
-    posix::ReserveMapped(data, expected);
-    data.resize(expected);
-    std::size_t size = 0;
-    for (;;) {
-      if (size == data.size()) {
-        if (data.size() >= limit) {
-          break;
+    const auto readSome = [&fd](char* into, std::size_t room, std::size_t& got) -> FsStatus {
+      for (;;) {
+        const ssize_t n = ::read(fd.get(), into, room);
+        if (n >= 0) {
+          got = static_cast<std::size_t>(n);
+          return {};
         }
-        data.resize(std::min<std::uint64_t>(std::max<std::size_t>(data.size() * 2, 4096), limit));
-      }
-      const ssize_t n = ::read(fd.get(), data.data() + size, data.size() - size);
-      if (n == 0) {
-        break;
-      }
-      if (n < 0) {
-        if (errno == EINTR) {
-          continue;
+        if (errno != EINTR) {
+          return posix::LastSystemFailure();
         }
-        return posix::LastSystemFailure();
       }
-      size += static_cast<std::size_t>(n);
-    }
-    if (size > maxBytes) {
-      return {FsError::kTooLarge, 0};
-    }
-    data.resize(size);
-    contents = std::move(data);
-    return {};
+    };
+    return ReadWholeFileWith(static_cast<std::uint64_t>(st.st_size), maxBytes, readSome, contents,
+                             posix::ReserveMapped);
   }
 
   // The copy; keep, when given, is asked about an existing destination by its id, and kept tells

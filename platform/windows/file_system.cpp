@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/host_path.h"
+#include "platform/read_whole_file.h"
 #include "platform/windows/entry.h"
 #include "platform/windows/recycle_bin.h"
 #include "platform/windows/support.h"
@@ -118,37 +119,10 @@ struct WindowsFileSystem::Impl {
     if (const FsStatus opened = win::OpenForReading(win::WidePath(path), handle, entry); !opened) {
       return opened;
     }
-    if (entry.Size() > maxBytes) {
-      return {FsError::kTooLarge, 0};
-    }
-    // Never more than one byte past the limit, however the file changes while it is read.
-    const std::uint64_t limit = maxBytes == UINT64_MAX ? maxBytes : maxBytes + 1;
-    std::string data;
-    data.resize(std::min<std::uint64_t>(entry.Size() + 1, limit));
-    std::size_t size = 0;
-    for (;;) {
-      if (size == data.size()) {
-        if (data.size() >= limit) {
-          break;
-        }
-        data.resize(std::min<std::uint64_t>(std::max<std::size_t>(data.size() * 2, 4096), limit));
-      }
-      std::size_t read = 0;
-      if (const FsStatus got = ReadSome(handle.get(), data.data() + size, data.size() - size, read);
-          !got) {
-        return got;
-      }
-      if (read == 0) {
-        break;
-      }
-      size += read;
-    }
-    if (size > maxBytes) {
-      return {FsError::kTooLarge, 0};
-    }
-    data.resize(size);
-    contents = std::move(data);
-    return {};
+    const auto readSome = [&handle](char* into, std::size_t room, std::size_t& got) {
+      return ReadSome(handle.get(), into, room, got);
+    };
+    return ReadWholeFileWith(entry.Size(), maxBytes, readSome, contents);
   }
 
   FsStatus Copy(const std::string& source, const std::string& destination) {
