@@ -1,7 +1,7 @@
 // What every host's file system does alike, against real folders: one suite of typed tests,
 // instantiated by each host's test with its own fixture,
 //
-//   INSTANTIATE_TYPED_TEST_SUITE_P(Host, FileSystemContract, HostFileSystemTest);
+//   INSTANTIATE_TYPED_TEST_SUITE_P(HostFileSystem, FileSystemContract, HostFileSystemTest);
 //
 // The fixture makes a fresh folder for each test and offers, on the host's own calls:
 //   files_                       the host's file system, made for the test

@@ -178,7 +178,7 @@ class PosixFileSystemTest : public ::testing::Test {
   std::string programRoot_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Posix, FileSystemContract, PosixFileSystemTest);
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixFileSystem, FileSystemContract, PosixFileSystemTest);
 
 // --- Letter case --------------------------------------------------------------------------------
 

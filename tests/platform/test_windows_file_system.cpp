@@ -175,7 +175,7 @@ class WindowsFileSystemTest : public ::testing::Test {
   std::string programRoot_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Windows, FileSystemContract, WindowsFileSystemTest);
+INSTANTIATE_TYPED_TEST_SUITE_P(WindowsFileSystem, FileSystemContract, WindowsFileSystemTest);
 
 bool SameTime(const FILETIME& a, const FILETIME& b) {
   return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
