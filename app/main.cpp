@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_file_system.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
 #include "platform/process_memory.h"
-#include "platform/qt_desktop.h"
+#include "platform/qt/desktop.h"
 #include "platform/settings_folder.h"
 #include "tarvolin_version.h"
 #include "ui/main_window.h"
@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  tarvolin::PosixFileSystem fs;
+  const auto fs = tarvolin::MakeHostFileSystem();
   tarvolin::QtDesktop desktop(tarvolin::QtDesktop::DefaultOpener(),
-                              [&fs](const std::string& path) { return fs.HostPathOf(path); });
+                              [&fs](const std::string& path) { return fs->HostPathOf(path); });
   // The window restores its state as it is created and creates the About box, hidden.
-  tarvolin::TForm1 form1(fs, desktop, *mainDir);
+  tarvolin::TForm1 form1(*fs, desktop, *mainDir);
   form1.SetMainDirMaker([host = folder.toStdString()] { return tarvolin::CreateFolder(host); });
   form1.showMaximized();
   LoadPageOfCommandLine(form1);

@@ -11,7 +11,7 @@
 #include "analysis/page_loader.h"
 #include "bench/site_generator.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "platform/quiet_desktop.h"
 
 namespace tarvolin::bench {

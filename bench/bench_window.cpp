@@ -17,7 +17,7 @@
 
 #include "bench/site_generator.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "platform/process_memory.h"
 #include "platform/quiet_desktop.h"
 #include "ui/main_window.h"

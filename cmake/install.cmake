@@ -2,19 +2,11 @@
 # same rules: `cpack --config <build>/CPackConfig.cmake`.
 include(GNUInstallDirs)
 
-set(TARVOLIN_APP_ID org.tarvolin.Tarvolin)
 set(TARVOLIN_MAINTAINER "Tarvolin developers <tarvolin@example.org>")
 set(TARVOLIN_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tarvolin)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
-# An installed program finds its desktop entry at this path from its own folder, and then keeps
-# its settings in the user's configuration folder even where it could write beside itself.
-file(RELATIVE_PATH installed_marker ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_FULL_DATADIR}/applications/${TARVOLIN_APP_ID}.desktop)
-target_compile_definitions(tarvolin_platform_posix PRIVATE
-                           TARVOLIN_INSTALLED_MARKER="${installed_marker}")
 
 # Manual pages and the changelog are installed compressed, without a time stamp inside.
 set(compressed)
@@ -47,6 +39,7 @@ if(TARVOLIN_WINDOW)
   install(TARGETS tarvolin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_BINARY_DIR}/packaging/tarvolin.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # An installed program looks for its desktop entry here (platform/posix/CMakeLists.txt).
   install(FILES ${packaging}/${TARVOLIN_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/${TARVOLIN_APP_ID}.metainfo.xml

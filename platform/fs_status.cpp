@@ -1,72 +1,68 @@
 #include "platform/fs_status.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "platform/system_error.h"
 
 namespace tarvolin {
 namespace {
 
-// The reason's own text, or the more specific one the system's code gives.
-std::string ReasonText(FsError error, int systemError, const char* plain) {
-  std::string specific = detail::SpecificReasonText(error, systemError);
-  return specific.empty() ? plain : specific;
+// A reason's word for machine-read output and its English text.
+struct ReasonNames {
+  FsError error;
+  std::string_view word;
+  const char* text;
+};
+
+// Every reason's names, in the order of FsError; kOther's text stands when the system reported no
+// code, its own words for the code otherwise.
+constexpr ReasonNames kReasonNames[] = {
+    {FsError::kNone, "ok", "no error"},
+    {FsError::kNotFound, "missing", "no such file or folder"},
+    {FsError::kNotAFile, "not-a-file", "not a regular file"},
+    {FsError::kReadOnly, "read-only", "read-only file"},
+    {FsError::kNoPermission, "no-permission", "permission denied"},
+    {FsError::kNoSpace, "no-space", "no space left on device"},
+    {FsError::kSameFile, "same-file", "the same file"},
+    {FsError::kExists, "exists", "the file exists already"},
+    {FsError::kTooLarge, "too-large", "file too large"},
+    {FsError::kNoTrash, "no-trash", "no trash can take the file"},
+    {FsError::kOther, "failed", "failed"},
+};
+
+constexpr bool EachReasonAtItsPlace() {
+  std::size_t index = 0;
+  for (const ReasonNames& names : kReasonNames) {
+    if (static_cast<std::size_t>(names.error) != index++) {
+      return false;
+    }
+  }
+  return index == static_cast<std::size_t>(FsError::kOther) + 1;
+}
+static_assert(EachReasonAtItsPlace(), "kReasonNames holds every FsError once, in its order");
+
+// The names of an error; a value outside the enum counts as kOther.
+const ReasonNames& NamesOf(FsError error) {
+  const auto index = static_cast<std::size_t>(error);
+  return kReasonNames[index < std::size(kReasonNames) ? index
+                                                      : static_cast<std::size_t>(FsError::kOther)];
 }
 
 }  // namespace
 
 std::string_view FsStatusWord(const FsStatus& status) {
-  switch (status.error) {
-    case FsError::kNone:
-      return "ok";
-    case FsError::kNotFound:
-      return "missing";
-    case FsError::kNotAFile:
-      return "not-a-file";
-    case FsError::kReadOnly:
-      return "read-only";
-    case FsError::kNoPermission:
-      return "no-permission";
-    case FsError::kNoSpace:
-      return "no-space";
-    case FsError::kSameFile:
-      return "same-file";
-    case FsError::kExists:
-      return "exists";
-    case FsError::kTooLarge:
-      return "too-large";
-    case FsError::kNoTrash:
-      return "no-trash";
-    case FsError::kOther:
-      break;
-  }
-  return "failed";
+  return NamesOf(status.error).word;
 }
 
 std::string FsStatusText(const FsStatus& status) {
-  switch (status.error) {
-    case FsError::kNone:
-      return "no error";
-    case FsError::kNotFound:
-      return "no such file or folder";
-    case FsError::kNotAFile:
-      return "not a regular file";
-    case FsError::kReadOnly:
-      return ReasonText(status.error, status.systemError, "read-only file");
-    case FsError::kNoPermission:
-      return "permission denied";
-    case FsError::kNoSpace:
-      return ReasonText(status.error, status.systemError, "no space left on device");
-    case FsError::kSameFile:
-      return "the same file";
-    case FsError::kExists:
-      return "the file exists already";
-    case FsError::kTooLarge:
-      return "file too large";
-    case FsError::kNoTrash:
-      return "no trash can take the file";
-    case FsError::kOther:
-      break;
+  const ReasonNames& names = NamesOf(status.error);
+  if (names.error == FsError::kOther) {
+    return status.systemError != 0 ? detail::SystemErrorText(status.systemError) : names.text;
   }
-  return status.systemError != 0 ? detail::SystemErrorText(status.systemError) : "failed";
+  // The more specific text the system's code gives ("read-only file system"), if any.
+  std::string specific = detail::SpecificReasonText(status.error, status.systemError);
+  return specific.empty() ? names.text : specific;
 }
 
 std::string WithReason(std::string message, const FsStatus& status) {

@@ -14,7 +14,7 @@
 
 #include "analysis/page_summary.h"
 #include "platform/host_path.h"
-#include "platform/qt_desktop.h"
+#include "platform/qt/desktop.h"
 
 using namespace Qt::StringLiterals;
 

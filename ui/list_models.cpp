@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/host_path.h"
-#include "platform/qt_desktop.h"
+#include "platform/qt/desktop.h"
 
 namespace tarvolin {
 

@@ -39,7 +39,7 @@
 #include "persist/state_files.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
-#include "platform/qt_desktop.h"
+#include "platform/qt/desktop.h"
 #include "ui/about_box.h"
 #include "ui/background_work.h"
 #include "ui/elided_label.h"

@@ -8,7 +8,7 @@
 #include <climits>
 #include <functional>
 
-#include "platform/qt_desktop.h"
+#include "platform/qt/desktop.h"
 #include "ui/list_models.h"
 
 namespace tarvolin {

@@ -16,7 +16,7 @@
 #include "analysis/page_loader.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "tests/fakes/trash_home.h"
 

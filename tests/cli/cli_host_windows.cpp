@@ -1,4 +1,4 @@
-#include "platform/windows_api.h"
+#include "platform/windows/api.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/fs_status.h"
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 #include "tests/cli/cli_host.h"
 
 namespace tarvolin::clitest {

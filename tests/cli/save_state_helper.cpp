@@ -6,7 +6,7 @@
 
 #include "persist/state_files.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 
 int main(int argc, char** argv) {
   using namespace tarvolin;

@@ -19,7 +19,7 @@
 #include "analysis/file_ref_extractor.h"
 #include "analysis/page_loader.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "platform/quiet_desktop.h"
 #include "tests/fuzz/page_checks.h"
 #include "util/path_parts.h"

@@ -48,6 +48,13 @@ TEST(FsStatus, WordAndTextOfEveryReason) {
   EXPECT_EQ(words.size(), static_cast<std::size_t>(FsError::kOther) + 1) << "one word per reason";
 }
 
+// A value that names no reason is a plain failure, as kOther without a code is.
+TEST(FsStatus, AValueOutsideTheReasonsIsAFailure) {
+  const FsStatus odd{static_cast<FsError>(static_cast<int>(FsError::kOther) + 1), 0};
+  EXPECT_EQ(FsStatusWord(odd), "failed");
+  EXPECT_EQ(FsStatusText(odd), "failed");
+}
+
 TEST(FsStatus, AnErrorTheSystemCannotNameStillGetsAPlainText) {
   const std::string text = FsStatusText({FsError::kOther, 99999});
   EXPECT_NE(text.find("99999"), std::string::npos) << text;

@@ -1,4 +1,7 @@
-#include "platform/posix_file_system.h"
+// The POSIX file system against real folders: the contract of every host's file system
+// (file_system_contract.h), then what only POSIX has: names that differ in letter case alone,
+// links, FIFOs and sockets, the permission bits, the listing cache, the kernel's files.
+#include "platform/posix/file_system.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -28,6 +31,7 @@
 #include "platform/code_page.h"
 #include "platform/fs_status.h"
 #include "platform/host_path.h"
+#include "tests/platform/file_system_contract.h"
 
 namespace tarvolin {
 namespace {
@@ -100,9 +104,11 @@ std::optional<FsStatus> StatusWithoutRoot(const std::function<FsStatus()>& opera
 }
 
 // A fresh directory under /tmp; every path of a test is made from it, on the host (UTF-8, '/')
-// or as the program spells it (Windows-1251, '\').
+// or as the program spells it (Windows-1251, '\'). The fixture of the FileSystem contract too.
 class PosixFileSystemTest : public ::testing::Test {
  protected:
+  static std::vector<std::string> DevicePaths() { return {"\\dev\\null"}; }
+
   void SetUp() override {
     char pattern[] = "/tmp/tarvolin-fs-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -128,7 +134,18 @@ class PosixFileSystemTest : public ::testing::Test {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
   }
 
+  void PutReadOnly(const std::string& rel, const std::string& contents) {
+    Put(rel, contents, 0444);
+  }
+
   void MakeDir(const std::string& rel) { fs::create_directories(Host(rel)); }
+
+  void HardLink(const std::string& existing, const std::string& rel) {
+    ASSERT_EQ(::link(Host(existing).c_str(), Host(rel).c_str()), 0) << rel;
+  }
+
+  // No write permission bit at all, the program's rule.
+  bool IsReadOnly(const std::string& rel) const { return (Stat(rel).st_mode & 0222) == 0; }
 
   std::optional<std::string> Contents(const std::string& rel) const {
     std::ifstream in(Host(rel), std::ios::binary);
@@ -161,36 +178,9 @@ class PosixFileSystemTest : public ::testing::Test {
   std::string programRoot_;
 };
 
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixFileSystem, FileSystemContract, PosixFileSystemTest);
+
 // --- Letter case --------------------------------------------------------------------------------
-
-TEST_F(PosixFileSystemTest, FindsEveryComponentWithLetterCaseIgnored) {
-  Put("Site/Pics/logo.gif", "logo");
-  Put("Site/ёлка.gif", "tree");
-
-  struct Case {
-    std::string path;
-    std::string contents;
-  };
-  const Case cases[] = {
-      {"Site\\Pics\\logo.gif", "logo"},    {"SITE\\PICS\\LOGO.GIF", "logo"},
-      {"site\\pics\\Logo.Gif", "logo"},    {"site\\PICS\\..\\pics\\.\\LOGO.gif", "logo"},
-      {"site\\"_w + "ЁЛКА.GIF"_w, "tree"}, {"SITE\\"_w + "ЁлКа.gif"_w, "tree"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    std::string contents;
-    EXPECT_TRUE(files_.FileExists(Program(c.path)));
-    EXPECT_TRUE(files_.ReadWholeFile(Program(c.path), contents, 100));
-    EXPECT_EQ(contents, c.contents);
-    EXPECT_EQ(files_.FileSize(Program(c.path)), static_cast<std::int64_t>(c.contents.size()));
-  }
-  EXPECT_TRUE(files_.DirectoryExists(Program("SITE\\PICS")));
-  EXPECT_TRUE(files_.DirectoryExists(Program("site\\pics\\")));
-  EXPECT_FALSE(files_.FileExists(Program("site\\pics\\logo.gi")));
-  EXPECT_FALSE(files_.FileExists(Program("site\\logo.gif")));
-  // Only the program's letters change case: 'E' is not 'Ё'.
-  EXPECT_FALSE(files_.FileExists(Program("site\\"_w + "ЕЛКА.GIF"_w)));
-}
 
 TEST_F(PosixFileSystemTest, FirstMatchInHostByteOrderWinsAndTheNameAsWrittenComesFirst) {
   Put("Readme.TXT", "mixed");
@@ -207,15 +197,11 @@ TEST_F(PosixFileSystemTest, FirstMatchInHostByteOrderWinsAndTheNameAsWrittenCome
   Put("Docs/README.txt", "upper");
   EXPECT_THAT(files_.FindFiles(Program("DOCS\\Readme.TXT")), ElementsAre("Readme.TXT"));
   EXPECT_THAT(files_.FindFiles(Program("DOCS\\readme.TXT")), ElementsAre("README.txt"));
-}
 
-TEST_F(PosixFileSystemTest, WritingReplacesAMatchOrKeepsTheSpellingGiven) {
-  Put("Out/logo.gif", "old");
-  ASSERT_TRUE(files_.WriteWholeFile(Program("OUT\\LOGO.GIF"), "new"));
-  ASSERT_TRUE(files_.WriteWholeFile(Program("out\\New.Gif"), "fresh"));
-  EXPECT_THAT(Entries("Out"), ElementsAre("New.Gif", "logo.gif"));
-  EXPECT_EQ(Contents("Out/logo.gif"), "new");
-  EXPECT_EQ(Contents("Out/New.Gif"), "fresh");
+  // A mask names a file only when its first match is one.
+  MakeDir("Docs/0.dir");
+  EXPECT_THAT(files_.FindFiles(Program("DOCS\\*.*")), ElementsAre("README.txt", "Readme.TXT"));
+  EXPECT_FALSE(files_.FileExists(Program("DOCS\\*.*")));  // "0.dir" comes first
 }
 
 TEST_F(PosixFileSystemTest, HostNamesOutsideTheCodePageNeverMatch) {
@@ -247,6 +233,7 @@ TEST_F(PosixFileSystemTest, ProgramPathsWithAColonNameNothing) {
   EXPECT_FALSE(files_.CopyFile(file, Program("copy")));
   EXPECT_FALSE(files_.CopyFile(Program("a:b"), Program("d:x\\copy")));
   EXPECT_FALSE(files_.FileExists(std::string("C:\\") + (programRoot_.c_str() + 1) + "\\a:b"));
+  EXPECT_EQ(files_.CreateDirectory("C:\\x").error, FsError::kNotFound);
   EXPECT_EQ(Contents("a:b"), "x");
   EXPECT_THAT(Entries(), ElementsAre("a:b", "d:x"));
 }
@@ -361,40 +348,6 @@ TEST_F(PosixFileSystemTest, KeepsUpWithItsOwnChanges) {
   EXPECT_THAT(Entries(), ElementsAre("src.txt"));
 }
 
-// --- Wildcards ----------------------------------------------------------------------------------
-
-TEST_F(PosixFileSystemTest, WildcardsMatchTheLastComponentWithLetterCaseIgnored) {
-  Put("Pics/a.gif", "1");
-  Put("Pics/B.GIF", "22");
-  Put("Pics/c.jpg", "333");
-  Put("Pics/ab.gif", "4444");
-  MakeDir("Pics/d.gif");
-  MakeDir("Pics/0.dir");
-
-  struct Case {
-    std::string mask;
-    std::vector<std::string> found;
-    bool exists;
-  };
-  const Case cases[] = {
-      {"pics\\*.gif", {"B.GIF", "a.gif", "ab.gif"}, true},
-      {"PICS\\?.GIF", {"B.GIF", "a.gif"}, true},
-      {"Pics\\A*", {"a.gif", "ab.gif"}, true},
-      {"Pics\\*b*", {"B.GIF", "ab.gif"}, true},
-      {"Pics\\*.*", {"B.GIF", "a.gif", "ab.gif", "c.jpg"}, false},  // "0.dir" comes first
-      {"Pics\\d*", {}, false},                                      // only a directory
-      {"Pics\\x*", {}, false},
-      {"P*\\a.gif", {}, false},  // wildcards elsewhere are plain characters
-      {"pics\\C.JPG", {"c.jpg"}, true},
-      {"pics\\d.gif", {}, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.mask);
-    EXPECT_EQ(files_.FindFiles(Program(c.mask)), c.found);
-    EXPECT_EQ(files_.FileExists(Program(c.mask)), c.exists);
-  }
-}
-
 // --- What is a file -----------------------------------------------------------------------------
 
 TEST_F(PosixFileSystemTest, OnlyRegularFilesCountAndAFifoIsNeverOpened) {
@@ -425,11 +378,9 @@ TEST_F(PosixFileSystemTest, OnlyRegularFilesCountAndAFifoIsNeverOpened) {
       {Program("LINK"), true, false, "ok"},
       {Program("fifo"), false, false, "not-a-file"},
       {Program("FIFO"), false, false, "not-a-file"},
-      {Program("dir"), false, true, "not-a-file"},
       {Program("DirLink"), false, true, "not-a-file"},
       {Program("dangling"), false, false, "missing"},
       {Program("sock"), false, false, "not-a-file"},
-      {"\\dev\\null", false, false, "not-a-file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -446,46 +397,12 @@ TEST_F(PosixFileSystemTest, OnlyRegularFilesCountAndAFifoIsNeverOpened) {
   EXPECT_FALSE(files_.CopyFile(Program("file.txt"), Program("fifo")));
   EXPECT_FALSE(files_.DeleteFile(Program("fifo")));
   EXPECT_FALSE(files_.WriteWholeFile(Program("fifo"), "x"));
-  EXPECT_FALSE(files_.DeleteFile("\\dev\\null"));
   ::close(sock);
   EXPECT_THAT(Entries(),
               ElementsAre("dangling", "dir", "dirlink", "fifo", "file.txt", "link", "sock"));
 }
 
 // --- Reading ------------------------------------------------------------------------------------
-
-TEST_F(PosixFileSystemTest, ReadWholeFileHonoursTheLimit) {
-  const std::string binary("a\0b\r\n\xFF", 6);
-  Put("six", binary);
-  Put("empty", "");
-  Put("readonly", "1234", 0444);
-
-  struct Case {
-    std::string name;
-    std::uint64_t maxBytes;
-    std::string_view result;
-    std::string contents;
-  };
-  const Case cases[] = {
-      {"six", 6, "ok", binary},
-      {"SIX", 100, "ok", binary},
-      {"six", 5, "too-large", "left over"},
-      {"six", 0, "too-large", "left over"},
-      {"empty", 0, "ok", ""},
-      {"readonly", 4, "ok", "1234"},
-      {"six", UINT64_MAX, "ok", binary},
-      {"missing", 100, "missing", "left over"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name + " max " + std::to_string(c.maxBytes));
-    std::string contents = "left over";
-    EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(Program(c.name), contents, c.maxBytes)), c.result);
-    EXPECT_EQ(contents, c.contents);
-  }
-  EXPECT_EQ(files_.FileSize(Program("readonly")), 4);
-  EXPECT_EQ(files_.FileSize(Program("empty")), 0);
-  EXPECT_EQ(files_.FileSize(Program("missing")), -1);
-}
 
 // The kernel's files report size 0 and then deliver more: the limit holds for what is read, not
 // for what stat said.
@@ -503,130 +420,102 @@ TEST_F(PosixFileSystemTest, ReadWholeFileStopsAtTheLimitWhenTheFileIsLargerThanI
 
 // --- Deleting -----------------------------------------------------------------------------------
 
-TEST_F(PosixFileSystemTest, DeleteRemovesOnlyFilesThatAreNotReadOnly) {
-  Put("plain.txt", "1");
-  Put("Upper.TXT", "2");
-  Put("readonly.txt", "3", 0444);
+TEST_F(PosixFileSystemTest, DeletingALinkLeavesItsTarget) {
   Put("target.txt", "4");
-  MakeDir("dir");
   ASSERT_EQ(::symlink("target.txt", Host("link").c_str()), 0);
+  EXPECT_TRUE(files_.DeleteFile(Program("LINK")));
+  EXPECT_THAT(Entries(), ElementsAre("target.txt"));
+  EXPECT_EQ(Contents("target.txt"), "4");
+}
 
-  EXPECT_TRUE(files_.DeleteFile(Program("plain.txt")));
-  EXPECT_TRUE(files_.DeleteFile(Program("upper.txt")));
-  EXPECT_TRUE(files_.DeleteFile(Program("LINK")));  // the link goes, its target stays
-  EXPECT_FALSE(files_.DeleteFile(Program("readonly.txt")));
-  EXPECT_FALSE(files_.DeleteFile(Program("dir")));
-  EXPECT_FALSE(files_.DeleteFile(Program("missing.txt")));
-  EXPECT_FALSE(files_.DeleteFile(Program("plain.txt")));
-  EXPECT_THAT(Entries(), ElementsAre("dir", "readonly.txt", "target.txt"));
+// --- Folders ------------------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, ALinkToAFolderIsNotRemovedAsTheFolder) {
+  MakeDir("Site/empty");
+  fs::create_directory_symlink(Host("Site/empty"), Host("Site/link"));
+  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\link")));  // a link, not the folder
+  EXPECT_THAT(Entries("Site"), ElementsAre("empty", "link"));
+  EXPECT_TRUE(files_.RemoveEmptyDirectory(Program("Site\\Empty")));
+  EXPECT_THAT(Entries("Site"), ElementsAre("link"));
+}
+
+// ".." after a folder link leads where the link points, as the system resolves it, and after a
+// missing folder nowhere.
+TEST_F(PosixFileSystemTest, FolderKeysFollowLinksAsTheSystemDoes) {
+  MakeDir("site");
+  MakeDir("elsewhere/deep");
+  ASSERT_EQ(::symlink("site", Host("alias").c_str()), 0);
+  ASSERT_EQ(::symlink("../elsewhere/deep", Host("site/linked").c_str()), 0);
+  const std::string site = files_.FolderKey(Program("site"));
+  ASSERT_FALSE(site.empty());
+  for (const char* spelling : {"alias", "ALIAS\\"}) {
+    EXPECT_EQ(files_.FolderKey(Program(spelling)), site) << spelling;
+  }
+  for (const char* other : {"site\\linked", "site\\LINKED\\.."}) {
+    const std::string key = files_.FolderKey(Program(other));
+    EXPECT_FALSE(key.empty()) << other;
+    EXPECT_FALSE(key.starts_with(site)) << other << " " << key;
+  }
+  EXPECT_EQ(files_.FolderKey(Program("site\\linked\\..")), files_.FolderKey(Program("elsewhere")));
+  EXPECT_EQ(files_.FolderKey(Program("site\\missing\\..")), "");
+}
+
+// Directories are told apart by identity: a sibling that differs in letter case only is another
+// one, and a link or ".." leads to the one it names.
+TEST_F(PosixFileSystemTest, FoldersThatDifferInLetterCaseAloneAreTwo) {
+  MakeDir("site");
+  MakeDir("Site");
+  ASSERT_EQ(::symlink("site", Host("alias").c_str()), 0);
+  const std::string site = files_.DirectoryId(Program("site"));
+  ASSERT_FALSE(site.empty());
+  for (const char* same : {"alias", "ALIAS\\", "Site\\..\\site"}) {
+    EXPECT_EQ(files_.DirectoryId(Program(same)), site) << same;
+  }
+  EXPECT_NE(files_.DirectoryId(Program("Site")), site);
+  EXPECT_NE(files_.DirectoryId(Program("Site")), "");
+  // A spelling that names neither as written names the first in byte order.
+  EXPECT_EQ(files_.DirectoryId(Program("SITE")), files_.DirectoryId(Program("Site")));
+  EXPECT_EQ(files_.DirectoryId(Program("c:site")), "");
 }
 
 // --- Writing whole files ------------------------------------------------------------------------
 
-TEST_F(PosixFileSystemTest, CreatesFoldersOneAtATimeAndFindsThemAtOnce) {
-  MakeDir("Site");
-  EXPECT_FALSE(files_.DirectoryExists(Program("Site\\Page_files")));
-  EXPECT_FALSE(files_.FileExists(Program("site\\page_files\\a.png")));  // listed, cached
-  EXPECT_TRUE(files_.CreateDirectory(Program("site\\Page_files")));
-  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files"));  // the folder found, the name given
-  EXPECT_TRUE(files_.WriteWholeFile(Program("SITE\\page_files\\a.png"), "png"));
-  EXPECT_EQ(Contents("Site/Page_files/a.png"), "png");
-  EXPECT_TRUE(files_.CreateDirectory(Program("Site\\Кот"_w)));
-  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files", "Кот"));
-
-  const std::pair<std::string, FsError> refused[] = {
-      {"site\\PAGE_FILES", FsError::kExists},         // a folder of that name, any case
-      {"Site\\Page_files\\a.png", FsError::kExists},  // a file of that name
-      {"Site\\missing\\sub", FsError::kNotFound},     // no parent
-      {"Site\\Page_files\\a.png\\sub", FsError::kNotFound},
-  };
-  for (const auto& [rel, error] : refused) {
-    EXPECT_EQ(files_.CreateDirectory(Program(rel)).error, error) << rel;
-  }
-  EXPECT_EQ(files_.CreateDirectory("C:\\x").error, FsError::kNotFound);
-}
-
-TEST_F(PosixFileSystemTest, RemovesOnlyEmptyFolders) {
-  Put("Site/Page_files/a.png", "png");
-  MakeDir("Site/empty");
-  fs::create_directory_symlink(Host("Site/empty"), Host("Site/link"));
-  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\Page_files")));
-  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\Page_files\\a.png")));
-  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\link")));  // a link, not the folder
-  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\gone")));
-  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files", "empty", "link"));
-
-  EXPECT_TRUE(files_.DeleteFile(Program("Site\\page_files\\a.png")));
-  EXPECT_TRUE(files_.RemoveEmptyDirectory(Program("SITE\\PAGE_FILES")));
-  EXPECT_TRUE(files_.RemoveEmptyDirectory(Program("Site\\Empty")));
-  EXPECT_THAT(Entries("Site"), ElementsAre("link"));
-  EXPECT_FALSE(files_.DirectoryExists(Program("Site\\Page_files")));
-  EXPECT_TRUE(files_.CreateDirectory(Program("Site\\Page_files")));  // and back again
-  EXPECT_TRUE(files_.DirectoryExists(Program("Site\\Page_files")));
-}
-
-TEST_F(PosixFileSystemTest, WriteWholeFileReplacesTheFileAsAWhole) {
+TEST_F(PosixFileSystemTest, AWrittenFileKeepsItsModeAndANewOneFollowsTheUmask) {
   Put("settings.ini", "old settings that are longer", 0600);
   ASSERT_TRUE(files_.WriteWholeFile(Program("Settings.INI"), "new"));
-  EXPECT_EQ(Contents("settings.ini"), "new");
   EXPECT_EQ(Stat("settings.ini").st_mode & 07777, 0600u);
 
   const mode_t saved = ::umask(027);
   const FsStatus written = files_.WriteWholeFile(Program("fresh.ini"), std::string("a\0b", 3));
   ::umask(saved);
   ASSERT_TRUE(written);
-  EXPECT_EQ(Contents("fresh.ini"), std::string("a\0b", 3));
   EXPECT_EQ(Stat("fresh.ini").st_mode & 07777, 0640u);
-  ASSERT_TRUE(files_.WriteWholeFile(Program("fresh.ini"), ""));
-  EXPECT_EQ(Contents("fresh.ini"), "");
-  EXPECT_THAT(Entries(), ElementsAre("fresh.ini", "settings.ini"));
 }
 
-TEST_F(PosixFileSystemTest, WriteWholeFileFailureLeavesTheOldFile) {
-  Put("readonly.ini", "kept", 0444);
+// A write that fails half way (here: the file size limit) leaves the old file whole.
+TEST_F(PosixFileSystemTest, AWriteStoppedHalfWayLeavesTheOldFile) {
   Put("big.ini", "old");
-  MakeDir("dir");
-  EXPECT_FALSE(files_.WriteWholeFile(Program("readonly.ini"), "new"));
-  EXPECT_FALSE(files_.WriteWholeFile(Program("missing\\a.ini"), "new"));
-  EXPECT_FALSE(files_.WriteWholeFile(Program("big.ini\\a.ini"), "new"));
-  EXPECT_FALSE(files_.WriteWholeFile(Program("dir"), "new"));
-
-  // A write that fails half way (here: the file size limit) leaves the old file whole.
   const std::string large(1 << 16, 'x');
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const FsStatus written = files_.WriteWholeFile(Program("big.ini"), large);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(written);
-
-  EXPECT_EQ(Contents("readonly.ini"), "kept");
+  EXPECT_FALSE(
+      WithSmallFileSizeLimit([&] { return files_.WriteWholeFile(Program("big.ini"), large); }));
   EXPECT_EQ(Contents("big.ini"), "old");
-  EXPECT_THAT(Entries(), ElementsAre("big.ini", "dir", "readonly.ini"));
-  EXPECT_THAT(Entries("dir"), IsEmpty());
+  EXPECT_THAT(Entries(), ElementsAre("big.ini"));
 }
 
 // --- Copying ------------------------------------------------------------------------------------
 
-TEST_F(PosixFileSystemTest, CopyReplacesTheDestinationAndKeepsTimesAndPermissions) {
+TEST_F(PosixFileSystemTest, CopyKeepsTimesAndPermissions) {
   Put("site/logo.gif", "new picture", 0640);
   Put("out/LOGO.gif", "an older and longer picture");
   const timespec times[2] = {{1'100'000'000, 987'654'321}, {1'000'000'000, 123'456'789}};
   ASSERT_EQ(::utimensat(AT_FDCWD, Host("site/logo.gif").c_str(), times, 0), 0);
 
   ASSERT_TRUE(files_.CopyFile(Program("Site\\Logo.gif"), Program("OUT\\logo.GIF")));
-  const struct stat copy = Stat("out/LOGO.gif");  // before reading it moves the access time
-  EXPECT_THAT(Entries("out"), ElementsAre("LOGO.gif"));
-  EXPECT_EQ(Contents("out/LOGO.gif"), "new picture");
+  const struct stat copy = Stat("out/LOGO.gif");
   EXPECT_EQ(copy.st_mtim.tv_sec, times[1].tv_sec);
   EXPECT_EQ(copy.st_mtim.tv_nsec, times[1].tv_nsec);
   EXPECT_EQ(copy.st_atim.tv_sec, times[0].tv_sec);
   EXPECT_EQ(copy.st_mode & 07777, 0640u);
-  EXPECT_EQ(Contents("site/logo.gif"), "new picture");
 
   // A new file is written another way (unnamed, then linked): it keeps the same.
   ASSERT_TRUE(files_.CopyFile(Program("site\\logo.gif"), Program("out\\Second.Gif")));
@@ -635,102 +524,38 @@ TEST_F(PosixFileSystemTest, CopyReplacesTheDestinationAndKeepsTimesAndPermission
   EXPECT_EQ(Contents("out/Second.Gif"), "new picture");
   EXPECT_EQ(second.st_mtim.tv_nsec, times[1].tv_nsec);
   EXPECT_EQ(second.st_mode & 07777, 0640u);
-}
 
-TEST_F(PosixFileSystemTest, CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater) {
+  // A read-only source, and its copy, keep exactly their bits.
   Put("ro.txt", "read only", 0444);
-  Put("other.txt", "other");
   ASSERT_TRUE(files_.CopyFile(Program("ro.txt"), Program("copy.txt")));
-  EXPECT_EQ(Contents("copy.txt"), "read only");
   EXPECT_EQ(Stat("copy.txt").st_mode & 0777, 0444u);
   EXPECT_EQ(Stat("ro.txt").st_mode & 0777, 0444u);
-  EXPECT_EQ(Contents("ro.txt"), "read only");
-
-  EXPECT_FALSE(files_.CopyFile(Program("other.txt"), Program("COPY.TXT")));
-  EXPECT_EQ(Contents("copy.txt"), "read only");
-  EXPECT_THAT(Entries(), ElementsAre("copy.txt", "other.txt", "ro.txt"));
 }
 
-TEST_F(PosixFileSystemTest, CopyOntoTheSameFileIsRefusedWhateverTheSpelling) {
+TEST_F(PosixFileSystemTest, CopyOntoTheSameFileThroughALinkIsRefused) {
   Put("site/a.txt", "source");
-  MakeDir("site/sub");
   ASSERT_EQ(::symlink("a.txt", Host("site/soft.txt").c_str()), 0);
-  ASSERT_EQ(::link(Host("site/a.txt").c_str(), Host("site/hard.txt").c_str()), 0);
   ASSERT_EQ(::symlink("site", Host("alias").c_str()), 0);
 
   const std::string source = Program("site\\a.txt");
-  const std::string destinations[] = {
-      Program("site\\a.txt"),    Program("SITE\\A.TXT"),    Program("site\\sub\\..\\a.txt"),
-      Program("site\\.\\A.txt"), Program("site\\soft.txt"), Program("site\\hard.txt"),
-      Program("ALIAS\\a.txt"),
-  };
-  for (const auto& destination : destinations) {
+  for (const std::string& destination : {Program("site\\soft.txt"), Program("ALIAS\\a.txt")}) {
     SCOPED_TRACE(destination);
     EXPECT_FALSE(files_.CopyFile(source, destination));
     EXPECT_FALSE(files_.CopyFile(destination, source));
   }
   EXPECT_EQ(Contents("site/a.txt"), "source");
-  EXPECT_THAT(Entries("site"), ElementsAre("a.txt", "hard.txt", "soft.txt", "sub"));
-  EXPECT_THAT(Entries("site/sub"), IsEmpty());
+  EXPECT_THAT(Entries("site"), ElementsAre("a.txt", "soft.txt"));
 }
 
-// Every spelling of a folder has one key, and only the folders below it have keys that begin with
-// it: ".." after a folder link leads where the link points, as the system resolves it.
-TEST_F(PosixFileSystemTest, FolderKeysResolveEverySpelling) {
-  MakeDir("site/pics");
-  MakeDir("site2");
-  MakeDir("elsewhere/deep");
-  Put("site/a.txt", "a");
-  ASSERT_EQ(::symlink("site", Host("alias").c_str()), 0);
-  ASSERT_EQ(::symlink("../elsewhere/deep", Host("site/linked").c_str()), 0);
-  const std::string site = files_.FolderKey(Program("site"));
-  ASSERT_FALSE(site.empty());
-  for (const char* spelling :
-       {"site\\", "SITE", "site\\pics\\..", "site\\.\\", "alias", "ALIAS\\"}) {
-    EXPECT_EQ(files_.FolderKey(Program(spelling)), site) << spelling;
+// A directory where even root cannot create a file.
+TEST_F(PosixFileSystemTest, ACopyIntoAKernelFolderFails) {
+  if (!fs::is_directory("/proc/self")) {
+    GTEST_SKIP() << "no /proc";
   }
-  const std::string pics = files_.FolderKey(Program("Site\\PICS\\"));
-  EXPECT_TRUE(pics.starts_with(site) && pics != site) << pics;
-  for (const char* other : {"site2", "elsewhere", "site\\linked", "site\\LINKED\\..", "site\\.."}) {
-    const std::string key = files_.FolderKey(Program(other));
-    EXPECT_FALSE(key.empty()) << other;
-    EXPECT_FALSE(key.starts_with(site)) << other << " " << key;
-  }
-  EXPECT_EQ(files_.FolderKey(Program("site\\linked\\..")), files_.FolderKey(Program("elsewhere")));
-  for (const char* none : {"missing", "site\\a.txt", "site\\missing\\.."}) {
-    EXPECT_EQ(files_.FolderKey(Program(none)), "") << none;
-  }
-}
-
-TEST_F(PosixFileSystemTest, FailedCopyChangesNothing) {
   Put("src.txt", "source");
-  Put("dst/ro.txt", "read only", 0444);
-  Put("dst/plain.txt", "plain");
-  MakeDir("dst/dir");
-
-  const std::string cases[][2] = {
-      {"missing.txt", "dst\\new.txt"},         // no source
-      {"dst", "dst\\new.txt"},                 // source is a directory
-      {"src.txt", "dst\\dir"},                 // destination is a directory
-      {"src.txt", "dst\\RO.TXT"},              // destination is read-only
-      {"src.txt", "nowhere\\new.txt"},         // destination directory is missing
-      {"src.txt", "dst\\plain.txt\\new.txt"},  // destination directory is a file
-      {"src.txt", "dst\\"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c[0] + " -> " + c[1]);
-    EXPECT_FALSE(files_.CopyFile(Program(c[0]), Program(c[1])));
-  }
-  // A directory where even root cannot create a file.
-  if (fs::is_directory("/proc/self")) {
-    EXPECT_FALSE(files_.CopyFile(Program("src.txt"), "\\proc\\self\\copy.txt"));
-  }
+  EXPECT_FALSE(files_.CopyFile(Program("src.txt"), "\\proc\\self\\copy.txt"));
   EXPECT_EQ(Contents("src.txt"), "source");
-  EXPECT_EQ(Contents("dst/ro.txt"), "read only");
-  EXPECT_EQ(Contents("dst/plain.txt"), "plain");
-  EXPECT_THAT(Entries(), ElementsAre("dst", "src.txt"));
-  EXPECT_THAT(Entries("dst"), ElementsAre("dir", "plain.txt", "ro.txt"));
-  EXPECT_THAT(Entries("dst/dir"), IsEmpty());
+  EXPECT_THAT(Entries(), ElementsAre("src.txt"));
 }
 
 TEST_F(PosixFileSystemTest, CopyThatFailsWhileWritingLeavesTheDestination) {
@@ -752,15 +577,9 @@ TEST_F(PosixFileSystemTest, CopyThatFailsWhileWritingLeavesTheDestination) {
   EXPECT_THAT(Entries(), ElementsAre("big.bin", "dst.bin"));
 }
 
-TEST_F(PosixFileSystemTest, CopiesLargeFilesExactlyAlsoToAnotherFileSystem) {
-  std::string data(3 * (1 << 20) + 12345, '\0');
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    data[i] = static_cast<char>((i * 2654435761u) >> 13);
-  }
+TEST_F(PosixFileSystemTest, CopiesLargeFilesExactlyToAnotherFileSystem) {
+  const std::string data = PatternedBytes(3 * (1 << 20) + 12345);
   Put("large.bin", data);
-  ASSERT_TRUE(files_.CopyFile(Program("large.bin"), Program("LARGE.copy")));
-  EXPECT_TRUE(Contents("LARGE.copy") == data);
-
   // tmpfs and /tmp differ in this sandbox; where they do, the kernel refuses copy_file_range.
   struct stat shm {};
   if (::stat("/dev/shm", &shm) != 0 || shm.st_dev == Stat("large.bin").st_dev) {
@@ -818,30 +637,6 @@ TEST_F(PosixFileSystemTest, StaleTemporaryFilesGoWhenTheFolderIsWritten) {
       Entries("out"),
       ElementsAre(".~tarvolin-0123", ".~tarvolin-0123456789ABCDEF", ".~tarvolin-1111111111111111",
                   ".~tarvolin-2222222222222222", "copy.txt", "notes.txt", "settings.ini"));
-}
-
-// Directories are told apart by identity: every spelling of one shares its key, a sibling that
-// differs in letter case only is another one.
-TEST_F(PosixFileSystemTest, DirectoryIdentityAndSyncs) {
-  MakeDir("site/pics");
-  MakeDir("Site");
-  Put("site/a.txt", "a");
-  ASSERT_EQ(::symlink("site", Host("alias").c_str()), 0);
-  const std::string site = files_.DirectoryId(Program("site"));
-  ASSERT_FALSE(site.empty());
-  for (const char* same : {"site\\", "alias", "ALIAS\\", "site\\pics\\..", "Site\\..\\site"}) {
-    EXPECT_EQ(files_.DirectoryId(Program(same)), site) << same;
-  }
-  EXPECT_NE(files_.DirectoryId(Program("Site")), site);
-  EXPECT_NE(files_.DirectoryId(Program("Site")), "");
-  // A spelling that names neither as written names the first in byte order.
-  EXPECT_EQ(files_.DirectoryId(Program("SITE")), files_.DirectoryId(Program("Site")));
-  for (const char* none : {"site\\a.txt", "missing", "c:site"}) {
-    EXPECT_EQ(files_.DirectoryId(Program(none)), "") << none;
-  }
-  EXPECT_TRUE(files_.MakeDurable(Program("SITE\\")));
-  EXPECT_EQ(FsStatusWord(files_.MakeDurable(Program("missing"))), "missing"sv);
-  EXPECT_EQ(FsStatusWord(files_.MakeDurable(Program("site\\a.txt"))), "missing"sv);
 }
 
 // --- Reasons of failures -------------------------------------------------------------------------

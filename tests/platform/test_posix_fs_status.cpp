@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/fs_status.h"
-#include "platform/posix_support.h"
+#include "platform/posix/support.h"
 
 namespace tarvolin {
 namespace {

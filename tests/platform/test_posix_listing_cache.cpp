@@ -1,4 +1,4 @@
-#include "platform/posix_listing_cache.h"
+#include "platform/posix/listing_cache.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

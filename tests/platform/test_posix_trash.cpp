@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "tests/fakes/trash_home.h"
 
 namespace tarvolin {

@@ -6,8 +6,8 @@
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/start_file.h"
-#include "platform/windows_support.h"
-#include "platform/windows_text.h"
+#include "platform/windows/support.h"
+#include "platform/windows/text.h"
 
 namespace tarvolin {
 namespace {

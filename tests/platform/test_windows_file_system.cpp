@@ -1,6 +1,8 @@
-// The Windows file system against real folders: under Wine in the cross build, on Windows itself
-// in a native one.
-#include "platform/windows_file_system.h"
+// The Windows file system against real folders, under Wine in the cross build, on Windows itself
+// in a native one: the contract of every host's file system (file_system_contract.h), then what
+// only Windows has: '/' in paths, the system's letter case, short names, files in use, long
+// paths, the Recycle Bin.
+#include "platform/windows/file_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +16,9 @@
 
 #include "platform/code_page.h"
 #include "platform/fs_status.h"
-#include "platform/windows_support.h"
-#include "platform/windows_text.h"
+#include "platform/windows/support.h"
+#include "platform/windows/text.h"
+#include "tests/platform/file_system_contract.h"
 
 namespace tarvolin {
 namespace {
@@ -32,9 +35,12 @@ std::wstring Wide(std::string_view utf8) {
 }
 
 // A fresh folder in the user's temporary folder; every path of a test is made from it, on the
-// host (UTF-8 with '/', made wide) or as the program spells it (Windows-1251, '\').
+// host (UTF-8 with '/', made wide) or as the program spells it (Windows-1251, '\'). The fixture of
+// the FileSystem contract too.
 class WindowsFileSystemTest : public ::testing::Test {
  protected:
+  static std::vector<std::string> DevicePaths() { return {"NUL", "\\\\.\\NUL"}; }
+
   void SetUp() override {
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
@@ -112,6 +118,14 @@ class WindowsFileSystemTest : public ::testing::Test {
     }
   }
 
+  void PutReadOnly(std::string_view rel, const std::string& contents) { Put(rel, contents, true); }
+
+  void HardLink(std::string_view existing, std::string_view rel) {
+    ASSERT_NE(::CreateHardLinkW(Host(rel).c_str(), Host(existing).c_str(), nullptr), 0) << rel;
+  }
+
+  bool IsReadOnly(std::string_view rel) const { return win::IsReadOnly(Attributes(rel)); }
+
   std::optional<std::string> Contents(std::string_view rel) const {
     const HANDLE file = ::CreateFileW(Host(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, 0, nullptr);
@@ -161,139 +175,50 @@ class WindowsFileSystemTest : public ::testing::Test {
   std::string programRoot_;
 };
 
+INSTANTIATE_TYPED_TEST_SUITE_P(WindowsFileSystem, FileSystemContract, WindowsFileSystemTest);
+
 bool SameTime(const FILETIME& a, const FILETIME& b) {
   return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
 }
 
-// --- Letter case and the code page --------------------------------------------------------------
+// --- Paths --------------------------------------------------------------------------------------
 
-TEST_F(WindowsFileSystemTest, FindsEveryComponentWithLetterCaseIgnored) {
+// The system takes '/' for '\', in every call.
+TEST_F(WindowsFileSystemTest, ForwardSlashesSeparateFoldersToo) {
   Put("Site/Pics/logo.gif", "logo");
-  Put("Site/ёлка.gif", "tree");
+  Put("site/a.txt", "source");
+  std::string contents;
+  EXPECT_TRUE(files_.FileExists(Program("site/pics/logo.gif")));
+  EXPECT_TRUE(files_.ReadWholeFile(Program("site/pics/logo.gif"), contents, 100));
+  EXPECT_EQ(contents, "logo");
+  EXPECT_EQ(files_.FileSize(Program("site/pics/logo.gif")), 4);
+  EXPECT_EQ(files_.DirectoryId(Program("site/")), files_.DirectoryId(Program("site")));
+  EXPECT_FALSE(files_.DirectoryId(Program("site/")).empty());
 
-  struct Case {
-    std::string path;
-    std::string contents;
-  };
-  const Case cases[] = {
-      {"Site\\Pics\\logo.gif", "logo"},    {"SITE\\PICS\\LOGO.GIF", "logo"},
-      {"site\\pics\\Logo.Gif", "logo"},    {"site\\PICS\\..\\pics\\.\\LOGO.gif", "logo"},
-      {"site\\"_w + "ЁЛКА.GIF"_w, "tree"}, {"SITE\\"_w + "ЁлКа.gif"_w, "tree"},
-      {"site/pics/logo.gif", "logo"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    std::string contents;
-    EXPECT_TRUE(files_.FileExists(Program(c.path)));
-    EXPECT_TRUE(files_.ReadWholeFile(Program(c.path), contents, 100));
-    EXPECT_EQ(contents, c.contents);
-    EXPECT_EQ(files_.FileSize(Program(c.path)), static_cast<std::int64_t>(c.contents.size()));
-  }
-  EXPECT_THAT(files_.FindFiles(Program("SITE\\"_w + "ЁЛКА.GIF"_w)), ElementsAre("ёлка.gif"_w));
-  EXPECT_TRUE(files_.DirectoryExists(Program("SITE\\PICS")));
-  EXPECT_TRUE(files_.DirectoryExists(Program("site\\pics\\")));
-  EXPECT_FALSE(files_.FileExists(Program("site\\pics\\logo.gi")));
-  EXPECT_FALSE(files_.FileExists(Program("site\\logo.gif")));
-  EXPECT_FALSE(files_.FileExists(Program("site\\"_w + "ЕЛКА.GIF"_w)));  // 'Е' is not 'Ё'
+  const std::string source = Program("site\\a.txt");
+  const std::string slashed = Program("site/a.txt");
+  EXPECT_EQ(FsStatusWord(files_.CopyFile(source, slashed)), "same-file"sv);
+  EXPECT_EQ(FsStatusWord(files_.CopyFile(slashed, source)), "same-file"sv);
+  EXPECT_EQ(files_.FileId(slashed), files_.FileId(source));
+  EXPECT_FALSE(files_.FileId(slashed).empty());
+  EXPECT_EQ(Contents("site/a.txt"), "source");
 }
 
-TEST_F(WindowsFileSystemTest, WritingReplacesTheFileUnderTheNameItHas) {
-  Put("Out/logo.gif", "old");
-  Put("Out/pic.gif", "old picture");
-  Put("src.gif", "new picture");
-  ASSERT_TRUE(files_.WriteWholeFile(Program("OUT\\LOGO.GIF"), "new"));
-  ASSERT_TRUE(files_.CopyFile(Program("SRC.GIF"), Program("out\\PIC.GIF")));
-  ASSERT_TRUE(files_.WriteWholeFile(Program("out\\New.Gif"), "fresh"));
-  EXPECT_THAT(Entries("Out"), ElementsAre("New.Gif", "logo.gif", "pic.gif"));
-  EXPECT_EQ(Contents("Out/logo.gif"), "new");
-  EXPECT_EQ(Contents("Out/pic.gif"), "new picture");
-  EXPECT_EQ(Contents("Out/New.Gif"), "fresh");
+// The system finds a name in any letter case itself: a program path is the host path of its file.
+TEST_F(WindowsFileSystemTest, TheHostPathOfAProgramPathIsThePathItself) {
+  Put("Site/logo.gif", "logo");
+  EXPECT_EQ(files_.HostPathOf(Program("SITE\\LOGO.GIF")), Program("SITE\\LOGO.GIF"));
+  EXPECT_EQ(files_.HostPathOf(""), std::nullopt);
 }
 
-TEST_F(WindowsFileSystemTest, NamesOutsideTheCodePageAreNeverListed) {
-  Put("ä.gif", "U+00E4 has no Windows-1251 byte");
-  Put("日本.gif", "nor have these");
-  Put("ё.gif", "ok");
-  Put("ђ.gif", "ok too");
-  MakeDir("б");
-  EXPECT_THAT(files_.FindFiles(Program("*.GIF")), ElementsAre("ё.gif"_w, "ђ.gif"_w));
-  EXPECT_THAT(files_.FindFiles(Program("*")), ElementsAre("ё.gif"_w, "ђ.gif"_w));
+// The system's letter case knows every letter of the code page: 'Ђ' is 'ђ' too.
+TEST_F(WindowsFileSystemTest, LetterCaseIsTheSystemsForEveryLetter) {
+  Put("ђ.gif", "ok");
   EXPECT_TRUE(files_.FileExists(Program("Ђ.GIF"_w)));
-}
-
-// --- Wildcards ----------------------------------------------------------------------------------
-
-TEST_F(WindowsFileSystemTest, WildcardsAreTheSystemsInTheLastComponent) {
-  Put("Pics/a.gif", "1");
-  Put("Pics/B.GIF", "22");
-  Put("Pics/c.jpg", "333");
-  Put("Pics/ab.gif", "4444");
-  MakeDir("Pics/d.gif");
-  MakeDir("Pics/0.dir");
-
-  struct Case {
-    std::string mask;
-    std::vector<std::string> found;
-    bool exists;
-  };
-  const Case cases[] = {
-      {"pics\\*.gif", {"B.GIF", "a.gif", "ab.gif"}, true},
-      {"PICS\\?.GIF", {"B.GIF", "a.gif"}, true},
-      {"Pics\\A*", {"a.gif", "ab.gif"}, true},
-      {"Pics\\*b*", {"B.GIF", "ab.gif"}, true},
-      {"Pics\\d*", {}, false},  // only a directory
-      {"Pics\\0*", {}, false},
-      {"Pics\\x*", {}, false},
-      {"P*\\a.gif", {}, false},  // wildcards elsewhere name nothing
-      {"pics\\C.JPG", {"c.jpg"}, true},
-      {"pics\\d.gif", {}, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.mask);
-    EXPECT_EQ(files_.FindFiles(Program(c.mask)), c.found);
-    EXPECT_EQ(files_.FileExists(Program(c.mask)), c.exists);
-  }
-  EXPECT_THAT(files_.FindFiles(Program("Pics\\*.*")),
-              ElementsAre("B.GIF", "a.gif", "ab.gif", "c.jpg"));
-  EXPECT_FALSE(files_.DirectoryExists(Program("P*")));
-  EXPECT_FALSE(files_.FileExists(Program("Pics\\*\\a.gif")));
+  EXPECT_THAT(files_.FindFiles(Program("Ђ.GIF"_w)), ElementsAre("ђ.gif"_w));
 }
 
 // --- What is a file -----------------------------------------------------------------------------
-
-TEST_F(WindowsFileSystemTest, DirectoriesAndDevicesAreNotFiles) {
-  Put("file.txt", "12345");
-  MakeDir("dir");
-  struct Case {
-    std::string path;
-    bool file;
-    bool directory;
-    std::string_view readReason;
-  };
-  const Case cases[] = {
-      {Program("file.txt"), true, false, "ok"},    {Program("FILE.TXT"), true, false, "ok"},
-      {Program("dir"), false, true, "not-a-file"}, {Program("DIR\\"), false, true, "not-a-file"},
-      {"NUL", false, false, "not-a-file"},         {"\\\\.\\NUL", false, false, "not-a-file"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    std::string contents = "left over";
-    EXPECT_EQ(files_.FileExists(c.path), c.file);
-    EXPECT_EQ(files_.DirectoryExists(c.path), c.directory);
-    EXPECT_EQ(files_.FileSize(c.path), c.file ? 5 : -1);
-    EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(c.path, contents, 100)), c.readReason);
-    EXPECT_EQ(contents, c.file ? "12345" : "left over");
-    EXPECT_EQ(files_.FindFiles(c.path).size(), c.file ? 1u : 0u);
-    EXPECT_EQ(files_.FileId(c.path).empty(), !c.file);
-  }
-  EXPECT_THAT(files_.FindFiles(Program("*")), ElementsAre("file.txt"));
-  EXPECT_FALSE(files_.CopyFile(Program("dir"), Program("copy")));
-  EXPECT_FALSE(files_.CopyFile("NUL", Program("copy")));
-  EXPECT_FALSE(files_.CopyFile(Program("file.txt"), "NUL"));
-  EXPECT_FALSE(files_.DeleteFile("NUL"));
-  EXPECT_FALSE(files_.WriteWholeFile("NUL", "x"));
-  EXPECT_THAT(Entries(), ElementsAre("dir", "file.txt"));
-}
 
 // A link counts as what it points to. Making one needs a right that not every user has.
 TEST_F(WindowsFileSystemTest, SymbolicLinksCountAsWhatTheyPointTo) {
@@ -315,59 +240,6 @@ TEST_F(WindowsFileSystemTest, SymbolicLinksCountAsWhatTheyPointTo) {
             "same-file"sv);
   EXPECT_EQ(Contents("target.txt"), "12345");
   EXPECT_EQ(files_.FolderKey(Program("DIRLINK")), files_.FolderKey(Program("dir")));
-}
-
-// --- Reading ------------------------------------------------------------------------------------
-
-TEST_F(WindowsFileSystemTest, ReadWholeFileHonoursTheLimit) {
-  const std::string binary("a\0b\r\n\xFF", 6);
-  Put("six", binary);
-  Put("empty", "");
-  Put("readonly", "1234", true);
-
-  struct Case {
-    std::string name;
-    std::uint64_t maxBytes;
-    std::string_view result;
-    std::string contents;
-  };
-  const Case cases[] = {
-      {"six", 6, "ok", binary},
-      {"SIX", 100, "ok", binary},
-      {"six", 5, "too-large", "left over"},
-      {"six", 0, "too-large", "left over"},
-      {"empty", 0, "ok", ""},
-      {"readonly", 4, "ok", "1234"},
-      {"six", UINT64_MAX, "ok", binary},
-      {"missing", 100, "missing", "left over"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name + " max " + std::to_string(c.maxBytes));
-    std::string contents = "left over";
-    EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(Program(c.name), contents, c.maxBytes)), c.result);
-    EXPECT_EQ(contents, c.contents);
-  }
-  EXPECT_EQ(files_.FileSize(Program("readonly")), 4);
-  EXPECT_EQ(files_.FileSize(Program("empty")), 0);
-  EXPECT_EQ(files_.FileSize(Program("missing")), -1);
-}
-
-// --- Deleting -----------------------------------------------------------------------------------
-
-TEST_F(WindowsFileSystemTest, DeleteRemovesOnlyFilesThatAreNotReadOnly) {
-  Put("plain.txt", "1");
-  Put("Upper.TXT", "2");
-  Put("readonly.txt", "3", true);
-  MakeDir("dir");
-
-  EXPECT_TRUE(files_.DeleteFile(Program("plain.txt")));
-  EXPECT_TRUE(files_.DeleteFile(Program("upper.txt")));
-  EXPECT_EQ(FsStatusWord(files_.DeleteFile(Program("READONLY.TXT"))), "read-only"sv);
-  EXPECT_EQ(FsStatusWord(files_.DeleteFile(Program("dir"))), "not-a-file"sv);
-  EXPECT_EQ(FsStatusWord(files_.DeleteFile(Program("missing.txt"))), "missing"sv);
-  EXPECT_EQ(FsStatusWord(files_.DeleteFile(Program("plain.txt"))), "missing"sv);
-  EXPECT_EQ(FsStatusWord(files_.DeleteFile(Program("*.txt"))), "missing"sv);
-  EXPECT_THAT(Entries(), ElementsAre("dir", "readonly.txt"));
 }
 
 // --- The Recycle Bin ----------------------------------------------------------------------------
@@ -411,210 +283,60 @@ TEST_F(WindowsFileSystemTest, TrashTakesTheOneFileItNames) {
 
 // --- Folders ------------------------------------------------------------------------------------
 
-// One key for every spelling of a folder. The system takes "." and ".." away before it looks at
-// the disk, so "site\missing\.." is "site" here, as it is for every other call.
-TEST_F(WindowsFileSystemTest, FolderKeysResolveEverySpelling) {
+// The system takes "." and ".." away before it looks at the disk, so "site\\missing\\.." is "site"
+// here, as it is for every other call.
+TEST_F(WindowsFileSystemTest, FolderKeysTakeDotsAwayBeforeTheDisk) {
   MakeDir("site/pics");
-  MakeDir("site2");
-  MakeDir("elsewhere");
-  Put("site/a.txt", "a");
   const std::string site = files_.FolderKey(Program("site"));
   ASSERT_FALSE(site.empty());
-  for (const char* spelling :
-       {"site\\", "SITE", "site\\pics\\..", "site\\.\\", "Site\\PICS\\..\\", "site\\missing\\.."}) {
-    EXPECT_EQ(files_.FolderKey(Program(spelling)), site) << spelling;
-  }
-  const std::string pics = files_.FolderKey(Program("Site\\PICS\\"));
-  EXPECT_TRUE(pics.starts_with(site) && pics != site) << pics;
-  for (const char* other : {"site2", "elsewhere", "site\\.."}) {
-    const std::string key = files_.FolderKey(Program(other));
-    EXPECT_FALSE(key.empty()) << other;
-    EXPECT_FALSE(key.starts_with(site)) << other << " " << key;
-  }
-  for (const char* none : {"missing", "site\\a.txt", "site\\*", "sit?"}) {
-    EXPECT_EQ(files_.FolderKey(Program(none)), "") << none;
-  }
-}
-
-TEST_F(WindowsFileSystemTest, CreatesOneFolderInAnExistingOne) {
-  MakeDir("Site");
-  EXPECT_TRUE(files_.CreateDirectory(Program("site\\Page_files")));
-  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files"));
-  EXPECT_TRUE(files_.WriteWholeFile(Program("SITE\\page_files\\a.png"), "png"));
-  EXPECT_EQ(Contents("Site/Page_files/a.png"), "png");
-  EXPECT_TRUE(files_.CreateDirectory(Program("Site\\Кот"_w)));
-  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files", "Кот"));
-
-  const std::pair<std::string, std::string_view> refused[] = {
-      {"site\\PAGE_FILES", "exists"},         // a folder of that name, any case
-      {"Site\\Page_files\\a.png", "exists"},  // a file of that name
-      {"Site\\missing\\sub", "missing"},      // no parent
-      {"Site\\Page_files\\a.png\\sub", "missing"},
-  };
-  for (const auto& [rel, word] : refused) {
-    const FsStatus status = files_.CreateDirectory(Program(rel));
-    EXPECT_EQ(FsStatusWord(status), word) << rel << ": " << FsStatusText(status);
-  }
-  EXPECT_THAT(Entries("Site/Page_files"), ElementsAre("a.png"));
-}
-
-TEST_F(WindowsFileSystemTest, RemovesOnlyEmptyFolders) {
-  Put("Site/Page_files/a.png", "png");
-  MakeDir("Site/empty");
-  EXPECT_FALSE(files_.RemoveEmptyDirectory(Program("Site\\Page_files")));
-  EXPECT_EQ(FsStatusWord(files_.RemoveEmptyDirectory(Program("Site\\Page_files\\a.png"))),
-            "not-a-file"sv);
-  EXPECT_EQ(FsStatusWord(files_.RemoveEmptyDirectory(Program("Site\\gone"))), "missing"sv);
-  EXPECT_THAT(Entries("Site"), ElementsAre("Page_files", "empty"));
-
-  EXPECT_TRUE(files_.DeleteFile(Program("Site\\page_files\\a.png")));
-  EXPECT_TRUE(files_.RemoveEmptyDirectory(Program("SITE\\PAGE_FILES")));
-  EXPECT_TRUE(files_.RemoveEmptyDirectory(Program("Site\\Empty")));
-  EXPECT_THAT(Entries("Site"), IsEmpty());
-  EXPECT_FALSE(files_.DirectoryExists(Program("Site\\Page_files")));
-  EXPECT_TRUE(files_.CreateDirectory(Program("Site\\Page_files")));  // and back again
-  EXPECT_TRUE(files_.DirectoryExists(Program("Site\\Page_files")));
-}
-
-TEST_F(WindowsFileSystemTest, DirectoryIdentityAndSyncs) {
-  MakeDir("site/pics");
-  MakeDir("other");
-  Put("site/a.txt", "a");
-  const std::string site = files_.DirectoryId(Program("site"));
-  ASSERT_FALSE(site.empty());
-  for (const char* same :
-       {"site\\", "SITE", "Site\\", "site\\pics\\..", "other\\..\\site", "site/"}) {
-    EXPECT_EQ(files_.DirectoryId(Program(same)), site) << same;
-  }
-  EXPECT_NE(files_.DirectoryId(Program("other")), site);
-  EXPECT_NE(files_.DirectoryId(Program("other")), "");
-  EXPECT_NE(files_.DirectoryId(Program("site\\pics")), site);
-  for (const char* none : {"site\\a.txt", "missing", "site\\*"}) {
-    EXPECT_EQ(files_.DirectoryId(Program(none)), "") << none;
-  }
-  EXPECT_EQ(files_.DirectoryId("NUL"), "");
-  EXPECT_EQ(files_.FileId(Program("site")), "");
-  EXPECT_TRUE(files_.MakeDurable(Program("SITE\\")));
-  EXPECT_EQ(FsStatusWord(files_.MakeDurable(Program("missing"))), "missing"sv);
-  EXPECT_EQ(FsStatusWord(files_.MakeDurable(Program("site\\a.txt"))), "missing"sv);
-  EXPECT_THAT(Entries("site"), ElementsAre("a.txt", "pics"));
-}
-
-// --- Writing whole files ------------------------------------------------------------------------
-
-TEST_F(WindowsFileSystemTest, WriteWholeFileReplacesTheFileAsAWhole) {
-  Put("settings.ini", "old settings that are longer");
-  ASSERT_TRUE(files_.WriteWholeFile(Program("Settings.INI"), "new"));
-  EXPECT_EQ(Contents("settings.ini"), "new");
-  EXPECT_FALSE(win::IsReadOnly(Attributes("settings.ini")));
-
-  ASSERT_TRUE(files_.WriteWholeFile(Program("fresh.ini"), std::string("a\0b", 3)));
-  EXPECT_EQ(Contents("fresh.ini"), std::string("a\0b", 3));
-  ASSERT_TRUE(files_.WriteWholeFile(Program("fresh.ini"), ""));
-  EXPECT_EQ(Contents("fresh.ini"), "");
-  EXPECT_THAT(Entries(), ElementsAre("fresh.ini", "settings.ini"));
-}
-
-TEST_F(WindowsFileSystemTest, WriteWholeFileFailureLeavesTheOldFile) {
-  Put("readonly.ini", "kept", true);
-  Put("plain.ini", "old");
-  MakeDir("dir");
-  EXPECT_EQ(FsStatusWord(files_.WriteWholeFile(Program("readonly.ini"), "new")), "read-only"sv);
-  EXPECT_EQ(FsStatusWord(files_.WriteWholeFile(Program("missing\\a.ini"), "new")), "missing"sv);
-  EXPECT_EQ(FsStatusWord(files_.WriteWholeFile(Program("plain.ini\\a.ini"), "new")), "missing"sv);
-  EXPECT_EQ(FsStatusWord(files_.WriteWholeFile(Program("dir"), "new")), "not-a-file"sv);
-  EXPECT_EQ(Contents("readonly.ini"), "kept");
-  EXPECT_EQ(Contents("plain.ini"), "old");
-  EXPECT_THAT(Entries(), ElementsAre("dir", "plain.ini", "readonly.ini"));
-  EXPECT_THAT(Entries("dir"), IsEmpty());
+  EXPECT_EQ(files_.FolderKey(Program("site\\missing\\..")), site);
+  EXPECT_EQ(files_.FolderKey(Program("site\\missing\\..\\pics")),
+            files_.FolderKey(Program("site\\pics")));
 }
 
 // --- Copying ------------------------------------------------------------------------------------
 
-TEST_F(WindowsFileSystemTest, CopyReplacesTheDestinationAndKeepsTheTimeAndTheReadOnlyState) {
+// A copy keeps the source's time, over an older file and as a new one; Put gives every file
+// kOldTime.
+TEST_F(WindowsFileSystemTest, ACopyKeepsTheModificationTime) {
   Put("site/logo.gif", "new picture");
   Put("out/LOGO.gif", "an older and longer picture");
+  PutReadOnly("ro.txt", "read only");
   ASSERT_TRUE(files_.CopyFile(Program("Site\\Logo.gif"), Program("OUT\\logo.GIF")));
-  EXPECT_THAT(Entries("out"), ElementsAre("LOGO.gif"));
-  EXPECT_EQ(Contents("out/LOGO.gif"), "new picture");
-  EXPECT_TRUE(SameTime(ModifiedAt("out/LOGO.gif"), kOldTime));
-  EXPECT_FALSE(win::IsReadOnly(Attributes("out/LOGO.gif")));
-  EXPECT_EQ(Contents("site/logo.gif"), "new picture");
-
-  Put("ro.txt", "read only", true);
-  Put("other.txt", "other");
   ASSERT_TRUE(files_.CopyFile(Program("ro.txt"), Program("copy.txt")));
-  EXPECT_EQ(Contents("copy.txt"), "read only");
-  EXPECT_TRUE(win::IsReadOnly(Attributes("copy.txt")));
+  EXPECT_TRUE(SameTime(ModifiedAt("out/LOGO.gif"), kOldTime));
   EXPECT_TRUE(SameTime(ModifiedAt("copy.txt"), kOldTime));
-  EXPECT_EQ(FsStatusWord(files_.CopyFile(Program("other.txt"), Program("COPY.TXT"))),
-            "read-only"sv);
-  EXPECT_EQ(Contents("copy.txt"), "read only");
-  EXPECT_THAT(Entries(), ElementsAre("copy.txt", "other.txt", "out", "ro.txt", "site"));
 }
 
-TEST_F(WindowsFileSystemTest, CopyOntoTheSameFileIsRefusedWhateverTheSpelling) {
+// The short name the system may give a long one is another spelling of it.
+TEST_F(WindowsFileSystemTest, TheShortNameOfALongOneIsAnotherSpelling) {
   Put("site/a.txt", "source");
   Put("site/long file name.txt", "long");
-  MakeDir("site/sub");
-  ASSERT_NE(::CreateHardLinkW(Host("site/hard.txt").c_str(), Host("site/a.txt").c_str(), nullptr),
-            0);
-
-  // Pairs of program paths that name one file.
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const char* destination : {"site\\a.txt", "SITE\\A.TXT", "site\\sub\\..\\a.txt",
-                                  "site\\.\\A.txt", "site/a.txt", "site\\hard.txt"}) {
-    pairs.emplace_back(Program("site\\a.txt"), Program(destination));
-  }
-  // The short name the system may give a long one is another spelling of it.
   wchar_t shortName[MAX_PATH];
   const std::wstring longName = Host("site/long file name.txt");
   const DWORD length = ::GetShortPathNameW(longName.c_str(), shortName, MAX_PATH);
-  if (length > 0 && length < MAX_PATH && std::wstring(shortName, length) != longName) {
-    pairs.emplace_back(Program("site\\long file name.txt"),
-                       win::ProgramFromWide(std::wstring(shortName, length)).value_or(""));
+  if (length == 0 || length >= MAX_PATH || std::wstring(shortName, length) == longName) {
+    GTEST_SKIP() << "the system gives no short names here";
   }
-  for (const auto& [from, to] : pairs) {
-    SCOPED_TRACE(to);
-    EXPECT_EQ(FsStatusWord(files_.CopyFile(from, to)), "same-file"sv);
-    EXPECT_EQ(FsStatusWord(files_.CopyFile(to, from)), "same-file"sv);
-    EXPECT_EQ(files_.FileId(from), files_.FileId(to));
-    EXPECT_FALSE(files_.FileId(to).empty());
-  }
-  EXPECT_NE(files_.FileId(Program("site\\a.txt")),
-            files_.FileId(Program("site\\long file name.txt")));
-  EXPECT_EQ(Contents("site/a.txt"), "source");
-  EXPECT_THAT(Entries("site"), ElementsAre("a.txt", "hard.txt", "long file name.txt", "sub"));
-  EXPECT_THAT(Entries("site/sub"), IsEmpty());
+  const std::string from = Program("site\\long file name.txt");
+  const std::string to = win::ProgramFromWide(std::wstring(shortName, length)).value_or("");
+  SCOPED_TRACE(to);
+  EXPECT_EQ(FsStatusWord(files_.CopyFile(from, to)), "same-file"sv);
+  EXPECT_EQ(FsStatusWord(files_.CopyFile(to, from)), "same-file"sv);
+  EXPECT_EQ(files_.FileId(from), files_.FileId(to));
+  EXPECT_FALSE(files_.FileId(to).empty());
+  EXPECT_NE(files_.FileId(to), files_.FileId(Program("site\\a.txt")));
+  EXPECT_EQ(Contents("site/long file name.txt"), "long");
 }
 
-TEST_F(WindowsFileSystemTest, FailedCopyChangesNothing) {
+// A wildcard is no character of a name: a copy to a mask is refused.
+TEST_F(WindowsFileSystemTest, ACopyToAMaskIsRefused) {
   Put("src.txt", "source");
-  Put("dst/ro.txt", "read only", true);
   Put("dst/plain.txt", "plain");
-  MakeDir("dst/dir");
-
-  struct Case {
-    std::string from, to;
-    std::string_view reason;
-  };
-  const Case cases[] = {
-      {"missing.txt", "dst\\new.txt", "missing"}, {"dst", "dst\\new.txt", "not-a-file"},
-      {"src.txt", "dst\\dir", "not-a-file"},      {"src.txt", "dst\\RO.TXT", "read-only"},
-      {"src.txt", "nowhere\\new.txt", "missing"}, {"src.txt", "dst\\plain.txt\\new.txt", "missing"},
-      {"src.txt", "dst\\", "not-a-file"},         {"src.txt", "dst\\*.txt", "missing"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.from + " -> " + c.to);
-    const FsStatus status = files_.CopyFile(Program(c.from), Program(c.to));
-    EXPECT_EQ(FsStatusWord(status), c.reason) << FsStatusText(status);
-  }
-  EXPECT_EQ(Contents("src.txt"), "source");
-  EXPECT_EQ(Contents("dst/ro.txt"), "read only");
+  const FsStatus status = files_.CopyFile(Program("src.txt"), Program("dst\\*.txt"));
+  EXPECT_EQ(FsStatusWord(status), "missing"sv) << FsStatusText(status);
   EXPECT_EQ(Contents("dst/plain.txt"), "plain");
-  EXPECT_THAT(Entries(), ElementsAre("dst", "src.txt"));
-  EXPECT_THAT(Entries("dst"), ElementsAre("dir", "plain.txt", "ro.txt"));
-  EXPECT_THAT(Entries("dst/dir"), IsEmpty());
+  EXPECT_THAT(Entries("dst"), ElementsAre("plain.txt"));
 }
 
 // Another program holds the file open and lets no one else in: reading it fails with the
@@ -679,21 +401,6 @@ TEST_F(WindowsFileSystemTest, PathsBeyondMaxPathAreHandledWhole) {
   EXPECT_TRUE(files_.DeleteFile(programDir + "\\page.htm"));
   EXPECT_FALSE(files_.FileExists(programDir + "\\page.htm"));
   EXPECT_TRUE(files_.DeleteFile(programDir + "\\copy.htm"));
-}
-
-TEST_F(WindowsFileSystemTest, CopiesLargeFilesExactly) {
-  std::string data(3 * (1 << 20) + 12345, '\0');
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    data[i] = static_cast<char>((i * 2654435761u) >> 13);
-  }
-  Put("large.bin", data);
-  ASSERT_TRUE(files_.CopyFile(Program("large.bin"), Program("LARGE.copy")));
-  EXPECT_TRUE(Contents("LARGE.copy") == data);
-  std::string contents;
-  ASSERT_TRUE(files_.ReadWholeFile(Program("large.copy"), contents, data.size()));
-  EXPECT_TRUE(contents == data);
-  EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(Program("large.copy"), contents, data.size() - 1)),
-            "too-large"sv);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/fs_status.h"
-#include "platform/windows_support.h"
+#include "platform/windows/support.h"
 
 namespace tarvolin {
 namespace {

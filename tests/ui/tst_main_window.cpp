@@ -27,7 +27,7 @@
 
 #include "analysis/window_state.h"
 #include "platform/code_page.h"
-#include "platform/qt_desktop.h"
+#include "platform/qt/desktop.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "tests/ui/next_modal.h"

@@ -22,8 +22,8 @@
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
-#include "platform/qt_desktop.h"
+#include "platform/posix/file_system.h"
+#include "platform/qt/desktop.h"
 #include "tests/ui/next_modal.h"
 
 using namespace Qt::StringLiterals;

@@ -13,7 +13,7 @@
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "ui/main_window.h"
 #include "ui/memo_view.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "platform/settings_folder.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "ui/about_box.h"

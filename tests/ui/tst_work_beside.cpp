@@ -26,8 +26,8 @@
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
-#include "platform/qt_desktop.h"
+#include "platform/posix/file_system.h"
+#include "platform/qt/desktop.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "ui/main_window.h"
 

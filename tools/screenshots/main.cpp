@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "platform/desktop.h"
+#include "platform/host_file_system.h"
 #include "platform/host_path.h"
-#include "platform/posix_file_system.h"
-#include "platform/qt_desktop.h"
+#include "platform/qt/desktop.h"
 #include "platform/quiet_desktop.h"
 #include "ui/main_window.h"
 
@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
   }
   QDir().mkpath(folder);
 
-  tarvolin::PosixFileSystem fs;
+  const auto fs = tarvolin::MakeHostFileSystem();
   tarvolin::QuietDesktop desktop;
   desktop.openAnswer = *page;
-  tarvolin::TForm1 form(fs, desktop, *mainDir + "\\");
+  tarvolin::TForm1 form(*fs, desktop, *mainDir + "\\");
   form.resize(900, 600);
   form.show();
   form.activateWindow();

@@ -1,0 +1,10 @@
+#include "platform/host_file_system.h"
+#include "platform/posix/file_system.h"
+
+namespace tarvolin {
+
+std::unique_ptr<HostFileSystem> MakeHostFileSystem() {
+  return std::make_unique<PosixFileSystem>();
+}
+
+}  // namespace tarvolin
