@@ -200,14 +200,14 @@ TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* p
   layout->setSpacing(0);
   setCentralWidget(central);
   BuildTopBar(central);
-  tn1_ = new QTabWidget(central);
-  tn1_->setObjectName(u"TN1"_s);
-  QFont bold = tn1_->tabBar()->font();
+  tabs_ = new QTabWidget(central);
+  tabs_->setObjectName(u"TN1"_s);
+  QFont bold = tabs_->tabBar()->font();
   bold.setBold(true);
-  tn1_->tabBar()->setFont(bold);
-  tn1_->tabBar()->setExpanding(false);
-  tn1_->setUsesScrollButtons(false);
-  layout->addWidget(tn1_, 1);
+  tabs_->tabBar()->setFont(bold);
+  tabs_->tabBar()->setExpanding(false);
+  tabs_->setUsesScrollButtons(false);
+  layout->addWidget(tabs_, 1);
   BuildFilesTab();
   BuildTextTab();
   BuildLinksTab();
@@ -225,182 +225,188 @@ TForm1::~TForm1() = default;
 
 // Top bar: the action choice and the page path.
 void TForm1::BuildTopBar(QWidget* central) {
-  panel1_ = Panel(u"Panel1"_s, central);
-  rg2_ = new TRadioGroup(u"Действие : "_s, {u"Копия"_s, u"Перенос"_s, u"Удаление"_s}, panel1_);
-  rg2_->setObjectName(u"RG2"_s);
-  SetFixedWidthAtLeast(rg2_, kChoiceWidth);
-  rg2_->setAutoFillBackground(true);
-  groupBox3_ = GroupBox(u"GroupBox3"_s, QString(), panel1_);
-  edit1_ = new QLineEdit(groupBox3_);
-  edit1_->setObjectName(u"Edit1"_s);
-  edit1_->setReadOnly(true);
-  edit1_->setAcceptDrops(false);
-  QPalette pathColours = edit1_->palette();
+  topBar_ = Panel(u"Panel1"_s, central);
+  actionChoice_ =
+      new TRadioGroup(u"Действие : "_s, {u"Копия"_s, u"Перенос"_s, u"Удаление"_s}, topBar_);
+  actionChoice_->setObjectName(u"RG2"_s);
+  SetFixedWidthAtLeast(actionChoice_, kChoiceWidth);
+  actionChoice_->setAutoFillBackground(true);
+  pagePathFrame_ = GroupBox(u"GroupBox3"_s, QString(), topBar_);
+  pagePathEdit_ = new QLineEdit(pagePathFrame_);
+  pagePathEdit_->setObjectName(u"Edit1"_s);
+  pagePathEdit_->setReadOnly(true);
+  pagePathEdit_->setAcceptDrops(false);
+  QPalette pathColours = pagePathEdit_->palette();
   pathColours.setColor(QPalette::Base, Qt::blue);
   pathColours.setColor(QPalette::Text, Qt::white);
-  edit1_->setPalette(pathColours);
-  auto* pathLayout = new QHBoxLayout(groupBox3_);
+  pagePathEdit_->setPalette(pathColours);
+  auto* pathLayout = new QHBoxLayout(pagePathFrame_);
   pathLayout->setContentsMargins(4, 4, 4, 4);
-  pathLayout->addWidget(edit1_);
-  auto* topLayout = new QHBoxLayout(panel1_);
+  pathLayout->addWidget(pagePathEdit_);
+  auto* topLayout = new QHBoxLayout(topBar_);
   topLayout->setContentsMargins(2, 2, 2, 2);
-  topLayout->addWidget(rg2_);
-  topLayout->addWidget(groupBox3_, 1);
-  SetHeightAtLeast(panel1_, kTopBarHeight);
-  central->layout()->addWidget(panel1_);
+  topLayout->addWidget(actionChoice_);
+  topLayout->addWidget(pagePathFrame_, 1);
+  SetHeightAtLeast(topBar_, kTopBarHeight);
+  central->layout()->addWidget(topBar_);
 }
 
 // Page 0: the file info list beside the file list.
 void TForm1::BuildFilesTab() {
-  auto* files = new QWidget(tn1_);
-  groupBox1_ = GroupBox(u"GroupBox1"_s, u"Длина (кб), N строки :"_s, files);
-  listModel1_ = new StateListModel(state_.fileInfo, StateListModel::Shown::kAsWritten, this);
-  listBox1_ = ListBox(QString::fromLatin1(kFileInfoView), listModel1_, groupBox1_);
-  (new QVBoxLayout(groupBox1_))->addWidget(listBox1_);
-  groupBox1_->setFixedWidth(std::max(kColumnWidth, groupBox1_->minimumSizeHint().width()));
-  groupBox2_ = GroupBox(u"GroupBox2"_s, u"Список файлов (для данной HTML-страницы) : "_s, files);
-  listModel2_ = new StateListModel(state_.fileList, StateListModel::Shown::kAsPath, this);
-  listBox2_ = ListBox(QString::fromLatin1(kFileListView), listModel2_, groupBox2_);
-  listBox2_->setContextMenuPolicy(Qt::CustomContextMenu);
-  listBox2_->installEventFilter(this);
-  listBox2_->viewport()->installEventFilter(this);
-  (new QVBoxLayout(groupBox2_))->addWidget(listBox2_);
+  auto* files = new QWidget(tabs_);
+  fileInfoFrame_ = GroupBox(u"GroupBox1"_s, u"Длина (кб), N строки :"_s, files);
+  fileInfoModel_ = new StateListModel(state_.fileInfo, StateListModel::Shown::kAsWritten, this);
+  fileInfoView_ = ListBox(QString::fromLatin1(kFileInfoView), fileInfoModel_, fileInfoFrame_);
+  (new QVBoxLayout(fileInfoFrame_))->addWidget(fileInfoView_);
+  fileInfoFrame_->setFixedWidth(std::max(kColumnWidth, fileInfoFrame_->minimumSizeHint().width()));
+  fileListFrame_ =
+      GroupBox(u"GroupBox2"_s, u"Список файлов (для данной HTML-страницы) : "_s, files);
+  fileListModel_ = new StateListModel(state_.fileList, StateListModel::Shown::kAsPath, this);
+  fileListView_ = ListBox(QString::fromLatin1(kFileListView), fileListModel_, fileListFrame_);
+  fileListView_->setContextMenuPolicy(Qt::CustomContextMenu);
+  fileListView_->installEventFilter(this);
+  fileListView_->viewport()->installEventFilter(this);
+  (new QVBoxLayout(fileListFrame_))->addWidget(fileListView_);
   auto* filesLayout = new QHBoxLayout(files);
   filesLayout->setContentsMargins(0, 0, 0, 0);
-  filesLayout->addWidget(groupBox1_);
-  filesLayout->addWidget(groupBox2_, 1);
-  tn1_->addTab(files, u"Список файлов"_s);
-  connect(listBox1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+  filesLayout->addWidget(fileInfoFrame_);
+  filesLayout->addWidget(fileListFrame_, 1);
+  tabs_->addTab(files, u"Список файлов"_s);
+  connect(fileInfoView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TForm1::ListBox1Click);
-  connect(listBox2_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+  connect(fileListView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TForm1::ListBox2Click);
 }
 
 // Page 1: the charset choice above the page text.
 void TForm1::BuildTextTab() {
-  auto* text = new QWidget(tn1_);
-  panel4_ = Panel(u"Panel4"_s, text);
-  radioGroup1_ = new TRadioGroup(u"Кодировка : "_s, {u"Windows"_s, u"KOI8-r"_s}, panel4_);
-  radioGroup1_->setObjectName(u"RadioGroup1"_s);
-  SetFixedWidthAtLeast(radioGroup1_, kChoiceWidth);
-  groupBox4_ = GroupBox(u"GroupBox4"_s, QString(), panel4_);
-  auto* charsetLayout = new QHBoxLayout(panel4_);
+  auto* text = new QWidget(tabs_);
+  charsetBar_ = Panel(u"Panel4"_s, text);
+  charsetChoice_ = new TRadioGroup(u"Кодировка : "_s, {u"Windows"_s, u"KOI8-r"_s}, charsetBar_);
+  charsetChoice_->setObjectName(u"RadioGroup1"_s);
+  SetFixedWidthAtLeast(charsetChoice_, kChoiceWidth);
+  charsetFiller_ = GroupBox(u"GroupBox4"_s, QString(), charsetBar_);
+  auto* charsetLayout = new QHBoxLayout(charsetBar_);
   charsetLayout->setContentsMargins(2, 2, 2, 2);
-  charsetLayout->addWidget(radioGroup1_);
-  charsetLayout->addWidget(groupBox4_, 1);
-  SetHeightAtLeast(panel4_, kCharsetBarHeight);
-  panel3_ = Panel(u"Panel3"_s, text);
-  memo1_ = new MemoView(QString::fromLatin1(kPageTextView), panel3_);
-  auto* memo1Layout = new QVBoxLayout(panel3_);
-  memo1Layout->setContentsMargins(0, 0, 0, 0);
-  memo1Layout->addWidget(memo1_);
+  charsetLayout->addWidget(charsetChoice_);
+  charsetLayout->addWidget(charsetFiller_, 1);
+  SetHeightAtLeast(charsetBar_, kCharsetBarHeight);
+  pageTextPanel_ = Panel(u"Panel3"_s, text);
+  pageTextView_ = new MemoView(QString::fromLatin1(kPageTextView), pageTextPanel_);
+  auto* pageTextLayout = new QVBoxLayout(pageTextPanel_);
+  pageTextLayout->setContentsMargins(0, 0, 0, 0);
+  pageTextLayout->addWidget(pageTextView_);
   auto* textLayout = new QVBoxLayout(text);
   textLayout->setContentsMargins(0, 0, 0, 0);
   textLayout->setSpacing(0);
-  textLayout->addWidget(panel4_);
-  textLayout->addWidget(panel3_, 1);
-  tn1_->addTab(text, u"Текст HTML-страницы"_s);
+  textLayout->addWidget(charsetBar_);
+  textLayout->addWidget(pageTextPanel_, 1);
+  tabs_->addTab(text, u"Текст HTML-страницы"_s);
 }
 
 // Page 2: the links above the links to pages.
 void TForm1::BuildLinksTab() {
-  auto* links = new QWidget(tn1_);
-  memo2_ = new MemoView(u"Memo2"_s, links);
-  groupBox7_ = GroupBox(u"GroupBox7"_s, u"Только HTM (HTML) : "_s, links);
-  groupBox7_->setFixedHeight(115);
-  memo3_ = new MemoView(u"Memo3"_s, groupBox7_);
-  (new QVBoxLayout(groupBox7_))->addWidget(memo3_);
+  auto* links = new QWidget(tabs_);
+  linksView_ = new MemoView(u"Memo2"_s, links);
+  pageLinksFrame_ = GroupBox(u"GroupBox7"_s, u"Только HTM (HTML) : "_s, links);
+  pageLinksFrame_->setFixedHeight(115);
+  pageLinksView_ = new MemoView(u"Memo3"_s, pageLinksFrame_);
+  (new QVBoxLayout(pageLinksFrame_))->addWidget(pageLinksView_);
   auto* linksLayout = new QVBoxLayout(links);
   linksLayout->setContentsMargins(0, 0, 0, 0);
-  linksLayout->addWidget(memo2_, 1);
-  linksLayout->addWidget(groupBox7_);
-  tn1_->addTab(links, u"Список Ссылок"_s);
+  linksLayout->addWidget(linksView_, 1);
+  linksLayout->addWidget(pageLinksFrame_);
+  tabs_->addTab(links, u"Список Ссылок"_s);
 }
 
 // Page 3: the extension list and the options.
 void TForm1::BuildSettingsTab() {
-  auto* settings = new QWidget(tn1_);
-  groupBox5_ = GroupBox(u"GroupBox5"_s, u"Расширения файлов : "_s, settings);
-  memo4_ = new QPlainTextEdit(groupBox5_);
-  memo4_->setObjectName(u"Memo4"_s);
-  memo4_->setAcceptDrops(false);
-  memo4_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* settings = new QWidget(tabs_);
+  extensionsFrame_ = GroupBox(u"GroupBox5"_s, u"Расширения файлов : "_s, settings);
+  extensionsEdit_ = new QPlainTextEdit(extensionsFrame_);
+  extensionsEdit_->setObjectName(u"Memo4"_s);
+  extensionsEdit_->setAcceptDrops(false);
+  extensionsEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Extensions are short; a stored list with a line of a million characters must not make the
   // wrapping layout run for minutes.
-  memo4_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  label3_ = new QLabel(u"Вставьте дополнительно, что нужно"_s, groupBox5_);
-  label3_->setObjectName(u"Label3"_s);
-  label3_->setAlignment(Qt::AlignCenter);
-  label3_->setWordWrap(true);
-  label3_->setMinimumHeight(34);
-  auto* extLayout = new QVBoxLayout(groupBox5_);
-  extLayout->addWidget(memo4_, 1);
-  extLayout->addWidget(label3_);
-  groupBox5_->setFixedWidth(std::max(kColumnWidth, groupBox5_->minimumSizeHint().width()));
-  panel5_ = Panel(u"Panel5"_s, settings);
-  checkBox1_ = new QCheckBox(u"Имена файлов : строчными буквами"_s, panel5_);
-  checkBox1_->setObjectName(u"CheckBox1"_s);
-  checkBox5_ = new QCheckBox(u"Удалять в корзину"_s, panel5_);
-  checkBox5_->setObjectName(u"CheckBox5"_s);
-  groupBox6_ = GroupBox(u"GroupBox6"_s, u"Drag and Drop  :  "_s, panel5_);
-  label1_ = new QLabel(u"В случае использования Drag and Drop (перетаскивание)  :"_s, groupBox6_);
-  label1_->setObjectName(u"Label1"_s);
-  label1_->setWordWrap(true);
-  checkBox2_ = new QCheckBox(u"Выполнить действие немедленно (страница+вхождения)"_s, groupBox6_);
-  checkBox2_->setObjectName(u"CheckBox2"_s);
-  checkBox2_->setEnabled(false);
-  auto* dropLayout = new QVBoxLayout(groupBox6_);
-  dropLayout->addWidget(label1_);
-  dropLayout->addWidget(checkBox2_);
-  groupBox8_ = GroupBox(u"GroupBox8"_s, u"Страницы, сохранённые браузером :  "_s, panel5_);
-  checkBox3_ =
-      new QCheckBox(u"Пути как в браузере (папки через «/», %20, ?v=, UTF-8)"_s, groupBox8_);
-  checkBox3_->setObjectName(u"CheckBox3"_s);
-  button1_ = new QPushButton(u"Добавить расширения современных страниц (JS, SVG, WEBP, ...)"_s,
-                             groupBox8_);
-  button1_->setObjectName(u"Button1"_s);
-  checkBox4_ = new QCheckBox(u"Копия и перенос сохраняют папки страницы"_s, groupBox8_);
-  checkBox4_->setObjectName(u"CheckBox4"_s);
-  auto* webLayout = new QVBoxLayout(groupBox8_);
-  webLayout->addWidget(checkBox3_);
-  webLayout->addWidget(button1_, 0, Qt::AlignLeft);
-  webLayout->addWidget(checkBox4_);
-  auto* optionsLayout = new QVBoxLayout(panel5_);
-  optionsLayout->addWidget(checkBox1_);
-  optionsLayout->addWidget(checkBox5_);
-  optionsLayout->addWidget(groupBox6_);
-  optionsLayout->addWidget(groupBox8_);
+  extensionsEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  extensionsHint_ = new QLabel(u"Вставьте дополнительно, что нужно"_s, extensionsFrame_);
+  extensionsHint_->setObjectName(u"Label3"_s);
+  extensionsHint_->setAlignment(Qt::AlignCenter);
+  extensionsHint_->setWordWrap(true);
+  extensionsHint_->setMinimumHeight(34);
+  auto* extLayout = new QVBoxLayout(extensionsFrame_);
+  extLayout->addWidget(extensionsEdit_, 1);
+  extLayout->addWidget(extensionsHint_);
+  extensionsFrame_->setFixedWidth(
+      std::max(kColumnWidth, extensionsFrame_->minimumSizeHint().width()));
+  optionsPanel_ = Panel(u"Panel5"_s, settings);
+  lowerCaseNames_ = new QCheckBox(u"Имена файлов : строчными буквами"_s, optionsPanel_);
+  lowerCaseNames_->setObjectName(u"CheckBox1"_s);
+  useTrash_ = new QCheckBox(u"Удалять в корзину"_s, optionsPanel_);
+  useTrash_->setObjectName(u"CheckBox5"_s);
+  dragDropGroup_ = GroupBox(u"GroupBox6"_s, u"Drag and Drop  :  "_s, optionsPanel_);
+  dragDropLabel_ =
+      new QLabel(u"В случае использования Drag and Drop (перетаскивание)  :"_s, dragDropGroup_);
+  dragDropLabel_->setObjectName(u"Label1"_s);
+  dragDropLabel_->setWordWrap(true);
+  actOnDrop_ =
+      new QCheckBox(u"Выполнить действие немедленно (страница+вхождения)"_s, dragDropGroup_);
+  actOnDrop_->setObjectName(u"CheckBox2"_s);
+  actOnDrop_->setEnabled(false);
+  auto* dropLayout = new QVBoxLayout(dragDropGroup_);
+  dropLayout->addWidget(dragDropLabel_);
+  dropLayout->addWidget(actOnDrop_);
+  savedPagesGroup_ =
+      GroupBox(u"GroupBox8"_s, u"Страницы, сохранённые браузером :  "_s, optionsPanel_);
+  webPaths_ =
+      new QCheckBox(u"Пути как в браузере (папки через «/», %20, ?v=, UTF-8)"_s, savedPagesGroup_);
+  webPaths_->setObjectName(u"CheckBox3"_s);
+  addWebExtensions_ = new QPushButton(
+      u"Добавить расширения современных страниц (JS, SVG, WEBP, ...)"_s, savedPagesGroup_);
+  addWebExtensions_->setObjectName(u"Button1"_s);
+  keepFolders_ = new QCheckBox(u"Копия и перенос сохраняют папки страницы"_s, savedPagesGroup_);
+  keepFolders_->setObjectName(u"CheckBox4"_s);
+  auto* webLayout = new QVBoxLayout(savedPagesGroup_);
+  webLayout->addWidget(webPaths_);
+  webLayout->addWidget(addWebExtensions_, 0, Qt::AlignLeft);
+  webLayout->addWidget(keepFolders_);
+  auto* optionsLayout = new QVBoxLayout(optionsPanel_);
+  optionsLayout->addWidget(lowerCaseNames_);
+  optionsLayout->addWidget(useTrash_);
+  optionsLayout->addWidget(dragDropGroup_);
+  optionsLayout->addWidget(savedPagesGroup_);
   optionsLayout->addStretch(1);
   auto* settingsLayout = new QHBoxLayout(settings);
   settingsLayout->setContentsMargins(0, 0, 0, 0);
-  settingsLayout->addWidget(groupBox5_);
-  settingsLayout->addWidget(panel5_, 1);
-  tn1_->addTab(settings, u"Настройки"_s);
+  settingsLayout->addWidget(extensionsFrame_);
+  settingsLayout->addWidget(optionsPanel_, 1);
+  tabs_->addTab(settings, u"Настройки"_s);
 }
 
 // Bottom bar: the hint of the pop-up menu, what the page holds, and at its right what the last
 // load found worth telling. Each of the two texts is cut with "…" when the bar is short of room,
 // the pop-up hint never; a further section goes beside them in the same layout.
 void TForm1::BuildBottomBar(QWidget* central) {
-  panel2_ = Panel(u"Panel2"_s, central);
-  panel2_->setFixedHeight(30);
-  label2_ = new QLabel(u"Правая кнопка мыши - дополнительное меню"_s, panel2_);
-  label2_->setObjectName(u"Label2"_s);
-  label2_->hide();
-  label5_ = new ElidedLabel(panel2_);
-  label5_->setObjectName(u"Label5"_s);
+  bottomBar_ = Panel(u"Panel2"_s, central);
+  bottomBar_->setFixedHeight(30);
+  menuHint_ = new QLabel(u"Правая кнопка мыши - дополнительное меню"_s, bottomBar_);
+  menuHint_->setObjectName(u"Label2"_s);
+  menuHint_->hide();
+  pageSummary_ = new ElidedLabel(bottomBar_);
+  pageSummary_->setObjectName(u"Label5"_s);
   // As wide as its text where there is room.
-  label5_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  label4_ = new ElidedLabel(panel2_);
-  label4_->setObjectName(u"Label4"_s);
-  label4_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* bottomLayout = new QHBoxLayout(panel2_);
+  pageSummary_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  loadHint_ = new ElidedLabel(bottomBar_);
+  loadHint_->setObjectName(u"Label4"_s);
+  loadHint_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* bottomLayout = new QHBoxLayout(bottomBar_);
   bottomLayout->setContentsMargins(6, 0, 6, 0);
   bottomLayout->setSpacing(12);
-  bottomLayout->addWidget(label2_);
-  bottomLayout->addWidget(label5_);
-  bottomLayout->addWidget(label4_, 1);
-  central->layout()->addWidget(panel2_);
+  bottomLayout->addWidget(menuHint_);
+  bottomLayout->addWidget(pageSummary_);
+  bottomLayout->addWidget(loadHint_, 1);
+  central->layout()->addWidget(bottomBar_);
 }
 
 // Shown over the whole window while a file is dragged over it; the mouse passes through it.
@@ -423,55 +429,56 @@ void TForm1::BuildDropFrame(QWidget* central) {
 // The column of sizes and lines is as wide as the widest entry it has shown since the entries
 // changed, within the design's width (or its caption's) and a third of the window.
 void TForm1::FitInfoColumn() {
-  if (!groupBox1_->isVisible()) {
+  if (!fileInfoFrame_->isVisible()) {
     return;
   }
-  infoWidest_ = std::max(infoWidest_, WidestRowInView(listBox1_));
-  const int least = std::max(kColumnWidth, groupBox1_->minimumSizeHint().width());
+  infoWidest_ = std::max(infoWidest_, WidestRowInView(fileInfoView_));
+  const int least = std::max(kColumnWidth, fileInfoFrame_->minimumSizeHint().width());
   const int most = std::max(least, width() / 3);
-  const int around = groupBox1_->width() - listBox1_->viewport()->width();
-  groupBox1_->setFixedWidth(std::clamp(infoWidest_ + around, least, most));
+  const int around = fileInfoFrame_->width() - fileInfoView_->viewport()->width();
+  fileInfoFrame_->setFixedWidth(std::clamp(infoWidest_ + around, least, most));
 }
 
 void TForm1::ConnectOptions() {
-  connect(rg2_, &TRadioGroup::Click, this, &TForm1::RG2Click);
-  connect(radioGroup1_, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
-  connect(tn1_, &QTabWidget::currentChanged, this, [this](int index) {
+  connect(actionChoice_, &TRadioGroup::Click, this, &TForm1::RG2Click);
+  connect(charsetChoice_, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!showing_) {
       tab_ = static_cast<Tab>(index);
     }
     FitInfoColumn();
   });
   const auto entriesChanged = [this] { infoWidest_ = 0; };
-  connect(listModel1_, &QAbstractItemModel::modelReset, this, entriesChanged);
-  connect(listModel1_, &QAbstractItemModel::dataChanged, this, entriesChanged);
-  connect(listBox1_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::FitInfoColumn);
-  connect(checkBox1_, &QCheckBox::toggled, this, [this](bool on) {
+  connect(fileInfoModel_, &QAbstractItemModel::modelReset, this, entriesChanged);
+  connect(fileInfoModel_, &QAbstractItemModel::dataChanged, this, entriesChanged);
+  connect(fileInfoView_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          &TForm1::FitInfoColumn);
+  connect(lowerCaseNames_, &QCheckBox::toggled, this, [this](bool on) {
     if (TakesEdits()) {
       state_.lowerCaseNames = on;
     }
   });
-  connect(checkBox5_, &QCheckBox::toggled, this, [this](bool on) {
+  connect(useTrash_, &QCheckBox::toggled, this, [this](bool on) {
     if (TakesEdits()) {
       state_.useTrash = on;
     }
   });
-  connect(checkBox2_, &QCheckBox::toggled, this, [this](bool on) {
+  connect(actOnDrop_, &QCheckBox::toggled, this, [this](bool on) {
     if (TakesEdits()) {
       state_.actOnDrop = on;
     }
   });
-  connect(checkBox3_, &QCheckBox::toggled, this, [this](bool on) {
+  connect(webPaths_, &QCheckBox::toggled, this, [this](bool on) {
     if (TakesEdits()) {
       state_.webPaths = on;
     }
   });
-  connect(checkBox4_, &QCheckBox::toggled, this, [this](bool on) {
+  connect(keepFolders_, &QCheckBox::toggled, this, [this](bool on) {
     if (TakesEdits()) {
       state_.keepFolders = on;
     }
   });
-  connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(addWebExtensions_, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
 void TForm1::BuildMenus() {
@@ -498,58 +505,59 @@ void TForm1::BuildMenus() {
   about->setObjectName(u"N6"_s);
   connect(about, &QAction::triggered, this, &TForm1::N6Click);
 
-  popupMenu1_ = new QMenu(this);
-  popupMenu1_->setObjectName(u"PopupMenu1"_s);
-  connect(MenuItem(popupMenu1_, u"N7"_s, u"\"Запустить\""_s), &QAction::triggered, this,
+  fileListMenu_ = new QMenu(this);
+  fileListMenu_->setObjectName(u"PopupMenu1"_s);
+  connect(MenuItem(fileListMenu_, u"N7"_s, u"\"Запустить\""_s), &QAction::triggered, this,
           &TForm1::N7Click);
-  connect(MenuItem(popupMenu1_, u"N8"_s, u"Удалить из Списка"_s), &QAction::triggered, this,
+  connect(MenuItem(fileListMenu_, u"N8"_s, u"Удалить из Списка"_s), &QAction::triggered, this,
           &TForm1::N8Click);
-  connect(listBox2_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    popupMenu1_->popup(listBox2_->viewport()->mapToGlobal(pos));
+  connect(fileListView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    fileListMenu_->popup(fileListView_->viewport()->mapToGlobal(pos));
   });
 }
 
 void TForm1::ShowState() {
   showing_ = true;
-  edit1_->setText(ToQString(ShownPath(state_.pagePath)));
-  memo1_->Show(state_.pageText);
-  memo2_->Show(state_.links);
-  memo3_->Show(state_.pageLinks);
+  pagePathEdit_->setText(ToQString(ShownPath(state_.pagePath)));
+  pageTextView_->Show(state_.pageText);
+  linksView_->Show(state_.links);
+  pageLinksView_->Show(state_.pageLinks);
   // The extension list is the user's to edit: it is filled only when the state has another one
   // than the user left there.
-  if (const std::size_t fingerprint = Fingerprint(state_.extensions); fingerprint != memo4Shown_) {
-    memo4_->setPlainText(MemoText(state_.extensions));
-    memo4_->document()->setModified(false);
-    memo4Shown_ = fingerprint;
+  if (const std::size_t fingerprint = Fingerprint(state_.extensions);
+      fingerprint != extensionsShown_) {
+    extensionsEdit_->setPlainText(MemoText(state_.extensions));
+    extensionsEdit_->document()->setModified(false);
+    extensionsShown_ = fingerprint;
   }
-  listModel1_->Refresh();
-  listModel2_->Refresh();
+  fileInfoModel_->Refresh();
+  fileListModel_->Refresh();
   FitInfoColumn();
-  radioGroup1_->SetItemIndex(CharsetIndex(state_.charset));
-  rg2_->SetItemIndex(static_cast<int>(state_.action));
+  charsetChoice_->SetItemIndex(CharsetIndex(state_.charset));
+  actionChoice_->SetItemIndex(static_cast<int>(state_.action));
   PaintActionChoice();
-  checkBox1_->setChecked(state_.lowerCaseNames);
-  checkBox5_->setChecked(state_.useTrash);
-  checkBox2_->setChecked(state_.actOnDrop);
-  checkBox3_->setChecked(state_.webPaths);
-  checkBox4_->setChecked(state_.keepFolders);
-  label4_->SetHint(ToQString(StatusHint(state_.notes)));
-  label5_->SetHint(ToQString(PageSummaryText(SummarizePage(state_))));
-  tn1_->setCurrentIndex(static_cast<int>(tab_));
+  lowerCaseNames_->setChecked(state_.lowerCaseNames);
+  useTrash_->setChecked(state_.useTrash);
+  actOnDrop_->setChecked(state_.actOnDrop);
+  webPaths_->setChecked(state_.webPaths);
+  keepFolders_->setChecked(state_.keepFolders);
+  loadHint_->SetHint(ToQString(StatusHint(state_.notes)));
+  pageSummary_->SetHint(ToQString(PageSummaryText(SummarizePage(state_))));
+  tabs_->setCurrentIndex(static_cast<int>(tab_));
   showing_ = false;
 }
 
 void TForm1::TakeEdits() {
-  if (memo4_->document()->isModified()) {
-    state_.extensions = TextLines::FromText(ToProgramText(RawPlainText(memo4_)));
-    memo4_->document()->setModified(false);
-    memo4Shown_ = Fingerprint(state_.extensions);
+  if (extensionsEdit_->document()->isModified()) {
+    state_.extensions = TextLines::FromText(ToProgramText(RawPlainText(extensionsEdit_)));
+    extensionsEdit_->document()->setModified(false);
+    extensionsShown_ = Fingerprint(state_.extensions);
   }
-  state_.lowerCaseNames = checkBox1_->isChecked();
-  state_.useTrash = checkBox5_->isChecked();
-  state_.actOnDrop = checkBox2_->isChecked();
-  state_.webPaths = checkBox3_->isChecked();
-  state_.keepFolders = checkBox4_->isChecked();
+  state_.lowerCaseNames = lowerCaseNames_->isChecked();
+  state_.useTrash = useTrash_->isChecked();
+  state_.actOnDrop = actOnDrop_->isChecked();
+  state_.webPaths = webPaths_->isChecked();
+  state_.keepFolders = keepFolders_->isChecked();
 }
 
 // While work runs beside the window, no command starts: the keys, menus and clicks that reach the
@@ -572,11 +580,11 @@ void TForm1::Command(Body&& body) {
 
 // Red with white text warns that the action deletes; any other action shows in the bar's colours.
 void TForm1::PaintActionChoice() {
-  QPalette colours = QApplication::palette(rg2_);
+  QPalette colours = QApplication::palette(actionChoice_);
   const bool deleting = state_.action == Action::kDelete;
   colours.setColor(QPalette::Window, deleting ? QColor(Qt::red) : colours.color(QPalette::Button));
   colours.setColor(QPalette::WindowText, deleting ? Qt::white : Qt::black);
-  rg2_->setPalette(colours);
+  actionChoice_->setPalette(colours);
 }
 
 void TForm1::ShowTab(Tab tab) {
@@ -631,8 +639,8 @@ void TForm1::Load(const std::string& path) {
     LoadPage(state_, path, fs_, *desktop_);
     return;
   }
-  listBox1_->selectionModel()->clear();
-  listBox2_->selectionModel()->clear();
+  fileInfoView_->selectionModel()->clear();
+  fileListView_->selectionModel()->clear();
   // The page is read and analysed beside the window into a copy of the state, under the wait
   // cursor; how the load ended is told once the copy has become the window's state. A load that
   // reaches its page replaces the text and the results, so the copy leaves them out; one that
@@ -730,7 +738,7 @@ void TForm1::ShowAbout() {
 // of its name.
 void TForm1::OpenSelectedFile() {
   Command([this] {
-    const int row = SelectedRow(listBox2_);
+    const int row = SelectedRow(fileListView_);
     if (row < 0 || static_cast<std::size_t>(row) >= state_.fileList.size()) {
       return;
     }
@@ -753,7 +761,7 @@ void TForm1::OpenSelectedFile() {
 
 void TForm1::RemoveSelectedEntry() {
   Command([this] {
-    const int row = SelectedRow(listBox2_);
+    const int row = SelectedRow(fileListView_);
     if (row < 0) {
       return;
     }
@@ -804,7 +812,7 @@ void TForm1::ChangeCharset() {
     return;
   }
   Command([this] {
-    const Charset choice = CharsetFromIndex(radioGroup1_->ItemIndex());
+    const Charset choice = CharsetFromIndex(charsetChoice_->ItemIndex());
     if (choice == state_.charset) {
       return;
     }
@@ -825,7 +833,7 @@ void TForm1::ChangeAction() {
     return;
   }
   Command([this] {
-    const auto choice = static_cast<Action>(rg2_->ItemIndex());
+    const auto choice = static_cast<Action>(actionChoice_->ItemIndex());
     if (choice == state_.action) {
       return;
     }
@@ -859,15 +867,15 @@ void TForm1::SyncSelection(QListView* from, QListView* to) {
 }
 
 void TForm1::ListBox2Enter() {
-  label2_->show();
+  menuHint_->show();
 }
 
 void TForm1::ListBox2Exit() {
-  label2_->hide();
+  menuHint_->hide();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == listBox2_) {
+  if (watched == fileListView_) {
     if (event->type() == QEvent::FocusIn) {
       ListBox2Enter();
     } else if (event->type() == QEvent::FocusOut &&
@@ -875,14 +883,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       // The pop-up menu takes the focus only while it is open.
       ListBox2Exit();
     }
-  } else if (watched == listBox2_->viewport()) {
+  } else if (watched == fileListView_->viewport()) {
     // The right button opens the pop-up menu on the selected entry; it selects nothing.
     const QEvent::Type type = event->type();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
          type == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
       if (type == QEvent::MouseButtonPress) {
-        listBox2_->setFocus(Qt::MouseFocusReason);
+        fileListView_->setFocus(Qt::MouseFocusReason);
       }
       return true;
     }

@@ -69,7 +69,7 @@ class TForm1 : public QMainWindow {
   // the user's configuration does not before the first close. A folder it could not make fails
   // the save, which reports it.
   void SetMainDirMaker(std::function<bool()> make) { makeMainDir_ = std::move(make); }
-  QListView* FileListView() const { return listBox2_; }
+  QListView* FileListView() const { return fileListView_; }
 
   Tab CurrentTab() const { return tab_; }
   void ShowTab(Tab tab);
@@ -98,12 +98,12 @@ class TForm1 : public QMainWindow {
   void N7Click() { OpenSelectedFile(); }  // pop-up "Запустить"
   void N8Click() { RemoveSelectedEntry(); }  // pop-up "Удалить из Списка"
   void WMDropFiles(const QList<QUrl>& urls) { LoadDroppedPage(urls); }  // files dropped
-  void RadioGroup1Click() { ChangeCharset(); }                   // the charset choice changed
-  void RG2Click() { ChangeAction(); }                            // the action choice changed
-  void ListBox1Click() { SyncSelection(listBox1_, listBox2_); }  // a click in the info list
-  void ListBox2Click() { SyncSelection(listBox2_, listBox1_); }  // a click in the file list
-  void ListBox2Enter();                                          // the file list gains the focus
-  void ListBox2Exit();                                           // the file list loses the focus
+  void RadioGroup1Click() { ChangeCharset(); }  // the charset choice changed
+  void RG2Click() { ChangeAction(); }           // the action choice changed
+  void ListBox1Click() { SyncSelection(fileInfoView_, fileListView_); }  // a click in the info list
+  void ListBox2Click() { SyncSelection(fileListView_, fileInfoView_); }  // a click in the file list
+  void ListBox2Enter();  // the file list gains the focus
+  void ListBox2Exit();   // the file list loses the focus
   void Button1Click() { AddWebExtensions(); }  // "Добавить расширения современных страниц"
 
  protected:
@@ -156,50 +156,52 @@ class TForm1 : public QMainWindow {
   std::function<bool()> makeMainDir_;
   WindowState state_;
   Tab tab_ = Tab::kFiles;
-  std::size_t memo4Shown_ = 0;
+  std::size_t extensionsShown_ = 0;
   bool showing_ = false;
   bool syncing_ = false;
   bool busy_ = false;   // work runs beside the window
   int infoWidest_ = 0;  // the widest info entry shown since the entries changed
 
-  QFrame* panel1_ = nullptr;
-  TRadioGroup* rg2_ = nullptr;
-  QGroupBox* groupBox3_ = nullptr;
-  QLineEdit* edit1_ = nullptr;
-  QTabWidget* tn1_ = nullptr;
-  QGroupBox* groupBox1_ = nullptr;
-  QListView* listBox1_ = nullptr;
-  QGroupBox* groupBox2_ = nullptr;
-  QListView* listBox2_ = nullptr;
-  StateListModel* listModel1_ = nullptr;
-  StateListModel* listModel2_ = nullptr;
-  QFrame* panel4_ = nullptr;
-  TRadioGroup* radioGroup1_ = nullptr;
-  QGroupBox* groupBox4_ = nullptr;
-  QFrame* panel3_ = nullptr;
-  MemoView* memo1_ = nullptr;
-  MemoView* memo2_ = nullptr;
-  QGroupBox* groupBox7_ = nullptr;
-  MemoView* memo3_ = nullptr;
-  QGroupBox* groupBox5_ = nullptr;
-  QPlainTextEdit* memo4_ = nullptr;
-  QLabel* label3_ = nullptr;
-  QFrame* panel5_ = nullptr;
-  QCheckBox* checkBox1_ = nullptr;
-  QCheckBox* checkBox5_ = nullptr;
-  QGroupBox* groupBox6_ = nullptr;
-  QLabel* label1_ = nullptr;
-  QCheckBox* checkBox2_ = nullptr;
-  QGroupBox* groupBox8_ = nullptr;
-  QCheckBox* checkBox3_ = nullptr;
-  QPushButton* button1_ = nullptr;
-  QCheckBox* checkBox4_ = nullptr;
-  QFrame* panel2_ = nullptr;
-  QLabel* label2_ = nullptr;
-  ElidedLabel* label4_ = nullptr;  // the hint of the last load
-  ElidedLabel* label5_ = nullptr;  // what the page holds: files, missing, size, handled
+  // The widgets, named for what they hold; their object names are the form's control names
+  // (docs/controls.md maps the two).
+  QFrame* topBar_ = nullptr;
+  TRadioGroup* actionChoice_ = nullptr;
+  QGroupBox* pagePathFrame_ = nullptr;
+  QLineEdit* pagePathEdit_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QGroupBox* fileInfoFrame_ = nullptr;
+  QListView* fileInfoView_ = nullptr;
+  QGroupBox* fileListFrame_ = nullptr;
+  QListView* fileListView_ = nullptr;
+  StateListModel* fileInfoModel_ = nullptr;
+  StateListModel* fileListModel_ = nullptr;
+  QFrame* charsetBar_ = nullptr;
+  TRadioGroup* charsetChoice_ = nullptr;
+  QGroupBox* charsetFiller_ = nullptr;
+  QFrame* pageTextPanel_ = nullptr;
+  MemoView* pageTextView_ = nullptr;
+  MemoView* linksView_ = nullptr;
+  QGroupBox* pageLinksFrame_ = nullptr;
+  MemoView* pageLinksView_ = nullptr;
+  QGroupBox* extensionsFrame_ = nullptr;
+  QPlainTextEdit* extensionsEdit_ = nullptr;
+  QLabel* extensionsHint_ = nullptr;
+  QFrame* optionsPanel_ = nullptr;
+  QCheckBox* lowerCaseNames_ = nullptr;
+  QCheckBox* useTrash_ = nullptr;
+  QGroupBox* dragDropGroup_ = nullptr;
+  QLabel* dragDropLabel_ = nullptr;
+  QCheckBox* actOnDrop_ = nullptr;
+  QGroupBox* savedPagesGroup_ = nullptr;
+  QCheckBox* webPaths_ = nullptr;
+  QPushButton* addWebExtensions_ = nullptr;
+  QCheckBox* keepFolders_ = nullptr;
+  QFrame* bottomBar_ = nullptr;
+  QLabel* menuHint_ = nullptr;
+  ElidedLabel* loadHint_ = nullptr;     // the hint of the last load
+  ElidedLabel* pageSummary_ = nullptr;  // what the page holds: files, missing, size, handled
   QLabel* dropFrame_ = nullptr;
-  QMenu* popupMenu1_ = nullptr;
+  QMenu* fileListMenu_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
 };
 
