@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <string_view>
 
 #include "platform/code_page.h"
 #include "platform/fs_status.h"
@@ -18,34 +20,77 @@ std::string ReadOnlyText(const EntryOutcome& entry) {
                                              : "файл только для чтения"_w;
 }
 
-std::string FileSystemText(const EntryOutcome& entry) {
-  switch (entry.status.error) {
-    case FsError::kNone:
-      break;
-    case FsError::kNotFound:
-      return "нет такого файла или папки"_w;
-    case FsError::kNotAFile:
-      return "это не файл"_w;
-    case FsError::kReadOnly:
-      return ReadOnlyText(entry);
-    case FsError::kNoPermission:
-      return "нет доступа"_w;
-    case FsError::kNoSpace:
-      return "нет места на диске"_w;
-    case FsError::kSameFile:
-      return "это тот же самый файл"_w;
-    case FsError::kExists:
-      return "такой файл уже есть"_w;
-    case FsError::kTooLarge:
-      return "файл слишком велик"_w;
-    case FsError::kNoTrash:
-      return "корзина не принимает файл, он не удалён"_w;
-    case FsError::kOther:
-      break;
+// A table's text, written in UTF-8 in the source, as the program's Windows-1251.
+std::string Text(std::string_view utf8) {
+  return Utf8ToCp1251Replacing(utf8, nullptr);
+}
+
+// The Russian text of each reason the file system gives, in the order of FsError; kReadOnly and
+// kOther tell more than their row (ReadOnlyText, the system's code).
+struct FileSystemReason {
+  FsError error;
+  std::string_view text;
+};
+constexpr FileSystemReason kFileSystemTexts[] = {
+    {FsError::kNone, "сбой"},
+    {FsError::kNotFound, "нет такого файла или папки"},
+    {FsError::kNotAFile, "это не файл"},
+    {FsError::kReadOnly, "файл только для чтения"},
+    {FsError::kNoPermission, "нет доступа"},
+    {FsError::kNoSpace, "нет места на диске"},
+    {FsError::kSameFile, "это тот же самый файл"},
+    {FsError::kExists, "такой файл уже есть"},
+    {FsError::kTooLarge, "файл слишком велик"},
+    {FsError::kNoTrash, "корзина не принимает файл, он не удалён"},
+    {FsError::kOther, "сбой"},
+};
+
+// The word for machine-read output and the Russian text of each reason an entry was not
+// handled, in the order of EntryReason; kFailed's come from the file system's status.
+struct EntryReasonNames {
+  EntryReason reason;
+  std::string_view word;
+  std::string_view text;
+};
+constexpr EntryReasonNames kEntryReasonNames[] = {
+    {EntryReason::kHandled, "", ""},
+    {EntryReason::kFailed, "", ""},
+    {EntryReason::kAlreadyHandled, "already-handled", "уже обработан (\"*\")"},
+    {EntryReason::kCancelled, "cancelled", "действие отменено"},
+    {EntryReason::kOutside, "outside", "лежит вне папки страницы, оставлен"},
+    {EntryReason::kShared, "shared", "нужен другим страницам, оставлен"},
+    {EntryReason::kLinkedPage, "linked-page", "отдельная страница, на неё ссылаются, оставлена"},
+    {EntryReason::kNameTaken, "name-taken", "это имя уже занял другой файл этого действия"},
+    {EntryReason::kInTheWay, "in-the-way", "на месте назначения лежит другой файл списка"},
+};
+
+// Whether each row of a table stands at the index of its enum value, and the last value has one.
+template <typename Row, std::size_t n, typename Enum>
+constexpr bool RowsInOrder(const Row (&rows)[n], Enum Row::*value, Enum last) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (static_cast<std::size_t>(rows[i].*value) != i) {
+      return false;
+    }
   }
-  return entry.status.systemError != 0
-             ? "сбой системы, код "_w + std::to_string(entry.status.systemError)
-             : "сбой"_w;
+  return static_cast<std::size_t>(last) + 1 == n;
+}
+static_assert(RowsInOrder(kFileSystemTexts, &FileSystemReason::error, FsError::kOther),
+              "kFileSystemTexts holds every FsError once, in its order");
+static_assert(RowsInOrder(kEntryReasonNames, &EntryReasonNames::reason, EntryReason::kInTheWay),
+              "kEntryReasonNames holds every EntryReason once, in its order");
+
+std::string FileSystemText(const EntryOutcome& entry) {
+  const auto index = static_cast<std::size_t>(entry.status.error);
+  // A failure without a reason, or with one this table does not know, is a plain one.
+  const FsError error =
+      index > 0 && index < std::size(kFileSystemTexts) ? entry.status.error : FsError::kOther;
+  if (error == FsError::kReadOnly) {
+    return ReadOnlyText(entry);
+  }
+  if (error == FsError::kOther && entry.status.systemError != 0) {
+    return "сбой системы, код "_w + std::to_string(entry.status.systemError);
+  }
+  return Text(kFileSystemTexts[static_cast<std::size_t>(error)].text);
 }
 
 // A move whose copy is written and whose source stayed says so before the reason.
@@ -70,51 +115,17 @@ std::size_t ActionResult::HandledCount() const {
 }
 
 std::string ReasonText(const EntryOutcome& entry) {
-  switch (entry.reason) {
-    case EntryReason::kHandled:
-      return {};
-    case EntryReason::kFailed:
-      return FailureText(entry);
-    case EntryReason::kAlreadyHandled:
-      return "уже обработан (\"*\")"_w;
-    case EntryReason::kCancelled:
-      return "действие отменено"_w;
-    case EntryReason::kOutside:
-      return "лежит вне папки страницы, оставлен"_w;
-    case EntryReason::kShared:
-      return "нужен другим страницам, оставлен"_w;
-    case EntryReason::kLinkedPage:
-      return "отдельная страница, на неё ссылаются, оставлена"_w;
-    case EntryReason::kNameTaken:
-      return "это имя уже занял другой файл этого действия"_w;
-    case EntryReason::kInTheWay:
-      return "на месте назначения лежит другой файл списка"_w;
+  if (entry.reason == EntryReason::kFailed) {
+    return FailureText(entry);
   }
-  return {};
+  return Text(kEntryReasonNames[static_cast<std::size_t>(entry.reason)].text);
 }
 
 std::string_view ReasonWord(const EntryOutcome& entry) {
-  switch (entry.reason) {
-    case EntryReason::kHandled:
-      return {};
-    case EntryReason::kFailed:
-      return FsStatusWord(entry.status);
-    case EntryReason::kAlreadyHandled:
-      return "already-handled";
-    case EntryReason::kCancelled:
-      return "cancelled";
-    case EntryReason::kOutside:
-      return "outside";
-    case EntryReason::kShared:
-      return "shared";
-    case EntryReason::kLinkedPage:
-      return "linked-page";
-    case EntryReason::kNameTaken:
-      return "name-taken";
-    case EntryReason::kInTheWay:
-      return "in-the-way";
+  if (entry.reason == EntryReason::kFailed) {
+    return FsStatusWord(entry.status);
   }
-  return {};
+  return kEntryReasonNames[static_cast<std::size_t>(entry.reason)].word;
 }
 
 std::string ResultMessage(const ActionResult& result) {
