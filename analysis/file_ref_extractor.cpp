@@ -206,6 +206,9 @@ class PageFiles::Beside {
         }
         for (const std::string& path : batch) {
           answers_.push_back(files_.Find(path));
+          if (answers_.back().exists && files_.readBeside_) {
+            files_.readBeside_(path);
+          }
         }
         batch.clear();
       }
@@ -404,12 +407,11 @@ ExtensionSearches::ExtensionSearches(const TextLines& extensionList) {
   for (unsigned b = 0; b < 256; ++b) {
     beginsExtension_[b] = !byFirstByte_[UpCaseChar(static_cast<unsigned char>(b))].empty();
   }
-  lastSeen_.assign(searches_.size(), 0);
 }
 
 const std::vector<ExtensionSearches::Occurrence>& ExtensionSearches::Find(std::string_view line) {
   found_.clear();
-  ++finds_;
+  met_.clear();
   // Every search begins with a dot, and a dot is its own upper case. Most dots of a text end a
   // sentence: only one followed by a byte that begins an extension is looked at closer.
   ForEachByteOf<'.'>(line, [&](std::size_t at) {
@@ -454,13 +456,13 @@ void ExtensionSearches::KeepWhatEachSearchMeets() {
     if (occurrence.search != search) {
       search = occurrence.search;
       pieceStart = 0;
+      met_.push_back(search);
     }
     if (occurrence.at < pieceStart) {
       continue;
     }
     occurrence.pieceStart = pieceStart;
     pieceStart = occurrence.at + searches_[occurrence.search].size();
-    lastSeen_[occurrence.search] = finds_;
     found_[kept++] = occurrence;
   }
   found_.resize(kept);
@@ -532,7 +534,7 @@ void ForEachWebFile(const WebNames& how, std::string_view ext, LinePiece line,
       written[marks[nextMark].second - span->begin] = kUnheldMark;
     }
     // A page names a file twice on one line as often as not (a link and its picture): the name
-    // resolved last is taken again without resolving it anew.
+    // taken last is the same file again, and taking it once is enough.
     if (!resolvedOne || written != room.lastWritten) {
       resolvedOne = true;
       room.lastWritten.assign(written);
@@ -542,9 +544,9 @@ void ForEachWebFile(const WebNames& how, std::string_view ext, LinePiece line,
       }
       lastNamesFile = last.kind != Reference::kNotLocal &&
                       NamesFileBy(last, ext, how.ownExtensions, room.extension);
-    }
-    if (lastNamesFile) {
-      take(std::as_const(last));
+      if (lastNamesFile) {
+        take(std::as_const(last));
+      }
     }
     at = line.upper.find(ext, span->end);
   }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -56,6 +57,13 @@ class PageFiles {
   // files listed from then on are answered at once.
   void AnswerAll(WindowState& state);
 
+  // With answers beside: read is called there with each listed file that exists as soon as it is
+  // answered, to read ahead what will be wanted of it once the page is read. Set before the first
+  // List; whatever read keeps is the lister's to use after AnswerAll.
+  void ReadBeside(std::function<void(const std::string& path)> read) {
+    readBeside_ = std::move(read);
+  }
+
   // The line a listed entry was listed for, by its index in the file list.
   int LineOf(std::size_t entry) const { return lines_[entry]; }
   // Whether some reference names the file of this path relatively.
@@ -100,6 +108,7 @@ class PageFiles {
   FileSystem& fs_;
   LookupRun lookups_;
   std::size_t capacityBytes_;
+  std::function<void(const std::string&)> readBeside_;
   std::unique_ptr<Beside> beside_;  // the thread that answers, with what it was asked
   std::unordered_map<std::string, Answer> answers_;  // by the path without its "." folders
   std::string dotFree_;                              // the key of the name being asked about
@@ -154,8 +163,8 @@ class ExtensionSearches {
   // again on the rest behind each occurrence: by the list's order, then from left to right, each
   // occurrence behind the end of the one before. Valid until the next call.
   const std::vector<Occurrence>& Find(std::string_view line);
-  // Whether search i occurs in the line of the last Find.
-  bool Occurs(std::size_t i) const { return lastSeen_[i] == finds_; }
+  // The searches that occur in the line of the last Find, by the list's order.
+  const std::vector<std::size_t>& Met() const { return met_; }
 
  private:
   void FindAtDot(std::string_view line, std::size_t dot);
@@ -168,8 +177,7 @@ class ExtensionSearches {
   std::vector<std::size_t> bareDots_;
   std::array<bool, 256> beginsExtension_{};  // by the byte behind a dot, in either case
   std::vector<Occurrence> found_;
-  std::vector<std::uint64_t> lastSeen_;
-  std::uint64_t finds_ = 0;
+  std::vector<std::size_t> met_;
 };
 
 // The file step for an occurrence of an extension whose dot stands at `at` in the piece (a page

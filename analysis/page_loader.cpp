@@ -89,11 +89,13 @@ class LinePass {
   LinePass(WindowState& state, FileSystem& fs, const UnheldColumns& unheld)
       : state_(state),
         fs_(fs),
+        sheets_(fs),
         files_(fs, PageFiles::kCapacityBytes, PageFiles::Answers::kBeside),
         searches_(state.extensions),
         unheld_(unheld) {
     if (state_.webPaths) {
       TakeBase();
+      files_.ReadBeside([this](const std::string& path) { sheets_.ReadAhead(path); });
     }
   }
 
@@ -114,7 +116,7 @@ class LinePass {
     ListLinks(stoppedAt.value_or(state_.pageText.Count()));
     files_.AnswerAll(state_);
     if (state_.webPaths && !stoppedAt) {
-      FollowStyleSheets(state_, files_, searches_, fs_);
+      FollowStyleSheets(state_, files_, searches_, fs_, &sheets_);
       if (files_.Full()) {
         stoppedAt = state_.pageText.Count() - 1;  // the sheets come after its last line
       }
@@ -182,17 +184,18 @@ class LinePass {
     }
     searches_.Find(line);
     bool named = false;
-    for (std::size_t i = 0; i < searches_.Count() && !files_.Full(); ++i) {
-      if (searches_.Occurs(i)) {
-        if (!named) {
-          UpCaseInto(upper_, line);
-          names_.Read(line, upper_);
-          named = true;
-        }
-        pageNames_.infoLine = lineNo;
-        ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, unheld_, lineNo,
-                           pageNames_);
+    for (const std::size_t i : searches_.Met()) {
+      if (files_.Full()) {
+        break;
       }
+      if (!named) {
+        UpCaseInto(upper_, line);
+        names_.Read(line, upper_);
+        named = true;
+      }
+      pageNames_.infoLine = lineNo;
+      ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, unheld_, lineNo,
+                         pageNames_);
     }
   }
 
@@ -241,21 +244,20 @@ class LinePass {
       searches_.Find(text);
     }
     bool named = false;
-    for (std::size_t i = 0; i < searches_.Count(); ++i) {
-      if (searches_.Occurs(i)) {
-        if (!named) {
-          UpCaseInto(probeUpper_, text);
-          names_.Read(text, probeUpper_);
-          named = true;
-        }
-        CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names_, unheld, 0,
-                           files_, webKeys_);
+    for (const std::size_t i : searches_.Met()) {
+      if (!named) {
+        UpCaseInto(probeUpper_, text);
+        names_.Read(text, probeUpper_);
+        named = true;
       }
+      CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names_, unheld, 0,
+                         files_, webKeys_);
     }
   }
 
   WindowState& state_;
   FileSystem& fs_;
+  SheetShelf sheets_;  // read ahead on the thread of files_, which ends first
   PageFiles files_;
   ExtensionSearches searches_;
   PageBase base_;

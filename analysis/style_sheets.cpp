@@ -67,6 +67,27 @@ bool ReadStyleSheet(FileSystem& fs, const std::string& path, SheetText& sheet) {
   return true;
 }
 
+void SheetShelf::ReadAhead(const std::string& path) {
+  if (bytes_ >= kMaxBytes || !IsStyleSheetName(path)) {
+    return;
+  }
+  SheetText sheet;
+  if (ReadStyleSheet(fs_, path, sheet)) {
+    bytes_ += sheet.lines.Buffer().size();
+    sheets_.insert_or_assign(path, std::move(sheet));
+  }
+}
+
+bool SheetShelf::Take(const std::string& path, SheetText& sheet) {
+  const auto kept = sheets_.find(path);
+  if (kept == sheets_.end()) {
+    return false;
+  }
+  sheet = std::move(kept->second);
+  sheets_.erase(kept);
+  return true;
+}
+
 namespace {
 
 // " в basic.css [12]": the info entry of a file a style sheet names tells the sheet and its line.
@@ -92,9 +113,9 @@ class SheetLister {
       const std::string_view line = sheet.lines[j];
       searches_.Find(line);
       bool named = false;
-      for (std::size_t i = 0; i < searches_.Count() && !files_.Full(); ++i) {
-        if (!searches_.Occurs(i)) {
-          continue;
+      for (const std::size_t i : searches_.Met()) {
+        if (files_.Full()) {
+          break;
         }
         if (!named) {
           upper_.assign(line);
@@ -123,14 +144,17 @@ class SheetLister {
 }  // namespace
 
 void FollowStyleSheets(WindowState& state, PageFiles& files, ExtensionSearches& searches,
-                       FileSystem& fs) {
+                       FileSystem& fs, SheetShelf* shelf) {
   SheetLister lister(state, files, searches);
   std::vector<int> depth(state.fileList.size(), 0);
   SheetText sheet;
   for (std::size_t i = 0; i < state.fileList.size() && !files.Full(); ++i) {
     const std::string path = state.fileList[i];
     if (!IsStyleSheetName(path) || depth[i] >= kMaxSheetDepth ||
-        state.fileInfo[i].starts_with("? ") || !ReadStyleSheet(fs, path, sheet)) {
+        state.fileInfo[i].starts_with("? ")) {
+      continue;
+    }
+    if ((shelf == nullptr || !shelf->Take(path, sheet)) && !ReadStyleSheet(fs, path, sheet)) {
       continue;
     }
     lister.List(path, sheet, files.LineOf(i), files.NamedRelatively(path));

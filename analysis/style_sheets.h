@@ -1,8 +1,10 @@
 // The style sheets a page uses, read for the files they name in turn.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/file_ref_extractor.h"
@@ -31,13 +33,33 @@ struct SheetText {
 // Reads the style sheet at path; false when it cannot be read.
 bool ReadStyleSheet(FileSystem& fs, const std::string& path, SheetText& sheet);
 
+// Style sheets read ahead on the thread that answers for the page's files, while the page is
+// still being read, up to kMaxBytes of their text; FollowStyleSheets takes them from here.
+class SheetShelf {
+ public:
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+
+  explicit SheetShelf(FileSystem& fs) : fs_(fs) {}
+
+  // Reads the file at path when it is a style sheet and the shelf has room.
+  void ReadAhead(const std::string& path);
+  // Moves the sheet read ahead for path into sheet; false when there is none.
+  bool Take(const std::string& path, SheetText& sheet);
+
+ private:
+  FileSystem& fs_;
+  std::unordered_map<std::string, SheetText> sheets_;
+  std::size_t bytes_ = 0;
+};
+
 // Reads every listed style sheet that exists (its info entry has no "? ") for the files it names,
 // resolved against its own folder, and lists those behind the others, each once; the sheets it
 // names are read in turn, down to kMaxSheetDepth below the page. Each entry names the page line
 // of the first sheet of its chain, and tells the sheet and its line (NamedVia). A file named
-// relatively by a sheet that the page names relatively counts as named relatively.
+// relatively by a sheet that the page names relatively counts as named relatively. The sheets
+// on the shelf, when one is given, are not read again.
 void FollowStyleSheets(WindowState& state, PageFiles& files, ExtensionSearches& searches,
-                       FileSystem& fs);
+                       FileSystem& fs, SheetShelf* shelf = nullptr);
 
 // The files the style sheet at sheet names, and those that the sheets it imports name, as
 // FollowStyleSheets lists them under the extension list of settings.

@@ -181,6 +181,35 @@ TEST_F(PageUsesTest, NamesAreFilesOnlyByTheirOwnExtension) {
   EXPECT_THAT(LoadFiles(page), ::testing::Contains("\\site\\os.execv"));
 }
 
+// The page's sheets are read ahead on the thread that answers for its files: only the files that
+// exist reach it, only style sheets are kept, and each is taken from the shelf once.
+TEST(StyleSheets, SheetsReadAheadAreTakenOnce) {
+  FakeFileSystem fs;
+  fs.AddFile("\\a.css", "p { background: url(a.png) }\n");
+  fs.AddFile("\\a.png", "a");
+  SheetShelf shelf(fs);
+  std::vector<std::string> readAhead;
+  {
+    PageFiles files(fs, PageFiles::kCapacityBytes, PageFiles::Answers::kBeside);
+    files.ReadBeside([&](const std::string& path) {
+      readAhead.push_back(path);
+      shelf.ReadAhead(path);
+    });
+    WindowState state;
+    for (const char* path : {"\\a.css", "\\a.png", "\\gone.css"}) {
+      files.List(state, path, 0);
+    }
+    files.AnswerAll(state);
+  }
+  EXPECT_THAT(readAhead, ElementsAre("\\a.css", "\\a.png"));
+  EXPECT_EQ(std::count(fs.calls.begin(), fs.calls.end(), "read \\a.png"), 0);
+  SheetText sheet;
+  ASSERT_TRUE(shelf.Take("\\a.css", sheet));
+  EXPECT_EQ(sheet.lines[0], "p { background: url(a.png) }");
+  EXPECT_FALSE(shelf.Take("\\a.css", sheet));
+  EXPECT_FALSE(shelf.Take("\\a.png", sheet));
+}
+
 TEST(StyleSheets, CommentsAreBlankedOutsideStrings) {
   struct Case {
     std::string css;
