@@ -62,6 +62,8 @@ constexpr EntryReasonNames kEntryReasonNames[] = {
     {EntryReason::kLinkedPage, "linked-page", "отдельная страница, на неё ссылаются, оставлена"},
     {EntryReason::kNameTaken, "name-taken", "это имя уже занял другой файл этого действия"},
     {EntryReason::kInTheWay, "in-the-way", "на месте назначения лежит другой файл списка"},
+    {EntryReason::kUnchecked, "unchecked",
+     "не удалось проверить, нужен ли он другим страницам, оставлен"},
 };
 
 // Whether each row of a table stands at the index of its enum value, and the last value has one.
@@ -76,7 +78,7 @@ constexpr bool RowsInOrder(const Row (&rows)[n], Enum Row::*value, Enum last) {
 }
 static_assert(RowsInOrder(kFileSystemTexts, &FileSystemReason::error, FsError::kOther),
               "kFileSystemTexts holds every FsError once, in its order");
-static_assert(RowsInOrder(kEntryReasonNames, &EntryReasonNames::reason, EntryReason::kInTheWay),
+static_assert(RowsInOrder(kEntryReasonNames, &EntryReasonNames::reason, EntryReason::kUnchecked),
               "kEntryReasonNames holds every EntryReason once, in its order");
 
 std::string FileSystemText(const EntryOutcome& entry) {
@@ -118,7 +120,11 @@ std::string ReasonText(const EntryOutcome& entry) {
   if (entry.reason == EntryReason::kFailed) {
     return FailureText(entry);
   }
-  return Text(kEntryReasonNames[static_cast<std::size_t>(entry.reason)].text);
+  std::string text = Text(kEntryReasonNames[static_cast<std::size_t>(entry.reason)].text);
+  if (entry.reason == EntryReason::kUnchecked && !entry.unread.empty()) {
+    text += " (не прочитать: "_w + ShownPath(entry.unread) + ")";
+  }
+  return text;
 }
 
 std::string_view ReasonWord(const EntryOutcome& entry) {

@@ -32,6 +32,7 @@ enum class EntryReason {
   kLinkedPage,      // it is a page of its own that the page links to, and it was kept
   kNameTaken,       // this run wrote its destination name from another entry already
   kInTheWay,        // its destination is another entry's file, which a copy would replace
+  kUnchecked,       // the check of other pages could not read them all, and it was kept
 };
 
 // The entry index of the page itself; the files have their index in the file list.
@@ -47,6 +48,7 @@ struct EntryOutcome {
   EntryReason reason = EntryReason::kHandled;
   FsStatus status;                        // with kFailed: what the file system reported
   FileStep failedStep = FileStep::kCopy;  // with kFailed: of which operation
+  std::string unread{};  // with kUnchecked: the folder or page the check could not read
 
   bool Handled() const { return reason == EntryReason::kHandled; }
 };
@@ -71,7 +73,7 @@ std::string ReasonText(const EntryOutcome& entry);
 
 // A stable English word for machine-read output: FsStatusWord of a failure of the file system,
 // or "already-handled", "cancelled", "outside", "shared", "linked-page", "name-taken",
-// "in-the-way"; empty for a handled entry.
+// "in-the-way", "unchecked"; empty for a handled entry.
 std::string_view ReasonWord(const EntryOutcome& entry);
 
 // How many entries that were not handled the result message names.

@@ -162,13 +162,28 @@ std::string UsersText(const std::vector<std::string>& pages) {
   return users;
 }
 
+// "не прочитать: /r/s/other.htm и ещё 2": what the check of other pages could not read.
+std::string UnreadText(const std::vector<std::string>& unread) {
+  std::string text = "не прочитать: "_w + ShownPath(unread.front());
+  if (unread.size() > 1) {
+    text += " и ещё "_w + std::to_string(unread.size() - 1);
+  }
+  return text;
+}
+
 std::string SharedQuestion(const ActionPlan& plan, const std::vector<SharedEntry>& shared) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < shared.size() && i < kNamedInQuestion; ++i) {
-    lines.push_back(ShownPath(plan.entries[shared[i].entry].source) + " — "_w +
-                    UsersText(shared[i].pages));
+    lines.push_back(
+        ShownPath(plan.entries[shared[i].entry].source) + " — "_w +
+        (shared[i].unchecked ? UnreadText(shared[i].pages) : UsersText(shared[i].pages)));
   }
-  return "Эти файлы также используются страницами:\n"_w + NamedList(lines, shared.size()) + "\n" +
+  const bool unchecked = std::any_of(shared.begin(), shared.end(),
+                                     [](const SharedEntry& entry) { return entry.unchecked; });
+  const std::string heading = unchecked
+                                  ? "Эти файлы, возможно, используются другими страницами:\n"_w
+                                  : "Эти файлы также используются страницами:\n"_w;
+  return heading + NamedList(lines, shared.size()) + "\n" +
          "«Оставить» — не трогать их, «Всё равно» — "_w + ActionVerb(plan.action) + " и их."_w;
 }
 
@@ -315,7 +330,7 @@ std::vector<SharedEntry> FindShared(const WindowState& state, const ActionPlan& 
   std::vector<SharedEntry> shared;
   for (auto& found : FilesSharedWithOtherPages(state, SourcesOf(plan, candidates),
                                                UnmarkedPage(state), PageFolder(state), fs)) {
-    shared.push_back({candidates[found.index], std::move(found.pages)});
+    shared.push_back({candidates[found.index], std::move(found.pages), found.unchecked});
   }
   return shared;
 }
@@ -334,9 +349,18 @@ bool SettleShared(ActionPlan& plan, const std::vector<SharedEntry>& shared, Sett
   if (files.empty()) {
     return true;
   }
-  return Settled(plan, files, EntryReason::kShared, settle, desktop, SharedQuestion(plan, settled),
-                 {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0, 1)
-      .has_value();
+  const auto include =
+      Settled(plan, files, EntryReason::kShared, settle, desktop, SharedQuestion(plan, settled),
+              {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0, 1);
+  if (include && !*include) {
+    for (const SharedEntry& entry : settled) {
+      if (entry.unchecked) {
+        plan.entries[entry.entry].leftBecause = EntryReason::kUnchecked;
+        plan.entries[entry.entry].unread = entry.pages.front();
+      }
+    }
+  }
+  return include.has_value();
 }
 
 // Before a move or a delete, under the wait cursor (a box shows the arrow while it is up), three
@@ -635,6 +659,7 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
   for (std::size_t i = 0; i < plan.entries.size(); ++i) {
     const PlannedEntry& entry = plan.entries[i];
     result.entries.push_back({entry.index, entry.source, std::nullopt, entry.leftBecause, {}});
+    result.entries.back().unread = entry.unread;
     if (entry.leftBecause == EntryReason::kHandled) {
       work.push_back(i);
       sizes[i] = progress ? MeasuredSize(fs, entry.source) : 0;

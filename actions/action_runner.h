@@ -48,6 +48,7 @@ struct PlannedEntry {
   std::string source;
   EntryReason leftBecause = EntryReason::kHandled;  // kHandled: to be worked on
   bool keepsPlace = false;  // with folders kept: goes to its place below keptCommon
+  std::string unread{};     // left unchecked: what the check of other pages could not read
 };
 
 // What the file work is to do.
@@ -60,10 +61,12 @@ struct ActionPlan {
   std::vector<PlannedEntry> entries;  // the files of the list in their order, then the page
 };
 
-// A file about to be removed that other pages of the folder name.
+// A file about to be removed that other pages of the folder name, or that may be named by what
+// the check could not read (unchecked: pages then holds the folder or the pages unread).
 struct SharedEntry {
   std::size_t entry = 0;           // into the plan's entries
   std::vector<std::string> pages;  // the pages that name it, program paths
+  bool unchecked = false;
 };
 
 struct PreparedAction {

@@ -34,33 +34,46 @@ struct PageText {
   std::string contents;
 };
 
-// The pages of the folder that the check reads, skipping those with the given file ids.
-std::vector<std::string> OtherPages(const std::string& pageFolder,
+// The pages of the folder that the check reads, skipping those with the given file ids. A folder
+// that cannot be listed lists nothing, so the listing is trusted only when it holds the page
+// itself (of pageId); listed tells whether it did.
+std::vector<std::string> OtherPages(const std::string& pageFolder, const std::string& page,
+                                    const std::string& pageId,
                                     const std::unordered_set<std::string>& skippedIds,
-                                    FileSystem& fs) {
+                                    FileSystem& fs, bool& listed) {
+  const std::string pageName = UpCased(FileNamePart(page));
+  listed = false;
   std::vector<std::string> pages;
   for (const std::string& name : fs.FindFiles(pageFolder + "*")) {
-    if (IsPageName(name)) {
-      std::string path = pageFolder + name;
-      if (skippedIds.count(fs.FileId(path)) == 0) {
-        pages.push_back(std::move(path));
-      }
+    const bool isPage = IsPageName(name);
+    if (!isPage && (listed || UpCased(name) != pageName)) {
+      continue;
+    }
+    std::string path = pageFolder + name;
+    const std::string id = fs.FileId(path);
+    if (!pageId.empty() && id == pageId) {
+      listed = true;
+    }
+    if (isPage && skippedIds.count(id) == 0) {
+      pages.push_back(std::move(path));
     }
   }
   return pages;
 }
 
-// Reads pages from the next one on, until the batch is full; a page that cannot be read names
-// nothing.
+// Reads pages from the next one on, until the batch is full. A page that is gone names nothing;
+// one that is there but cannot be read is added to unread.
 std::vector<PageText> ReadBatch(const std::vector<std::string>& pages, std::size_t& next,
-                                FileSystem& fs) {
+                                FileSystem& fs, std::vector<std::string>& unread) {
   std::vector<PageText> batch;
   std::size_t bytes = 0;
   while (next < pages.size() && batch.size() < kBatchPages && bytes < kBatchBytes) {
     PageText page{pages[next++], {}};
-    if (fs.ReadWholeFile(page.path, page.contents, kMaxPageBytes)) {
+    if (const FsStatus read = fs.ReadWholeFile(page.path, page.contents, kMaxPageBytes); read) {
       bytes += page.contents.size();
       batch.push_back(std::move(page));
+    } else if (read.error != FsError::kNotFound) {
+      unread.push_back(std::move(page.path));
     }
   }
   return batch;
@@ -143,10 +156,18 @@ class SharedFinder {
     }
   }
 
-  std::vector<SharedFile> Result() const {
+  // The files found shared; with anything unread, every other file comes back unchecked.
+  std::vector<SharedFile> Result(const std::vector<std::string>& unread) const {
     std::vector<SharedFile> shared;
     for (const auto& [index, pages] : usersOf_) {
       shared.push_back({index, pages});
+    }
+    if (!unread.empty()) {
+      for (const auto& [id, index] : indexOfId_) {
+        if (usersOf_.count(index) == 0) {
+          shared.push_back({index, unread, true});
+        }
+      }
     }
     std::sort(shared.begin(), shared.end(),
               [](const SharedFile& a, const SharedFile& b) { return a.index < b.index; });
@@ -214,14 +235,20 @@ std::vector<SharedFile> FilesSharedWithOtherPages(const WindowState& settings,
   for (const auto& [id, index] : finder.Ids()) {
     skipped.insert(id);
   }
-  if (std::string id = fs.FileId(page); !id.empty()) {
-    skipped.insert(std::move(id));
+  const std::string pageId = fs.FileId(page);
+  if (!pageId.empty()) {
+    skipped.insert(pageId);
   }
-  const std::vector<std::string> pages = OtherPages(pageFolder, skipped, fs);
+  bool listed = false;
+  const std::vector<std::string> pages = OtherPages(pageFolder, page, pageId, skipped, fs, listed);
+  std::vector<std::string> unread;
+  if (!listed) {
+    unread.push_back(pageFolder);
+  }
   const WindowState start = SettingsOnly(settings);
   SheetsRead sheets(start, fs);
   for (std::size_t next = 0; next < pages.size();) {
-    std::vector<PageText> batch = ReadBatch(pages, next, fs);
+    std::vector<PageText> batch = ReadBatch(pages, next, fs, unread);
     const auto named = AnalyseBatch(start, batch);
     for (std::size_t i = 0; i < batch.size(); ++i) {
       finder.Note(batch[i].path, named[i]);
@@ -230,7 +257,7 @@ std::vector<SharedFile> FilesSharedWithOtherPages(const WindowState& settings,
       });
     }
   }
-  return finder.Result();
+  return finder.Result(unread);
 }
 
 }  // namespace tarvolin

@@ -21,10 +21,12 @@ std::vector<std::size_t> FilesOutside(const std::vector<std::string>& paths,
 // any letter case.
 bool IsPageName(const std::string& name);
 
-// One of the paths, with the other pages that name its file.
+// One of the paths, with the other pages that name its file; or, unchecked, with what the check
+// could not read (the folder, or pages of it), so that the file may be used for all it knows.
 struct SharedFile {
   std::size_t index = 0;           // into the paths
   std::vector<std::string> pages;  // program paths, in the order of the folder's listing
+  bool unchecked = false;
 };
 
 // Reads the pages of pageFolder, apart from page and the pages among paths, with the analysis of
@@ -32,6 +34,8 @@ struct SharedFile {
 // paths they name (any spelling of the same file counts); with web paths, what their style
 // sheets name counts too, each sheet read once. Pages are analysed side by side on
 // several threads; the file system is asked from the calling thread only.
+// The check fails closed: when the folder cannot be listed (its listing lacks the page itself)
+// or a page of it cannot be read, every file that no page it read names comes back unchecked.
 std::vector<SharedFile> FilesSharedWithOtherPages(const WindowState& settings,
                                                   const std::vector<std::string>& paths,
                                                   const std::string& page,

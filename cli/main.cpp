@@ -104,9 +104,20 @@ void TellLeft(const PreparedAction& prepared) {
       std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[i].source)) << '\n';
     }
   }
+  if (const auto unchecked = left(EntryReason::kUnchecked); !unchecked.empty()) {
+    std::cerr << "kept, not checked: could not read "
+              << Cp1251ToUtf8(ShownPath(prepared.plan.entries[unchecked.front()].unread))
+              << " (--shared takes them along):\n";
+    for (const std::size_t i : unchecked) {
+      std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[i].source)) << '\n';
+    }
+  }
   if (!left(EntryReason::kShared).empty()) {
     std::cerr << "kept, other pages use them (--shared takes them along):\n";
     for (const SharedEntry& shared : prepared.shared) {
+      if (shared.unchecked) {
+        continue;
+      }
       std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[shared.entry].source))
                 << "  used by";
       for (const std::string& page : shared.pages) {

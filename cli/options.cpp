@@ -55,7 +55,8 @@ Options:
   --yes           answer the confirmations of move and delete with OK; needed when standard
                   input is not a terminal
   --outside       move and delete take the files outside the page's folder along too
-  --shared        move and delete take the files other pages use along too
+  --shared        move and delete take the files other pages use along too, and those that
+                  may be used by a page or a folder the check could not read
   --linked-pages  move and delete take the listed pages (*.htm, *.html, *.shtml, *.xhtml other
                   than PAGE) along too; one that lies outside the page's folder or that other
                   pages name still needs --outside or --shared
@@ -71,7 +72,8 @@ Options:
                   reason why the action did not handle it (else null): missing, not-a-file,
                   read-only, no-permission, no-space, same-file, exists, too-large, no-trash,
                   failed, already-handled, cancelled, outside, shared, linked-page, name-taken,
-                  in-the-way.
+                  in-the-way, unchecked (kept: the check of other pages could not read a page
+                  or the folder).
                   With --web-paths each entry has via too: null for a name of the page
                   itself, or {sheet, line} for a file a style sheet named: the sheet and its
                   0-based line there (the entry's line is the page line that names the first

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "actions/action_runner.h"
@@ -237,6 +238,50 @@ TEST_F(SharedTest, AllTheSameTakesThemAlongAndCancelTakesNothing) {
   result = Run(Action::kDelete, Scope::kFilesOnly, {1});
   EXPECT_TRUE(result.AllHandled());
   EXPECT_FALSE(fs.Has(kSite + "style.css") || fs.Has(kSite + "logo.gif"));
+}
+
+// The check fails closed: a page it cannot read, or a folder it cannot list, may name any file,
+// so the files no page it read names are kept unless the person takes them along all the same.
+TEST_F(SharedTest, WhatTheCheckCannotReadKeepsTheFilesUnchecked) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeFileSystem&)> fault;
+    std::string unread;
+    std::vector<std::string> words;  // logo.gif, own.gif, style.css, the page
+  };
+  const Case cases[] = {
+      {"another page",
+       [](FakeFileSystem& files) { files.unreadable.insert(kSite + "b.HTML"); },
+       kSite + "b.HTML",
+       {"shared", "unchecked", "shared", ""}},
+      {"the folder",
+       [](FakeFileSystem& files) { files.unlistable.insert(kSite); },
+       kSite,
+       {"unchecked", "unchecked", "unchecked", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fault(fs);
+    const ActionResult result = Run(Action::kMove, Scope::kPageAndFiles, {0});
+    EXPECT_EQ(Words(result), c.words);
+    EXPECT_TRUE(fs.Has(kSite + "own.gif"));
+    const std::string unreadLine =
+        ShownPath(kSite + "own.gif") + " — не прочитать: "_w + ShownPath(c.unread) + "\n"_w;
+    EXPECT_EQ(Asked(desktop.log, "Эти файлы, возможно, используются другими страницами:\n"_w), 1);
+    EXPECT_THAT(desktop.log, ::testing::Contains(HasSubstr(unreadLine)));
+    EXPECT_THAT(ResultMessage(result), HasSubstr(ShownPath(kSite + "own.gif") + " — "_w +
+                                                 "не удалось проверить, нужен ли он другим "
+                                                 "страницам, оставлен (не прочитать: "_w +
+                                                 ShownPath(c.unread) + ")"));
+    Reset();
+    fs.AddFile(kSite + "own.gif", "own");
+    LoadIndex("<img src=\"own.gif\">");
+    c.fault(fs);
+    EXPECT_TRUE(Run(Action::kDelete, Scope::kFilesOnly, {1}).AllHandled());
+    EXPECT_FALSE(fs.Has(kSite + "own.gif"));
+    Reset();
+    SharedTest::SetUp();
+  }
 }
 
 // Pages that go along with the action use its files with it, not against it. They are linked

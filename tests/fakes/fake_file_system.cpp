@@ -192,6 +192,9 @@ std::int64_t FakeFileSystem::FileSize(const std::string& path) {
 
 std::vector<std::string> FakeFileSystem::FindFiles(const std::string& mask) {
   const std::string dir = ParentKey(Key(mask));
+  if (Fails(unlistable, dir)) {
+    return {};
+  }
   const std::string pattern = UpCased(FileNamePart(mask));
   std::vector<std::string> names;
   for (const auto& [key, file] : files_) {

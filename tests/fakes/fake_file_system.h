@@ -42,6 +42,8 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> readOnlyDirs;  // nothing can be created or replaced inside: kNoPermission
   std::set<std::string> lockedDirs;    // what is inside cannot be reached: no file is there, and
                                        // reading one is refused (kNoPermission)
+  std::set<std::string> unlistable;    // FindFiles finds nothing inside, as for a folder that
+                                       // cannot be listed
   std::set<std::string> unsyncable;    // MakeDurable fails for these directories: kOther (EIO)
   std::set<std::string> untrashable;   // no trash takes it: kNoTrash
   std::int64_t failAfterBytes = -1;    // a copy or write of more bytes fails half way: kNoSpace
