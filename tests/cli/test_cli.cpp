@@ -595,6 +595,51 @@ TEST_F(CliTest, APageThatCannotBeReadSaysWhy) {
   fs::permissions(root / "locked", fs::perms::owner_all | fs::perms::group_all);
 }
 
+// The check of files other pages use fails closed: another page that cannot be read, or a folder
+// that cannot be listed, keeps the page's files, and the exit status tells that not all was done.
+TEST_F(CliTest, WhatTheSharedCheckCannotReadKeepsTheFiles) {
+  if (!tarvolin::clitest::CanRunUnprivileged()) {
+    GTEST_SKIP() << "this host has no permission bits to test so";
+  }
+  const fs::path folder = root / "r";
+  const fs::perms open = fs::perms::all;
+  const fs::perms unlistable = fs::perms::owner_all | fs::perms::others_write |
+                               fs::perms::others_exec | fs::perms::group_write |
+                               fs::perms::group_exec;
+  struct Case {
+    const char* what;
+    fs::perms folderPerms;
+    fs::perms otherPerms;
+    std::string unread;
+  };
+  const Case cases[] = {
+      {"another page", open, fs::perms::none, (folder / "other.htm").string()},
+      {"the folder", unlistable, fs::perms::owner_read | fs::perms::others_read,
+       folder.string() + "/"},
+  };
+  for (const Case& c : cases) {
+    fs::create_directory(folder);
+    std::ofstream(folder / "index.htm") << "<img src=\"a.gif\">\n";
+    std::ofstream(folder / "other.htm") << "<img src=\"a.gif\">\n";
+    std::ofstream(folder / "a.gif") << "GIF";
+    fs::permissions(folder / "other.htm", c.otherPerms);
+    fs::permissions(folder, c.folderPerms);
+    const Result r{
+        tarvolin::clitest::RunProgramUnprivileged(
+            TARVOLIN_CLI, {"delete", (folder / "index.htm").string(), "--yes", "--json"}, root),
+        {}};
+    fs::permissions(folder, open);
+    EXPECT_EQ(r.status, 1) << c.what << r.err;
+    EXPECT_TRUE(fs::exists(folder / "a.gif")) << c.what;
+    EXPECT_FALSE(fs::exists(folder / "index.htm")) << c.what;
+    EXPECT_NE(r.err.find("kept, not checked: could not read " + c.unread), std::string::npos)
+        << c.what << r.err;
+    EXPECT_NE(r.out.find("\"reason\": \"unchecked\""), std::string::npos) << c.what << r.out;
+    fs::permissions(folder / "other.htm", open);
+    fs::remove_all(folder);
+  }
+}
+
 // A line break or another control character in a name or a line cannot split the plain output:
 // every line is one of the report's own, and the characters are shown escaped.
 TEST_F(CliTest, ControlCharactersAreShownEscaped) {
