@@ -1,4 +1,5 @@
 // tarvolin-cli: the page analysis and the file actions of the window, from the command line.
+#include <cerrno>
 #include <iostream>
 #include <new>
 #include <string>
@@ -246,6 +247,19 @@ std::string SettingsFolderHelp() {
          "\n";
 }
 
+// A report or a message that could not be written leaves the run failed (what it did stays
+// done), told on standard error while that still works. A reader that went away ends the program
+// as SIGPIPE ends the system's tools, quietly; where there is no such signal, the failed write
+// ends it the same way, without a word.
+int WithOutputWritten(int status) {
+  std::cout.flush();
+  if (!std::cout && errno != EPIPE) {
+    std::cerr << "tarvolin-cli: the output could not be written\n";
+  }
+  std::cerr.flush();
+  return (std::cout && std::cerr) || status != kExitOk ? status : kExitFailed;
+}
+
 }  // namespace
 }  // namespace tarvolin::cli
 
@@ -262,14 +276,14 @@ int main(int argc, char** argv) {
   }
   if (parsed.options->command == Command::kHelp) {
     std::cout << kUsage << SettingsFolderHelp();
-    return kExitOk;
+    return WithOutputWritten(kExitOk);
   }
   if (parsed.options->command == Command::kVersion) {
     std::cout << "tarvolin-cli " << tarvolin::kVersion << '\n';
-    return kExitOk;
+    return WithOutputWritten(kExitOk);
   }
   try {
-    return Run(*parsed.options);
+    return WithOutputWritten(Run(*parsed.options));
   } catch (const UsageError& error) {
     std::cerr << "tarvolin-cli: " << error.message << '\n';
     return error.status;

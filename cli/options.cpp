@@ -88,8 +88,9 @@ In the plain output, control characters in names and lines are shown escaped (\n
 \xNN), so that every entry stays on its own line.
 
 Exit status: 0 success (for copy, move and delete: every entry in scope was handled); 1 the page
-could not be read (permission denied on it or its folder, ...), or some entries were not handled;
-2 a usage error, a missing page, or a DEST_DIR that is not a directory.
+could not be read (permission denied on it or its folder, ...), some entries were not handled, or
+the report could not be written (what was done stays done); 2 a usage error, a missing page, or a
+DEST_DIR that is not a directory. A reader that goes away (| head) ends the program quietly.
 )";
 
 Parsed ParseArguments(const std::vector<std::string>& args) {

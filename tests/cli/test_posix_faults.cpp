@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -233,6 +234,53 @@ TEST_F(FaultTest, CopiesAndMovesKeepEveryByteAndLeaveNoTemporaryFile) {
       EXPECT_TRUE(TempFilesIn(out).empty());
     }
   }
+}
+
+// Runs a shell command line; its exit status, or 128 and the signal that ended it.
+int Shell(const std::string& command) {
+  const int raw = std::system(("bash -c '" + command + "'").c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// A report that cannot be written fails the run, after the work it did; a reader that goes away
+// ends it quietly, as SIGPIPE ends the system's tools.
+TEST_F(FaultTest, OutputThatCannotBeWrittenFailsTheRun) {
+  const std::string cli = TARVOLIN_CLI;
+  const fs::path err = *root_ / "output.err";
+  const fs::path out = *root_ / "output-out";
+  fs::create_directories(out);
+  const std::string page = (*root_ / "other/other.htm").string();
+  const std::string toFull = " >/dev/full 2>" + err.string();
+  const std::string told = "tarvolin-cli: the output could not be written\n";
+  struct Case {
+    std::string command;
+    int status;
+  };
+  const Case cases[] = {
+      {cli + " scan " + page + " --json" + toFull, 1},
+      {cli + " scan " + page + toFull, 1},
+      {cli + " copy " + page + " " + out.string() + " --json" + toFull, 1},
+      {cli + " --version" + toFull, 1},
+      {cli + " scan " + page + " --json >/dev/null 2>" + err.string(), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Shell(c.command), c.status) << c.command;
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find(told) != std::string::npos, c.status == 1) << c.command;
+  }
+  EXPECT_TRUE(fs::exists(out / "o.gif"));  // the copy whose report failed was made
+
+  // Far more than a pipe holds, read one byte of.
+  Put(*root_ / "long/long.htm", std::string(1 << 20, 'x') + "\n");
+  const int piped = Shell(cli + " scan " + (*root_ / "long/long.htm").string() + " --text 2>" +
+                          err.string() + " | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}");
+  EXPECT_EQ(piped, 128 + SIGPIPE);
+  std::ifstream in(err);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().find(told), std::string::npos);
 }
 
 // The window's state files, saved by a helper that is killed while it writes the page text
