@@ -64,6 +64,7 @@ constexpr EntryReasonNames kEntryReasonNames[] = {
     {EntryReason::kInTheWay, "in-the-way", "на месте назначения лежит другой файл списка"},
     {EntryReason::kUnchecked, "unchecked",
      "не удалось проверить, нужен ли он другим страницам, оставлен"},
+    {EntryReason::kChanged, "changed", "копия сделана, но файл с тех пор изменился, оставлен"},
 };
 
 // Whether each row of a table stands at the index of its enum value, and the last value has one.
@@ -78,7 +79,7 @@ constexpr bool RowsInOrder(const Row (&rows)[n], Enum Row::*value, Enum last) {
 }
 static_assert(RowsInOrder(kFileSystemTexts, &FileSystemReason::error, FsError::kOther),
               "kFileSystemTexts holds every FsError once, in its order");
-static_assert(RowsInOrder(kEntryReasonNames, &EntryReasonNames::reason, EntryReason::kUnchecked),
+static_assert(RowsInOrder(kEntryReasonNames, &EntryReasonNames::reason, EntryReason::kChanged),
               "kEntryReasonNames holds every EntryReason once, in its order");
 
 std::string FileSystemText(const EntryOutcome& entry) {

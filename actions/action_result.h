@@ -33,6 +33,7 @@ enum class EntryReason {
   kNameTaken,       // this run wrote its destination name from another entry already
   kInTheWay,        // its destination is another entry's file, which a copy would replace
   kUnchecked,       // the check of other pages could not read them all, and it was kept
+  kChanged,         // a move's source changed after it was copied, and it was kept
 };
 
 // The entry index of the page itself; the files have their index in the file list.
@@ -73,7 +74,7 @@ std::string ReasonText(const EntryOutcome& entry);
 
 // A stable English word for machine-read output: FsStatusWord of a failure of the file system,
 // or "already-handled", "cancelled", "outside", "shared", "linked-page", "name-taken",
-// "in-the-way", "unchecked"; empty for a handled entry.
+// "in-the-way", "unchecked", "changed"; empty for a handled entry.
 std::string_view ReasonWord(const EntryOutcome& entry);
 
 // How many entries that were not handled the result message names.

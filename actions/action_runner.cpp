@@ -422,6 +422,7 @@ class EntryHandler {
       }
       sources_.erase(std::string());
     }
+    stamps_.resize(plan_.entries.size());
   }
 
   // Deletes or copies the entry's file; a move's copy waits for RemoveMoved to delete its source.
@@ -442,10 +443,13 @@ class EntryHandler {
     }
     const FsStatus durable = fs_.MakeDurable(plan_.chosenDir);
     for (const std::size_t i : copied_) {
-      if (durable) {
-        Remove(plan_.entries[i].source, FileStep::kDelete, outcomes[i]);
-      } else {
+      const std::string& source = plan_.entries[i].source;
+      if (!durable) {
         Fail(outcomes[i], FileStep::kDelete, durable);
+      } else if (fs_.FileStamp(source) != stamps_[i]) {
+        outcomes[i].reason = EntryReason::kChanged;  // written or replaced since it was copied
+      } else {
+        Remove(source, FileStep::kDelete, outcomes[i]);
       }
     }
   }
@@ -491,6 +495,10 @@ class EntryHandler {
     };
     std::vector<std::string> created;
     bool kept = false;
+    if (plan_.action == Action::kMove) {
+      // Taken before the copy reads the file: a change from here on leaves the source.
+      stamps_[i] = fs_.FileStamp(entry.source);
+    }
     FsStatus copied = MadeFoldersFor(placement.target, created);
     if (copied) {
       copied = fs_.CopyFileUnlessKept(entry.source, placement.target, inTheWay, kept);
@@ -567,6 +575,7 @@ class EntryHandler {
   std::vector<std::string> sourceIds_;                    // of each entry, empty for no file
   std::unordered_set<std::string> sources_;               // the ids of the entries' files
   std::vector<std::size_t> copied_;                       // a move's copies, their sources to go
+  std::vector<std::string> stamps_;                       // a move's sources as they were copied
   std::unordered_map<std::string, std::string> written_;  // destination key -> source id
   std::vector<std::string> emptiedFolders_;               // of the removed sources, kept folders
 };

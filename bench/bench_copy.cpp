@@ -116,6 +116,7 @@ class WithoutSyncs : public FileSystem {
   }
   bool DirectoryExists(const std::string& path) override { return fs_.DirectoryExists(path); }
   std::string FileId(const std::string& path) override { return fs_.FileId(path); }
+  std::string FileStamp(const std::string& path) override { return fs_.FileStamp(path); }
   std::string DirectoryId(const std::string& path) override { return fs_.DirectoryId(path); }
   FsStatus CreateDirectory(const std::string& path) override { return fs_.CreateDirectory(path); }
   FsStatus RemoveEmptyDirectory(const std::string& path) override {

@@ -116,6 +116,11 @@ class FileSystem {
   // the path names no file.
   virtual std::string FileId(const std::string& path) = 0;
 
+  // FileId with the file's size and change time: it differs once the file is written, replaced
+  // or its attributes change, so that a move can tell that a source is still the file it copied.
+  // Empty when the path names no file.
+  virtual std::string FileStamp(const std::string& path) = 0;
+
   // The same for a directory: every spelling of one existing directory shares it, two
   // directories never do (Site and site are two where letter case tells names apart); empty when
   // the path names no directory.

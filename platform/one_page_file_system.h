@@ -43,6 +43,7 @@ class OnePageFileSystem : public FileSystem {
   FsStatus CreateDirectory(const std::string& /*path*/) override { return kRefused; }
   FsStatus RemoveEmptyDirectory(const std::string& /*path*/) override { return kRefused; }
   std::string FileId(const std::string& /*path*/) override { return {}; }
+  std::string FileStamp(const std::string& /*path*/) override { return {}; }
   std::string DirectoryId(const std::string& /*path*/) override { return {}; }
   FsStatus MakeDurable(const std::string& /*dir*/) override { return kRefused; }
   std::string FolderKey(const std::string& /*path*/) override { return {}; }

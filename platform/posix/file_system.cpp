@@ -664,6 +664,19 @@ std::string PosixFileSystem::FileId(const std::string& path) {
   });
 }
 
+std::string PosixFileSystem::FileStamp(const std::string& path) {
+  return impl_->Guarded(std::string(), [&]() -> std::string {
+    const auto resolved = impl_->names.Resolve(path);
+    struct stat st {};
+    if (!resolved || !posix::StatTarget(*resolved, st) || !S_ISREG(st.st_mode)) {
+      return {};
+    }
+    return IdOf(st) + ':' + std::to_string(st.st_size) + ':' + std::to_string(st.st_ctim.tv_sec) +
+           '.' + std::to_string(st.st_ctim.tv_nsec) + ':' + std::to_string(st.st_mtim.tv_sec) +
+           '.' + std::to_string(st.st_mtim.tv_nsec);
+  });
+}
+
 std::string PosixFileSystem::DirectoryId(const std::string& path) {
   return impl_->Guarded(std::string(), [&]() -> std::string {
     const auto resolved = impl_->names.Resolve(path);

@@ -38,6 +38,7 @@ class PosixFileSystem : public HostFileSystem {
   FsStatus CreateDirectory(const std::string& path) override;
   FsStatus RemoveEmptyDirectory(const std::string& path) override;
   std::string FileId(const std::string& path) override;
+  std::string FileStamp(const std::string& path) override;
   std::string DirectoryId(const std::string& path) override;
   FsStatus MakeDurable(const std::string& dir) override;
   void BeginLookups() override;

@@ -405,6 +405,25 @@ std::string WindowsFileSystem::FileId(const std::string& path) {
   return Impl::Guarded(std::string(), [&] { return Impl::Id(path, false); });
 }
 
+std::string WindowsFileSystem::FileStamp(const std::string& path) {
+  return Impl::Guarded(std::string(), [&]() -> std::string {
+    EntryInfo entry;
+    if (!win::QueryEntry(win::WidePath(path), entry) || !entry.IsFile()) {
+      return {};
+    }
+    // The system keeps no change time here; the last write time and the size stand for it.
+    char stamp[80];
+    std::snprintf(stamp, sizeof stamp, "%08lx:%08lx%08lx:%llu:%08lx%08lx",
+                  static_cast<unsigned long>(entry.info.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(entry.info.nFileIndexHigh),
+                  static_cast<unsigned long>(entry.info.nFileIndexLow),
+                  static_cast<unsigned long long>(entry.Size()),
+                  static_cast<unsigned long>(entry.info.ftLastWriteTime.dwHighDateTime),
+                  static_cast<unsigned long>(entry.info.ftLastWriteTime.dwLowDateTime));
+    return stamp;
+  });
+}
+
 std::string WindowsFileSystem::DirectoryId(const std::string& path) {
   return Impl::Guarded(std::string(), [&] { return Impl::Id(path, true); });
 }

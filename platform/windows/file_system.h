@@ -30,6 +30,7 @@ class WindowsFileSystem : public HostFileSystem {
   FsStatus CreateDirectory(const std::string& path) override;
   FsStatus RemoveEmptyDirectory(const std::string& path) override;
   std::string FileId(const std::string& path) override;
+  std::string FileStamp(const std::string& path) override;
   std::string DirectoryId(const std::string& path) override;
   FsStatus MakeDurable(const std::string& dir) override;
   // Letter case ignored, every link followed; "." and ".." are taken away as the system does it

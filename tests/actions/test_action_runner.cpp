@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "tests/fakes/fake_file_system.h"
@@ -185,6 +187,40 @@ TEST_F(RunActionTest, MoveDeletesOnlyAfterItsCopiesAreOnTheDisk) {
     EXPECT_EQ(fs.Has("C:\\Site\\Logo.GIF"), syncFails);
     EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
     ExpectNothingLost();
+  }
+}
+
+// A move deletes a source only while it is the file it copied: one written or replaced after its
+// copy was made stays, with its change, and so does the copy.
+TEST_F(RunActionTest, MoveKeepsASourceThatChangedAfterItsCopy) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeFileSystem&)> change;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"written in place", [](FakeFileSystem& files) { files.AddFile(kLogo, "new logo"); },
+       "new logo"},
+      {"replaced", [](FakeFileSystem& files) { ASSERT_TRUE(files.WriteWholeFile(kLogo, "x")); },
+       "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs = FakeFileSystem();
+    desktop = ScriptedDesktop();
+    state = WindowState();
+    originals.clear();
+    SetUp();
+    fs.beforeSync = [&](const std::string&) { c.change(fs); };
+    desktop.confirmAnswers = {true};
+    EXPECT_EQ(Run(Action::kMove, Scope::kPageAndFiles), ActionOutcome::kDone);
+    EXPECT_EQ(fs.Contents(kLogo), c.contents);
+    EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
+    EXPECT_FALSE(fs.Has("C:\\Site\\pics\\b.gif"));  // unchanged: moved
+    EXPECT_THAT(state.fileList, ElementsAre(kLogo, "*C:\\Site\\pics\\b.gif"));
+    EXPECT_THAT(desktop.log.back(),
+                ::testing::HasSubstr(ShownPath(kLogo) + " — копия сделана, но файл с тех пор "_w +
+                                     "изменился, оставлен"_w));
   }
 }
 

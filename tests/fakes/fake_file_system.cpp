@@ -78,6 +78,7 @@ void FakeFileSystem::AddFile(const std::string& path, const std::string& content
                              std::int64_t mtime) {
   AddDirectory(ParentKey(Key(path)));
   files_[Key(path)] = File{path, contents, readOnly, mtime};
+  files_[Key(path)].version = ++writes_;
 }
 
 void FakeFileSystem::Remove(const std::string& path) {
@@ -223,6 +224,7 @@ FsStatus FakeFileSystem::CopyFile(const std::string& source, const std::string& 
   const File* onto = Find(destination);
   const std::string name = onto != nullptr ? onto->name : destination;
   files_[Key(destination)] = File{name, from->contents, from->readOnly, from->mtime};
+  files_[Key(destination)].version = ++writes_;
   return {};
 }
 
@@ -269,6 +271,7 @@ FsStatus FakeFileSystem::WriteWholeFile(const std::string& path, const std::stri
   }
   const File* onto = Find(path);
   files_[Key(path)] = File{onto != nullptr ? onto->name : path, contents, false, 1000};
+  files_[Key(path)].version = ++writes_;
   return {};
 }
 
@@ -316,12 +319,22 @@ std::string FakeFileSystem::FileId(const std::string& path) {
   return Has(path) ? Key(path) : std::string();
 }
 
+std::string FakeFileSystem::FileStamp(const std::string& path) {
+  const File* file = Find(path);
+  return file == nullptr ? std::string()
+                         : Key(path) + ":" + std::to_string(file->contents.size()) + ":" +
+                               std::to_string(file->version);
+}
+
 std::string FakeFileSystem::DirectoryId(const std::string& path) {
   return DirectoryExists(path) ? "dir " + Key(path) : std::string();
 }
 
 FsStatus FakeFileSystem::MakeDurable(const std::string& dir) {
   calls.push_back("sync " + dir);
+  if (beforeSync) {
+    beforeSync(dir);
+  }
   if (!DirectoryExists(dir)) {
     return kMissing;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@ class FakeFileSystem : public FileSystem {
     std::string contents;
     bool readOnly = false;
     std::int64_t mtime = 0;
+    int version = 0;  // one more each time the file is written
   };
 
   // Adds a file and its parent directories.
@@ -44,13 +46,14 @@ class FakeFileSystem : public FileSystem {
                                        // reading one is refused (kNoPermission)
   std::set<std::string> unlistable;    // FindFiles finds nothing inside, as for a folder that
                                        // cannot be listed
-  std::set<std::string> unsyncable;    // MakeDurable fails for these directories: kOther (EIO)
-  std::set<std::string> untrashable;   // no trash takes it: kNoTrash
-  std::int64_t failAfterBytes = -1;    // a copy or write of more bytes fails half way: kNoSpace
-  std::vector<std::string> calls;      // "copy a -> b", "delete a", "trash a", "write a", "read a",
-                                       // "mkdir a", "rmdir a", "sync a"
-  std::vector<File> trash;             // the files moved into the trash, in their order
-  int lookups = 0;                     // FileExists calls
+  std::function<void(const std::string&)> beforeSync;  // called by MakeDurable with its folder
+  std::set<std::string> unsyncable;   // MakeDurable fails for these directories: kOther (EIO)
+  std::set<std::string> untrashable;  // no trash takes it: kNoTrash
+  std::int64_t failAfterBytes = -1;   // a copy or write of more bytes fails half way: kNoSpace
+  std::vector<std::string> calls;     // "copy a -> b", "delete a", "trash a", "write a", "read a",
+                                      // "mkdir a", "rmdir a", "sync a"
+  std::vector<File> trash;            // the files moved into the trash, in their order
+  int lookups = 0;                    // FileExists calls
 
   bool FileExists(const std::string& path) override;
   FsStatus ReadWholeFile(const std::string& path, std::string& contents,
@@ -64,6 +67,7 @@ class FakeFileSystem : public FileSystem {
   FsStatus CreateDirectory(const std::string& path) override;
   FsStatus RemoveEmptyDirectory(const std::string& path) override;
   std::string FileId(const std::string& path) override;
+  std::string FileStamp(const std::string& path) override;
   std::string DirectoryId(const std::string& path) override;
   FsStatus MakeDurable(const std::string& dir) override;
   // The key of the folder, ending in a backslash.
@@ -80,6 +84,7 @@ class FakeFileSystem : public FileSystem {
   const File* Find(const std::string& path) const;
 
   std::map<std::string, File> files_;
+  int writes_ = 0;
   std::set<std::string> dirs_;
 };
 

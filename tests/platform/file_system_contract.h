@@ -343,6 +343,27 @@ TYPED_TEST_P(FileSystemContract, DirectoryIdentityAndSyncs) {
   EXPECT_THAT(this->Entries("site"), ::testing::ElementsAre("a.txt", "pics"));
 }
 
+// A file's stamp holds while the file does, and changes when it is written or replaced.
+TYPED_TEST_P(FileSystemContract, AStampTellsThatAFileChanged) {
+  auto& files = this->files_;
+  this->MakeDir("dir");
+  this->Put("a.txt", "one");
+  this->Put("b.txt", "one");
+  const std::string first = files.FileStamp(this->Program("a.txt"));
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(files.FileStamp(this->Program("A.TXT")), first);
+  EXPECT_EQ(files.FileStamp(this->Program("dir\\..\\a.txt")), first);
+  EXPECT_NE(files.FileStamp(this->Program("b.txt")), first);
+  for (const char* none : {"dir", "missing.txt"}) {
+    EXPECT_EQ(files.FileStamp(this->Program(none)), "") << none;
+  }
+  this->Put("a.txt", "written in place");
+  const std::string written = files.FileStamp(this->Program("a.txt"));
+  EXPECT_NE(written, first);
+  ASSERT_TRUE(files.WriteWholeFile(this->Program("a.txt"), "replaced"));
+  EXPECT_NE(files.FileStamp(this->Program("a.txt")), written);
+}
+
 // --- Writing whole files ------------------------------------------------------------------------
 
 TYPED_TEST_P(FileSystemContract, WriteWholeFileReplacesTheFileAsAWhole) {
@@ -485,7 +506,7 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FindsEveryComponentWithLetterCas
                             DeleteRemovesOnlyFilesThatAreNotReadOnly,
                             CreatesFoldersOneAtATimeAndFindsThemAtOnce, RemovesOnlyEmptyFolders,
                             FolderKeysResolveEverySpelling, DirectoryIdentityAndSyncs,
-                            WriteWholeFileReplacesTheFileAsAWhole,
+                            AStampTellsThatAFileChanged, WriteWholeFileReplacesTheFileAsAWhole,
                             WriteWholeFileFailureLeavesTheOldFile,
                             CopyReplacesTheDestinationUnderTheNameItHas,
                             CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater,
