@@ -73,7 +73,8 @@ Options:
                   read-only, no-permission, no-space, same-file, exists, too-large, no-trash,
                   failed, already-handled, cancelled, outside, shared, linked-page, name-taken,
                   in-the-way, unchecked (kept: the check of other pages could not read a page
-                  or the folder).
+                  or the folder), changed (a move's source written or replaced after its copy
+                  was made: the copy is there, the source stays).
                   With --web-paths each entry has via too: null for a name of the page
                   itself, or {sheet, line} for a file a style sheet named: the sheet and its
                   0-based line there (the entry's line is the page line that names the first
