@@ -53,7 +53,7 @@ if(TARVOLIN_WINDOW)
 endif()
 
 # The Debian package: its dependencies are those of the binaries (dpkg-shlibdeps), the libraries
-# and plugins loaded at run time (GIO for the trash, Qt's platform plugins), xdg-open for opening
+# and plugins loaded at run time (Qt's platform plugins), xdg-open for opening
 # listed files, and Qt's translations.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvolin)
@@ -76,7 +76,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARVOLIN_WINDOW)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libglib2.0-0, qt6-qpa-plugins, xdg-utils, qt6-translations-l10n")
+      "qt6-qpa-plugins, xdg-utils, qt6-translations-l10n")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -5,8 +5,10 @@ set -euo pipefail
 
 # libclang-rt-14-dev: the sanitizer and libFuzzer runtimes, which clang only recommends.
 packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev libglib2.0-dev fonts-dejavu-core nlohmann-json3-dev
+          libgmock-dev libbenchmark-dev fonts-dejavu-core nlohmann-json3-dev
           qt6-translations-l10n
+          # the fault tests inject failed system calls
+          strace
           # installing and packaging: checks of the installed files, the Debian package
           desktop-file-utils appstream dpkg-dev file lintian)
 # "windows": what the Windows cross build and its tests under Wine need instead; only the test

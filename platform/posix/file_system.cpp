@@ -13,7 +13,7 @@
 
 #include "platform/host_path.h"
 #include "platform/posix/fd.h"
-#include "platform/posix/gio_trash.h"
+#include "platform/posix/trash.h"
 #include "platform/posix/name_resolver.h"
 #include "platform/posix/support.h"
 #include "platform/read_whole_file.h"

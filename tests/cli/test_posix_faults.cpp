@@ -283,6 +283,43 @@ TEST_F(FaultTest, OutputThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(text.str().find(told), std::string::npos);
 }
 
+// A file goes into the trash only with its whole record: when writing the record, or a rename of
+// the trash call, fails, the file stays where it was, no record is left, and the run says so.
+TEST_F(FaultTest, NoFileGoesIntoTheTrashWithoutItsRecord) {
+  if (Shell("command -v strace >/dev/null") != 0) {
+    GTEST_SKIP() << "strace is not installed";
+  }
+  const fs::path home = *root_ / "trash-home";
+  const fs::path site = *root_ / "trash-site";
+  const fs::path info = home / "data/Trash/info/a.gif.trashinfo";
+  struct Case {
+    const char* what;
+    std::string injection;
+  };
+  const Case cases[] = {
+      {"the record's write",
+       "-P " + info.string() + " -e trace=write -e inject=write:error=ENOSPC"},
+      {"the first rename",
+       "-e trace=rename,renameat,renameat2 "
+       "-e inject=rename,renameat,renameat2:error=EIO:when=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home);
+    fs::remove_all(site);
+    Put(site / "index.htm", "<img src=\"a.gif\">\n");
+    Put(site / "a.gif", "GIF89");
+    const int status =
+        Shell("HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() +
+              " strace -f -o /dev/null " + c.injection + " " + TARVOLIN_CLI + " delete " +
+              (site / "index.htm").string() + " --files-only --trash --yes >/dev/null 2>&1");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ChecksumOf(site / "a.gif"), Checksum("GIF89"));
+    EXPECT_FALSE(fs::exists(home / "data/Trash/files/a.gif"));
+    EXPECT_FALSE(fs::exists(info));
+  }
+}
+
 // The window's state files, saved by a helper that is killed while it writes the page text
 // (some 100 MB): each file is wholly the old or wholly the new one.
 TEST_F(FaultTest, AStateSaveKeepsEachFileWhole) {

@@ -21,7 +21,7 @@ deb=$work/out/tarvolin_${version}_$(dpkg --print-architecture).deb
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for needed in xdg-utils qt6-translations-l10n qt6-qpa-plugins libglib2.0-0 libqt6widgets6 libqt6core6 libc6 \
+for needed in xdg-utils qt6-translations-l10n qt6-qpa-plugins libqt6widgets6 libqt6core6 libc6 \
   libstdc++6; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
