@@ -71,6 +71,43 @@ TEST_F(PosixTrashTest, AFileGoesWithItsRecordAndComesBackWhole) {
   EXPECT_EQ(ReadFile(dir / "Страница.htm"), bytes);
 }
 
+// A name the trash holds already takes the next free one, with a record of its own; a file on
+// another file system than the home goes into the trash at the top of its own.
+TEST_F(PosixTrashTest, EachFileGetsANameAndATrashOfItsOwn) {
+  for (const char* contents : {"first", "second"}) {
+    Put("a.gif", contents, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(files.TrashFile(Program("a.gif")), FsStatus{});
+  }
+  EXPECT_EQ(ReadFile(trash / "files" / "a.gif"), "first");
+  EXPECT_EQ(ReadFile(trash / "files" / "a.2.gif"), "second");
+  EXPECT_NE(ReadFile(trash / "info" / "a.2.gif.trashinfo").find("/site/a.gif\n"),
+            std::string::npos);
+
+  struct stat home {};
+  struct stat shm {};
+  if (::stat(dir.c_str(), &home) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+      home.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0) {
+    return;  // no other file system to try
+  }
+  const fs::path top = "/dev/shm";
+  const fs::path own = top / (".Trash-" + std::to_string(::geteuid()));
+  const bool hadTrash = fs::exists(own);
+  const fs::path file = top / ("tarvolin-trash-" + std::to_string(::getpid()) + ".gif");
+  std::ofstream(file) << "elsewhere";
+  ASSERT_EQ(files.TrashFile(ProgramPathFromHost(file.string()).value()), FsStatus{});
+  const fs::path kept = own / "files" / file.filename();
+  EXPECT_EQ(ReadFile(kept), "elsewhere");
+  const fs::path record = own / "info" / (file.filename().string() + ".trashinfo");
+  // Relative to the top of the mount, as the trash there keeps it.
+  EXPECT_NE(ReadFile(record).find("\nPath=" + file.filename().string() + "\n"), std::string::npos)
+      << ReadFile(record);
+  fs::remove(kept);
+  fs::remove(record);
+  if (!hadTrash) {
+    fs::remove_all(own);
+  }
+}
+
 // What a delete refuses the trash refuses too, and the file stays where it is.
 TEST_F(PosixTrashTest, RefusesWhatADeleteRefuses) {
   Put("ro.gif", "read-only", fs::perms::owner_read);
