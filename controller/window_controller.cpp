@@ -87,7 +87,7 @@ void WindowController::FormCloseQuery() {
 void WindowController::Load(const std::string& path) {
   if (!fs_.FileExists(path)) {
     // Nothing is read: the loader at most tells what keeps the page from being reached.
-    LoadPage(state_, path, fs_, desktop_);
+    LoadPage(state_, path, fs_, desktop_, desktop_);
     return;
   }
   view_.ClearSelection();
@@ -109,7 +109,7 @@ void WindowController::Load(const std::string& path) {
   });
   state_ = std::move(loaded);
   wait.Release();
-  TellPageLoad(load, desktop_);
+  TellPageLoad(load, desktop_, desktop_);
 }
 
 void WindowController::WhileBusy(const std::function<void()>& wait) {
@@ -162,7 +162,7 @@ void WindowController::ActOn(Scope scope) {
         });
       });
     });
-    FinishAction(state_, result, desktop_);
+    FinishAction(state_, result, desktop_, desktop_);
   });
 }
 
