@@ -24,17 +24,17 @@ namespace {
 constexpr std::size_t kNamedInQuestion = 10;
 constexpr std::size_t kPagesNamedInQuestion = 3;
 
-bool Confirmed(Action action, Desktop& desktop) {
+bool Confirmed(Action action, Questions& questions, Feedback& feedback) {
   switch (action) {
     case Action::kDelete:
-      if (!desktop.Confirm("Вы хотите УДАЛЯТЬ ?"_w)) {
+      if (!questions.Confirm("Вы хотите УДАЛЯТЬ ?"_w)) {
         return false;
       }
-      desktop.Beep(Sound::kDefault);
-      return desktop.Confirm("Последний раз спрашиваю. УДАЛЯЕМ ?"_w);
+      feedback.Beep(Sound::kDefault);
+      return questions.Confirm("Последний раз спрашиваю. УДАЛЯЕМ ?"_w);
     case Action::kMove:
-      desktop.Beep(Sound::kDefault);
-      return desktop.Confirm("Вы хотите ПЕРЕНОСИТЬ ?"_w);
+      feedback.Beep(Sound::kDefault);
+      return questions.Confirm("Вы хотите ПЕРЕНОСИТЬ ?"_w);
     default:
       return true;
   }
@@ -201,13 +201,13 @@ std::string LinkedQuestion(const ActionPlan& plan, const std::vector<std::size_t
 
 // Asks, or answers by the policy: true to include the files, false to leave them; nothing for
 // Cancel.
-std::optional<bool> Include(Settle settle, Desktop& desktop, const std::string& question,
+std::optional<bool> Include(Settle settle, Questions& questions, const std::string& question,
                             const std::array<std::string, 3>& buttons, int defaultButton,
                             int includeButton) {
   if (settle != Settle::kAsk) {
     return settle == Settle::kInclude;
   }
-  const int answer = desktop.Choose(question, buttons, defaultButton);
+  const int answer = questions.Choose(question, buttons, defaultButton);
   if (answer != 0 && answer != 1) {  // the third button cancels
     return std::nullopt;
   }
@@ -262,10 +262,10 @@ std::vector<std::size_t> Subjects(const ActionPlan& plan, const std::vector<std:
 // Asks about the files or answers by the policy, and leaves them for the reason unless they are
 // included: true to include them, false to leave them; nothing for Cancel.
 std::optional<bool> Settled(ActionPlan& plan, const std::vector<std::size_t>& files,
-                            EntryReason reason, Settle settle, Desktop& desktop,
+                            EntryReason reason, Settle settle, Questions& questions,
                             const std::string& question, const std::array<std::string, 3>& buttons,
                             int defaultButton, int includeButton) {
-  const auto include = Include(settle, desktop, question, buttons, defaultButton, includeButton);
+  const auto include = Include(settle, questions, question, buttons, defaultButton, includeButton);
   if (include && !*include) {
     Leave(plan, files, reason);
   }
@@ -297,14 +297,14 @@ std::vector<std::size_t> FindLinkedPages(const WindowState& state, const ActionP
 // The linked pages: kept or included; false for Cancel. The question says which of them lie
 // outside the page's folder, for it is the only one that names them.
 bool SettleLinked(ActionPlan& plan, const std::vector<std::size_t>& linked,
-                  const std::vector<std::size_t>& outside, Settle settle, Desktop& desktop,
+                  const std::vector<std::size_t>& outside, Settle settle, Questions& questions,
                   Named& named) {
   const std::vector<std::size_t> pages = Subjects(plan, linked, settle, named);
   if (pages.empty()) {
     return true;
   }
   const auto include = Settled(
-      plan, pages, EntryReason::kLinkedPage, settle, desktop,
+      plan, pages, EntryReason::kLinkedPage, settle, questions,
       LinkedQuestion(plan, pages, std::unordered_set<std::size_t>(outside.begin(), outside.end())),
       {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0, 1);
   if (include && *include && settle == Settle::kAsk) {
@@ -315,13 +315,13 @@ bool SettleLinked(ActionPlan& plan, const std::vector<std::size_t>& linked,
 
 // The files outside the page's folder: left or included; false for Cancel.
 bool SettleOutside(ActionPlan& plan, const std::vector<std::size_t>& outside, Settle settle,
-                   Desktop& desktop, const Named& named) {
+                   Questions& questions, const Named& named) {
   const std::vector<std::size_t> files = Subjects(plan, outside, settle, named);
   if (files.empty()) {
     return true;
   }
-  return Settled(plan, files, EntryReason::kOutside, settle, desktop, OutsideQuestion(plan, files),
-                 {"Да"_w, "Нет"_w, "Отмена"_w}, 1, 0)
+  return Settled(plan, files, EntryReason::kOutside, settle, questions,
+                 OutsideQuestion(plan, files), {"Да"_w, "Нет"_w, "Отмена"_w}, 1, 0)
       .has_value();
 }
 
@@ -337,7 +337,7 @@ std::vector<SharedEntry> FindShared(const WindowState& state, const ActionPlan& 
 
 // The files other pages use: kept or included; false for Cancel.
 bool SettleShared(ActionPlan& plan, const std::vector<SharedEntry>& shared, Settle settle,
-                  Desktop& desktop, const Named& named) {
+                  Questions& questions, const Named& named) {
   std::vector<std::size_t> files;
   std::vector<SharedEntry> settled;
   for (const SharedEntry& entry : shared) {
@@ -350,7 +350,7 @@ bool SettleShared(ActionPlan& plan, const std::vector<SharedEntry>& shared, Sett
     return true;
   }
   const auto include =
-      Settled(plan, files, EntryReason::kShared, settle, desktop, SharedQuestion(plan, settled),
+      Settled(plan, files, EntryReason::kShared, settle, questions, SharedQuestion(plan, settled),
               {"Оставить"_w, "Всё равно"_w, "Отмена"_w}, 0, 1);
   if (include && !*include) {
     for (const SharedEntry& entry : settled) {
@@ -377,9 +377,9 @@ bool SettleShared(ActionPlan& plan, const std::vector<SharedEntry>& shared, Sett
 // answer holds for every file it concerns: a run without a person takes a file along only when
 // each guard that concerns it lets it go. False when a question was answered with Cancel.
 bool SettleRemovals(const WindowState& state, PreparedAction& prepared, const RemovalPolicy& policy,
-                    FileSystem& fs, Desktop& desktop) {
+                    FileSystem& fs, Questions& questions, Feedback& feedback) {
   ActionPlan& plan = prepared.plan;
-  WaitCursor wait(desktop);
+  WaitCursor wait(feedback);
   std::vector<std::size_t> candidates = RemovableFiles(plan.entries, fs);
   if (candidates.empty()) {
     return true;
@@ -387,8 +387,8 @@ bool SettleRemovals(const WindowState& state, PreparedAction& prepared, const Re
   const std::vector<std::size_t> outside = FindOutside(state, plan, candidates, fs);
   Named named;
   if (!SettleLinked(plan, FindLinkedPages(state, plan, candidates, fs), outside, policy.linked,
-                    desktop, named) ||
-      !SettleOutside(plan, outside, policy.outside, desktop, named)) {
+                    questions, named) ||
+      !SettleOutside(plan, outside, policy.outside, questions, named)) {
     return false;
   }
   if (policy.shared == Settle::kInclude) {
@@ -400,7 +400,7 @@ bool SettleRemovals(const WindowState& state, PreparedAction& prepared, const Re
   if (!candidates.empty()) {
     prepared.shared = FindShared(state, plan, candidates, fs);
   }
-  return SettleShared(plan, prepared.shared, policy.shared, desktop, named);
+  return SettleShared(plan, prepared.shared, policy.shared, questions, named);
 }
 
 // Copies, moves or deletes the files of the entries. Two guards keep the bytes of every source
@@ -611,9 +611,9 @@ void MarkHandled(WindowState& state, const EntryOutcome& entry) {
 }
 
 // The asking part; its outcome, with prepared.plan filled in when that is kDone.
-ActionOutcome Prepare(const WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop,
+ActionOutcome Prepare(const WindowState& state, Scope scope, FileSystem& fs, ActionDesktop desktop,
                       const RemovalPolicy& policy, PreparedAction& prepared) {
-  if (!Confirmed(state.action, desktop)) {
+  if (!Confirmed(state.action, desktop.questions, desktop.feedback)) {
     return ActionOutcome::kRefused;
   }
   if (IncludesFiles(scope) && state.fileList.empty()) {
@@ -622,8 +622,8 @@ ActionOutcome Prepare(const WindowState& state, Scope scope, FileSystem& fs, Des
   std::string destination = state.pagePath;
   if (state.action != Action::kDelete) {
     // Only the files go there when the page stays: no question about the page's name is due.
-    auto chosen = desktop.SaveDialog(state.pagePath,
-                                     IncludesPage(scope) ? SaveTarget::kFile : SaveTarget::kFolder);
+    auto chosen = desktop.dialogs.SaveDialog(
+        state.pagePath, IncludesPage(scope) ? SaveTarget::kFile : SaveTarget::kFolder);
     if (!chosen) {
       return ActionOutcome::kNoDestination;
     }
@@ -641,7 +641,8 @@ ActionOutcome Prepare(const WindowState& state, Scope scope, FileSystem& fs, Des
   if (state.keepFolders) {
     PlanKeptFolders(state, fs, plan);
   }
-  if (state.action != Action::kCopy && !SettleRemovals(state, prepared, policy, fs, desktop)) {
+  if (state.action != Action::kCopy &&
+      !SettleRemovals(state, prepared, policy, fs, desktop.questions, desktop.feedback)) {
     return ActionOutcome::kRefused;
   }
   return ActionOutcome::kDone;
@@ -650,7 +651,7 @@ ActionOutcome Prepare(const WindowState& state, Scope scope, FileSystem& fs, Des
 }  // namespace
 
 PreparedAction PrepareAction(const WindowState& state, Scope scope, FileSystem& fs,
-                             Desktop& desktop, const RemovalPolicy& policy) {
+                             ActionDesktop desktop, const RemovalPolicy& policy) {
   PreparedAction prepared;
   prepared.outcome = Prepare(state, scope, fs, desktop, policy, prepared);
   return prepared;
@@ -707,17 +708,18 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
   return result;
 }
 
-void FinishAction(WindowState& state, const ActionResult& result, Desktop& desktop) {
+void FinishAction(WindowState& state, const ActionResult& result, Questions& questions,
+                  Feedback& feedback) {
   for (const EntryOutcome& entry : result.entries) {
     if (entry.Handled()) {
       MarkHandled(state, entry);
     }
   }
-  desktop.Beep(Sound::kDefault);
-  desktop.ShowMessage(ResultMessage(result));
+  feedback.Beep(Sound::kDefault);
+  questions.ShowMessage(ResultMessage(result));
 }
 
-ActionResult RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop,
+ActionResult RunAction(WindowState& state, Scope scope, FileSystem& fs, ActionDesktop desktop,
                        const RemovalPolicy& policy, const ProgressCallback& progress) {
   PreparedAction prepared = PrepareAction(state, scope, fs, desktop, policy);
   if (prepared.outcome != ActionOutcome::kDone) {
@@ -725,10 +727,10 @@ ActionResult RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop&
     ended.outcome = prepared.outcome;
     return ended;
   }
-  WaitCursor wait(desktop);
+  WaitCursor wait(desktop.feedback);
   ActionResult result = CarryOutAction(prepared.plan, fs, progress);
   wait.Release();
-  FinishAction(state, result, desktop);
+  FinishAction(state, result, desktop.questions, desktop.feedback);
   return result;
 }
 

@@ -89,21 +89,35 @@ struct ActionProgress {
 // for nothing).
 using ProgressCallback = std::function<bool(const ActionProgress&)>;
 
+// What an action asks of the desktop: its questions, the save dialog, and the beeps and the wait
+// cursor. A whole Desktop serves as all three.
+struct ActionDesktop {
+  ActionDesktop(Questions& questions_, FileDialogs& dialogs_, Feedback& feedback_)
+      : questions(questions_), dialogs(dialogs_), feedback(feedback_) {}
+  ActionDesktop(Desktop& desktop)  // NOLINT(google-explicit-constructor): a desktop is all three
+      : ActionDesktop(desktop, desktop, desktop) {}
+
+  Questions& questions;
+  FileDialogs& dialogs;
+  Feedback& feedback;
+};
+
 // The asking part: every question in its order, with the wait cursor while the checks run and
 // the other pages are read. The plan lists every entry in scope.
 PreparedAction PrepareAction(const WindowState& state, Scope scope, FileSystem& fs,
-                             Desktop& desktop, const RemovalPolicy& policy = {});
+                             ActionDesktop desktop, const RemovalPolicy& policy = {});
 
 // The file work of a plan; fs must not be used elsewhere meanwhile.
 ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
                             const ProgressCallback& progress = {});
 
 // Marks each handled entry with "*", then the default beep and the result message.
-void FinishAction(WindowState& state, const ActionResult& result, Desktop& desktop);
+void FinishAction(WindowState& state, const ActionResult& result, Questions& questions,
+                  Feedback& feedback);
 
 // Carries out the chosen action on the scope's entries, marking each handled one with "*"; the
 // file work under the wait cursor.
-ActionResult RunAction(WindowState& state, Scope scope, FileSystem& fs, Desktop& desktop,
+ActionResult RunAction(WindowState& state, Scope scope, FileSystem& fs, ActionDesktop desktop,
                        const RemovalPolicy& policy = {}, const ProgressCallback& progress = {});
 
 }  // namespace tarvolin

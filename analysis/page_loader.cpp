@@ -295,7 +295,7 @@ bool PageLoad::Reached() const {
   return outcome == Outcome::kEmpty || outcome == Outcome::kLoaded;
 }
 
-PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop* cursor) {
+PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, Feedback* cursor) {
   const auto failed = [](std::string error) {
     return PageLoad{PageLoad::Outcome::kFailed, std::move(error)};
   };
@@ -367,18 +367,19 @@ PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, D
   return {PageLoad::Outcome::kLoaded, {}};
 }
 
-void TellPageLoad(const PageLoad& load, Desktop& desktop) {
+void TellPageLoad(const PageLoad& load, Questions& questions, Feedback& feedback) {
   if (load.outcome == PageLoad::Outcome::kFailed) {
-    desktop.ShowException(load.error);
+    questions.ShowException(load.error);
   } else if (load.outcome == PageLoad::Outcome::kLoaded) {
-    desktop.Beep(Sound::kDefault);
-    desktop.ShowMessage("Загрузка страницы завершилась"_w);
+    feedback.Beep(Sound::kDefault);
+    questions.ShowMessage("Загрузка страницы завершилась"_w);
   }
 }
 
-bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop& desktop) {
-  const PageLoad load = ReadPage(state, path, fs, &desktop);
-  TellPageLoad(load, desktop);
+bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Questions& questions,
+              Feedback& feedback) {
+  const PageLoad load = ReadPage(state, path, fs, &feedback);
+  TellPageLoad(load, questions, feedback);
   return load.Reached();
 }
 

@@ -36,14 +36,15 @@ struct PageLoad {
 // a loop of links...). The wait cursor of cursor, when given, is shown while the page is
 // analysed.
 PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs,
-                  Desktop* cursor = nullptr);
+                  Feedback* cursor = nullptr);
 
 // Tells the end of a load as the window does: a failure in an error box, a loaded page with the
 // default beep and the message "Загрузка страницы завершилась".
-void TellPageLoad(const PageLoad& load, Desktop& desktop);
+void TellPageLoad(const PageLoad& load, Questions& questions, Feedback& feedback);
 
-// ReadPage under the desktop's wait cursor, then TellPageLoad; whether the page was reached.
-bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Desktop& desktop);
+// ReadPage under the wait cursor, then TellPageLoad; whether the page was reached.
+bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Questions& questions,
+              Feedback& feedback);
 
 // Success when path names a file; otherwise why not: kNotFound or kNotAFile when nothing that can
 // be a page is there, another reason (kNoPermission, ...) when something keeps it from being

@@ -40,7 +40,7 @@ void LoadPageOfCommandLine(tarvolin::TForm1& form) {
     return;
   }
   const QUrl page = QUrl::fromLocalFile(QFileInfo(args.at(1)).absoluteFilePath());
-  QTimer::singleShot(0, &form, [&form, page] { form.LoadDroppedPage({page}); });
+  QTimer::singleShot(0, &form, [&form, page] { form.WMDropFiles({page}); });
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void BM_RunActionCopy(benchmark::State& run) {
   QuietDesktop desktop;
   WindowState loaded;
   loaded.extensions = TextLines(DefaultExtensions());
-  LoadPage(loaded, page, files, desktop);
+  LoadPage(loaded, page, files, desktop, desktop);
   desktop.saveAnswer = ProgramPathFromHost((kOut / "index.htm").string()).value();
   for (auto _ : run) {
     run.PauseTiming();
@@ -149,7 +149,7 @@ void BM_RunActionMove(benchmark::State& run) {
   QuietDesktop desktop;
   WindowState loaded;
   loaded.extensions = TextLines(DefaultExtensions());
-  LoadPage(loaded, page, files, desktop);
+  LoadPage(loaded, page, files, desktop, desktop);
   loaded.action = Action::kMove;
   desktop.saveAnswer = ProgramPathFromHost((kOut / "index.htm").string()).value();
   for (auto _ : run) {

@@ -27,7 +27,7 @@ void LoadPageBenchmark(benchmark::State& run, const char* pageName, bool webPath
     WindowState state;
     state.webPaths = webPaths;
     state.extensions = TextLines(DefaultExtensions());
-    LoadPage(state, programPage, fs, desktop);
+    LoadPage(state, programPage, fs, desktop, desktop);
     entries = state.fileList.size();
     benchmark::DoNotOptimize(state);
   }

@@ -39,7 +39,7 @@ void PutBack() {
 WindowState LoadedPage(FileSystem& files, Desktop& desktop) {
   WindowState state;
   state.extensions = TextLines(DefaultExtensions());
-  LoadPage(state, Program(kPage), files, desktop);
+  LoadPage(state, Program(kPage), files, desktop, desktop);
   return state;
 }
 

@@ -51,7 +51,7 @@ void LoadLinkedSheets(benchmark::State& run) {
     WindowState state;
     state.webPaths = true;
     state.extensions = TextLines(DefaultExtensions());
-    LoadPage(state, page, files, desktop);
+    LoadPage(state, page, files, desktop, desktop);
     entries = state.fileList.size();
     benchmark::DoNotOptimize(state);
   }

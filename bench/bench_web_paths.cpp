@@ -36,7 +36,7 @@ void LoadHostilePage(benchmark::State& run, const std::string& head, const std::
     state.webPaths = true;
     state.extensions = TextLines(DefaultExtensions());
     AddMissingWebExtensions(state.extensions);
-    LoadPage(state, path, fs, desktop);
+    LoadPage(state, path, fs, desktop, desktop);
     entries = state.fileList.size();
     benchmark::DoNotOptimize(state);
   }

@@ -143,12 +143,14 @@ const char* VerbOf(Action action) {
 // The file work of the action, with the progress line on a terminal; true when every entry in
 // scope was handled. The facts of the file list's entries, when there are any, learn what became
 // of each.
-bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& desktop,
+bool Act(WindowState& state, const Options& options, FileSystem& fs, TerminalDesktop& desktop,
          std::vector<FileFacts>& facts) {
+  NoFeedback feedback;
   const RemovalPolicy policy{options.outside ? Settle::kInclude : Settle::kLeave,
                              options.shared ? Settle::kInclude : Settle::kLeave,
                              options.linkedPages ? Settle::kInclude : Settle::kLeave};
-  const PreparedAction prepared = PrepareAction(state, options.scope, fs, desktop, policy);
+  const PreparedAction prepared =
+      PrepareAction(state, options.scope, fs, {desktop, desktop, feedback}, policy);
   if (prepared.outcome != ActionOutcome::kDone) {
     ExplainEarlyEnd(prepared.outcome, options.quiet);
     return prepared.outcome == ActionOutcome::kEmptyList && options.scope == Scope::kFilesOnly;
@@ -161,7 +163,7 @@ bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& de
   const ActionResult result =
       CarryOutAction(prepared.plan, fs, line.Enabled() ? line.Callback() : ProgressCallback());
   line.Finish();
-  FinishAction(state, result, desktop);
+  FinishAction(state, result, desktop, feedback);
   NoteOutcomes(result, facts);
   return result.AllHandled();
 }
@@ -212,7 +214,8 @@ int Run(const Options& options) {
   state.webPaths = options.webPaths;
   state.keepFolders = options.keepFolders;
   state.useTrash = options.trash;
-  if (!LoadPage(state, page, fs, desktop)) {
+  NoFeedback feedback;
+  if (!LoadPage(state, page, fs, desktop, feedback)) {
     return kExitFailed;
   }
   if (const std::string hint = StatusHint(state.notes, HintReader::kCommandLine);

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "platform/code_page.h"
-#include "platform/start_file.h"
 #include "util/path_parts.h"
 
 namespace tarvolin::cli {
@@ -87,15 +86,6 @@ std::optional<std::string> TerminalDesktop::SaveDialog(const std::string& fileNa
     chosen += '\\';
   }
   return chosen + std::string(FileNamePart(fileName));
-}
-
-bool TerminalDesktop::OpenFile(const std::string& path) {
-  const int code = StartFile(path);
-  if (code >= 32) {
-    return true;
-  }
-  ReportFailedStart(*this, path, code);
-  return false;
 }
 
 }  // namespace tarvolin::cli

@@ -1,6 +1,6 @@
 // The desktop of tarvolin-cli: messages go to standard error, confirmations are asked on the
-// terminal (or answered by --yes), the save dialog answers with the destination directory, and
-// a file opens with the program the host associates with it (none on a POSIX console).
+// terminal (or answered by --yes), and the save dialog answers with the destination directory.
+// A console has no sounds, no wait cursor and no open dialog.
 #pragma once
 
 #include <string>
@@ -9,15 +9,13 @@
 
 namespace tarvolin::cli {
 
-class TerminalDesktop : public Desktop {
+class TerminalDesktop : public Questions, public FileDialogs {
  public:
   // destinationDir: program path of the directory the save dialog "chooses". quiet keeps the
   // messages and the information to itself; errors and questions still go out.
   TerminalDesktop(std::string destinationDir, bool assumeYes, bool quiet = false)
       : destinationDir_(std::move(destinationDir)), assumeYes_(assumeYes), quiet_(quiet) {}
 
-  void Beep(Sound /*sound*/) override {}
-  void SetWaitCursor(bool /*on*/) override {}
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
   int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
@@ -27,7 +25,6 @@ class TerminalDesktop : public Desktop {
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
-  bool OpenFile(const std::string& path) override;
 
  private:
   std::string destinationDir_;

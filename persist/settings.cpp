@@ -79,11 +79,11 @@ std::optional<std::string> WriteSettings(FileSystem& fs, const std::string& main
   return std::nullopt;
 }
 
-bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
+bool SaveSettings(FileSystem& fs, Questions& questions, const std::string& mainDir,
                   const Settings& settings) {
   const std::optional<std::string> failure = WriteSettings(fs, mainDir, settings);
   if (failure) {
-    desktop.ShowException(*failure);
+    questions.ShowException(*failure);
   }
   return !failure;
 }

@@ -32,7 +32,7 @@ std::optional<std::string> WriteSettings(FileSystem& fs, const std::string& main
                                          const Settings& settings);
 
 // WriteSettings, showing a failure in an error box; false then.
-bool SaveSettings(FileSystem& fs, Desktop& desktop, const std::string& mainDir,
+bool SaveSettings(FileSystem& fs, Questions& questions, const std::string& mainDir,
                   const Settings& settings);
 
 }  // namespace tarvolin

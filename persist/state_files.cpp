@@ -105,9 +105,9 @@ StateFailure FirstFailure(std::span<const std::function<StateFailure()>> steps) 
 }
 
 // Shows a failure in an error box; whether there was none.
-bool Told(const StateFailure& failure, Desktop& desktop) {
+bool Told(const StateFailure& failure, Questions& questions) {
   if (failure) {
-    desktop.ShowException(*failure);
+    questions.ShowException(*failure);
   }
   return !failure;
 }
@@ -170,14 +170,14 @@ StateFailure WriteWindowState(const WindowState& state, FileSystem& fs,
   return FirstFailure(steps);
 }
 
-bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
+bool RestoreWindowState(WindowState& state, FileSystem& fs, Questions& questions,
                         const std::string& mainDir) {
-  return Told(ReadWindowState(state, fs, mainDir), desktop);
+  return Told(ReadWindowState(state, fs, mainDir), questions);
 }
 
-bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
+bool SaveWindowState(const WindowState& state, FileSystem& fs, Questions& questions,
                      const std::string& mainDir) {
-  return Told(WriteWindowState(state, fs, mainDir), desktop);
+  return Told(WriteWindowState(state, fs, mainDir), questions);
 }
 
 }  // namespace tarvolin

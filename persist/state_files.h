@@ -28,9 +28,9 @@ StateFailure ReadWindowState(WindowState& state, FileSystem& fs, const std::stri
 StateFailure WriteWindowState(const WindowState& state, FileSystem& fs, const std::string& mainDir);
 
 // ReadWindowState and WriteWindowState, showing a failure in an error box; false then.
-bool RestoreWindowState(WindowState& state, FileSystem& fs, Desktop& desktop,
+bool RestoreWindowState(WindowState& state, FileSystem& fs, Questions& questions,
                         const std::string& mainDir);
-bool SaveWindowState(const WindowState& state, FileSystem& fs, Desktop& desktop,
+bool SaveWindowState(const WindowState& state, FileSystem& fs, Questions& questions,
                      const std::string& mainDir);
 
 }  // namespace tarvolin

@@ -5,10 +5,11 @@
 
 namespace tarvolin {
 
-void ReportFailedStart(Desktop& desktop, const std::string& path, int code) {
-  desktop.Beep(Sound::kError);
-  desktop.Error("ОШИБКА ЗАПУСКА : START "_w + ShownPath(path) + "  (КодОшибки="_w +
-                std::to_string(code) + ")");
+void ReportFailedStart(Questions& questions, Feedback& feedback, const std::string& path,
+                       int code) {
+  feedback.Beep(Sound::kError);
+  questions.Error("ОШИБКА ЗАПУСКА : START "_w + ShownPath(path) + "  (КодОшибки="_w +
+                  std::to_string(code) + ")");
 }
 
 }  // namespace tarvolin

@@ -1,6 +1,8 @@
-// What the program asks of the desktop: sounds, the wait cursor, message boxes, the file
-// dialogs and opening a file with its associated program. Texts and paths are program strings
-// (Windows-1251); implementations convert them for the host.
+// What the program asks of the desktop, in four parts by what callers need: the questions and
+// messages, the file dialogs, opening a file with its associated program, and the feedback of
+// sounds and the wait cursor. A routine takes the parts it uses; a window, which uses them all,
+// takes a Desktop. Texts and paths are program strings (Windows-1251); implementations convert
+// them for the host.
 #pragma once
 
 #include <array>
@@ -16,12 +18,10 @@ enum class Sound { kDefault = 0, kError = 16 };
 // one is asked about, or only the folder it lies in, so that no question about the file is asked.
 enum class SaveTarget { kFile, kFolder };
 
-class Desktop {
+// Message boxes, and the questions the user answers in them.
+class Questions {
  public:
-  virtual ~Desktop() = default;
-
-  virtual void Beep(Sound sound) = 0;
-  virtual void SetWaitCursor(bool on) = 0;
+  virtual ~Questions() = default;
 
   // Plain message, captioned with the application's title, no icon.
   virtual void ShowMessage(const std::string& text) = 0;
@@ -37,38 +37,67 @@ class Desktop {
   virtual void Error(const std::string& text) = 0;
   // A failure of the platform, reported in an error box with the application's title.
   virtual void ShowException(const std::string& text) = 0;
+};
 
-  // The open dialog OD1 and the save dialog SD1, preset with a file name; the chosen program
-  // path, or nothing when cancelled.
+// The open dialog OD1 and the save dialog SD1, preset with a file name; the chosen program path,
+// or nothing when cancelled.
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+
   virtual std::optional<std::string> OpenDialog(const std::string& fileName) = 0;
   virtual std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) = 0;
+};
+
+class FileOpener {
+ public:
+  virtual ~FileOpener() = default;
 
   // Opens the file with its associated program; the path is one argument and never reaches a
   // shell. A file that cannot be opened so is reported (ReportFailedStart); false then.
   virtual bool OpenFile(const std::string& path) = 0;
 };
 
+// Sounds and the wait cursor.
+class Feedback {
+ public:
+  virtual ~Feedback() = default;
+
+  virtual void Beep(Sound sound) = 0;
+  virtual void SetWaitCursor(bool on) = 0;
+};
+
+// Every part: what a window's commands use.
+class Desktop : public Questions, public FileDialogs, public FileOpener, public Feedback {};
+
+// No sound and no cursor, for a program without a window.
+class NoFeedback : public Feedback {
+ public:
+  void Beep(Sound /*sound*/) override {}
+  void SetWaitCursor(bool /*on*/) override {}
+};
+
 // Tells of a failed start as the system's command does: the error beep, then the error box
 // "ОШИБКА ЗАПУСКА : START <file>  (КодОшибки=<code>)", code being the system's (2: not found).
-void ReportFailedStart(Desktop& desktop, const std::string& path, int code);
+void ReportFailedStart(Questions& questions, Feedback& feedback, const std::string& path, int code);
 
 // Shows the wait cursor for as long as it lives, so that every way out of a routine restores it.
 class WaitCursor {
  public:
-  explicit WaitCursor(Desktop& desktop) : desktop_(&desktop) { desktop.SetWaitCursor(true); }
+  explicit WaitCursor(Feedback& feedback) : feedback_(&feedback) { feedback.SetWaitCursor(true); }
   ~WaitCursor() { Release(); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 
   void Release() {
-    if (desktop_ != nullptr) {
-      desktop_->SetWaitCursor(false);
-      desktop_ = nullptr;
+    if (feedback_ != nullptr) {
+      feedback_->SetWaitCursor(false);
+      feedback_ = nullptr;
     }
   }
 
  private:
-  Desktop* desktop_;
+  Feedback* feedback_;
 };
 
 }  // namespace tarvolin

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <climits>
 #include <exception>
 #include <memory>
@@ -20,10 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace tarvolin {
 namespace {
-
-// The dialog is told of the progress at most this often: a run of small files calls back
-// thousands of times a second.
-constexpr auto kProgressEvery = std::chrono::milliseconds(50);
 
 // The widest the file in hand is shown, in average characters, so that the dialog keeps its
 // width.
@@ -45,28 +40,23 @@ int ToBarValue(std::size_t files) {
   return static_cast<int>(std::min<std::size_t>(files, INT_MAX));
 }
 
-// Hands the worker's progress to the dialog on the window thread, at most every kProgressEvery
-// and always at the end; answers whether the run is to go on.
-class ProgressRelay {
+// Hands the worker's progress to the dialog on the window thread, and the dialog's "Отмена" to
+// the worker.
+class DialogReport : public ProgressReport {
  public:
-  explicit ProgressRelay(QProgressDialog& dialog) : dialog_(dialog) {}
+  explicit DialogReport(QProgressDialog& dialog) : dialog_(dialog) {}
 
-  bool operator()(const ActionProgress& progress) {
-    const auto now = std::chrono::steady_clock::now();
-    const bool last = progress.current.empty();
-    if (last || now - told_ >= kProgressEvery) {
-      told_ = now;
-      QMetaObject::invokeMethod(
-          &dialog_, [dialog = &dialog_, progress] { Show(*dialog, progress); },
-          Qt::QueuedConnection);
-    }
-    return !stop_.load(std::memory_order_relaxed);
+  void Show(const ActionProgress& progress) override {
+    QMetaObject::invokeMethod(
+        &dialog_, [dialog = &dialog_, progress] { ShowIn(*dialog, progress); },
+        Qt::QueuedConnection);
   }
+  bool StopAsked() const override { return stop_.load(std::memory_order_relaxed); }
 
   void Stop() { stop_.store(true, std::memory_order_relaxed); }
 
  private:
-  static void Show(QProgressDialog& dialog, const ActionProgress& progress) {
+  static void ShowIn(QProgressDialog& dialog, const ActionProgress& progress) {
     if (dialog.wasCanceled()) {
       return;  // the dialog says that it stops, until the run has
     }
@@ -76,7 +66,6 @@ class ProgressRelay {
   }
 
   QProgressDialog& dialog_;
-  std::chrono::steady_clock::time_point told_{};
   std::atomic<bool> stop_{false};
 };
 
@@ -85,9 +74,9 @@ QString ShortPath(const std::string& path, const QFontMetrics& metrics) {
                             metrics.averageCharWidth() * kShownPathChars);
 }
 
-void SetUpDialog(QProgressDialog& dialog, const ActionPlan& plan) {
+void SetUpDialog(QProgressDialog& dialog, Action action) {
   dialog.setObjectName(u"ProgressDialog"_s);
-  dialog.setWindowTitle(DialogTitle(plan.action));
+  dialog.setWindowTitle(DialogTitle(action));
   dialog.setCancelButtonText(u"Отмена"_s);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setMinimumDuration(kProgressShowsAfterMs);
@@ -120,20 +109,16 @@ void RunBesideWindow(const std::function<void()>& work) {
   }
 }
 
-ActionResult CarryOutWithProgress(const ActionPlan& plan, FileSystem& fs, QWidget* parent) {
+void RunWithProgressDialog(Action action, const std::function<void(ProgressReport&)>& work,
+                           QWidget* parent) {
   QProgressDialog dialog(parent);
-  SetUpDialog(dialog, plan);
-  ProgressRelay relay(dialog);
+  SetUpDialog(dialog, action);
+  DialogReport report(dialog);
   QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
-    relay.Stop();
+    report.Stop();
     dialog.setLabelText(u"Отмена: работа остановится после текущего файла…"_s);
   });
-  ActionResult result;
-  RunBesideWindow([&] {
-    result = CarryOutAction(plan, fs,
-                            [&relay](const ActionProgress& progress) { return relay(progress); });
-  });
-  return result;
+  RunBesideWindow([&] { work(report); });
 }
 
 QString ProgressText(const ActionProgress& progress, const QFontMetrics& metrics) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "actions/action_runner.h"
-#include "platform/file_system.h"
+#include "controller/window_view.h"
 
 class QWidget;
 
@@ -19,10 +19,12 @@ namespace tarvolin {
 // events are handled. An exception thrown by the work is thrown again here.
 void RunBesideWindow(const std::function<void()>& work);
 
-// Carries out the plan beside the window under a modal progress dialog: the files done of the
-// files in scope, the bytes done, the file in hand and "Отмена", which stops the run after that
-// file. The dialog shows only when the work lasts; it is parented to parent.
-ActionResult CarryOutWithProgress(const ActionPlan& plan, FileSystem& fs, QWidget* parent);
+// Runs the file work of an action beside the window under a modal progress dialog: the files done
+// of the files in scope, the bytes done, the file in hand and "Отмена", which work is told of
+// through its report and which stops it after that file. The dialog shows only when the work
+// lasts; it is parented to parent.
+void RunWithProgressDialog(Action action, const std::function<void(ProgressReport&)>& work,
+                           QWidget* parent);
 
 // How long the work runs before the progress dialog shows.
 inline constexpr int kProgressShowsAfterMs = 300;

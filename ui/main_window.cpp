@@ -27,16 +27,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
-#include <new>
 #include <utility>
 
 #include "actions/action_runner.h"
-#include "analysis/default_extensions.h"
-#include "analysis/page_loader.h"
 #include "analysis/page_summary.h"
 #include "analysis/status_hint.h"
-#include "persist/state_files.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/qt/desktop.h"
@@ -46,65 +41,11 @@
 #include "ui/list_models.h"
 #include "ui/memo_view.h"
 #include "ui/radio_group.h"
-#include "util/path_parts.h"
-#include "util/text.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tarvolin {
 namespace {
-
-// Hands every request to the real desktop, and before each box or dialog lets the window show
-// the state as it is at that moment: the user sees what the question is about.
-class StateShowingDesktop : public Desktop {
- public:
-  StateShowingDesktop(Desktop& desktop, std::function<void()> show)
-      : desktop_(desktop), show_(std::move(show)) {}
-
-  void Beep(Sound sound) override { desktop_.Beep(sound); }
-  void SetWaitCursor(bool on) override { desktop_.SetWaitCursor(on); }
-  void ShowMessage(const std::string& text) override {
-    show_();
-    desktop_.ShowMessage(text);
-  }
-  bool Confirm(const std::string& text) override {
-    show_();
-    return desktop_.Confirm(text);
-  }
-  int Choose(const std::string& text, const std::array<std::string, 3>& buttons,
-             int defaultButton) override {
-    show_();
-    return desktop_.Choose(text, buttons, defaultButton);
-  }
-  void Information(const std::string& text) override {
-    show_();
-    desktop_.Information(text);
-  }
-  void Error(const std::string& text) override {
-    show_();
-    desktop_.Error(text);
-  }
-  void ShowException(const std::string& text) override {
-    show_();
-    desktop_.ShowException(text);
-  }
-  std::optional<std::string> OpenDialog(const std::string& fileName) override {
-    show_();
-    return desktop_.OpenDialog(fileName);
-  }
-  std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override {
-    show_();
-    return desktop_.SaveDialog(fileName, target);
-  }
-  bool OpenFile(const std::string& path) override {
-    show_();
-    return desktop_.OpenFile(path);
-  }
-
- private:
-  Desktop& desktop_;
-  std::function<void()> show_;
-};
 
 // The sizes of the form's design, in pixels at 96 dots per inch; a control gets more when its
 // contents need more, so that nothing is cut at any font or scale.
@@ -187,10 +128,7 @@ QString RawPlainText(const QPlainTextEdit* edit) {
 }  // namespace
 
 TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* parent)
-    : QMainWindow(parent),
-      fs_(fs),
-      desktop_(std::make_unique<StateShowingDesktop>(desktop, [this] { ShowState(); })),
-      mainDir_(std::move(mainDir)) {
+    : QMainWindow(parent), controller_(*this, fs, desktop, std::move(mainDir)) {
   setObjectName(u"Form1"_s);
   setWindowTitle(u"Копирование HTML-страниц"_s);
   resize(435, 300);
@@ -216,9 +154,9 @@ TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* p
   BuildDropFrame(central);
   ConnectOptions();
   BuildMenus();
-  FormCreate();
+  controller_.FormCreate();
   aboutBox_ = new TAboutBox(this);
-  aboutBox_->ShowSettingsFolder(ToQString(ShownPath(mainDir_)));
+  aboutBox_->ShowSettingsFolder(ToQString(ShownPath(controller_.MainDir())));
 }
 
 TForm1::~TForm1() = default;
@@ -255,13 +193,15 @@ void TForm1::BuildTopBar(QWidget* central) {
 void TForm1::BuildFilesTab() {
   auto* files = new QWidget(tabs_);
   fileInfoFrame_ = GroupBox(u"GroupBox1"_s, u"Длина (кб), N строки :"_s, files);
-  fileInfoModel_ = new StateListModel(state_.fileInfo, StateListModel::Shown::kAsWritten, this);
+  fileInfoModel_ =
+      new StateListModel(controller_.State().fileInfo, StateListModel::Shown::kAsWritten, this);
   fileInfoView_ = ListBox(QString::fromLatin1(kFileInfoView), fileInfoModel_, fileInfoFrame_);
   (new QVBoxLayout(fileInfoFrame_))->addWidget(fileInfoView_);
   fileInfoFrame_->setFixedWidth(std::max(kColumnWidth, fileInfoFrame_->minimumSizeHint().width()));
   fileListFrame_ =
       GroupBox(u"GroupBox2"_s, u"Список файлов (для данной HTML-страницы) : "_s, files);
-  fileListModel_ = new StateListModel(state_.fileList, StateListModel::Shown::kAsPath, this);
+  fileListModel_ =
+      new StateListModel(controller_.State().fileList, StateListModel::Shown::kAsPath, this);
   fileListView_ = ListBox(QString::fromLatin1(kFileListView), fileListModel_, fileListFrame_);
   fileListView_->setContextMenuPolicy(Qt::CustomContextMenu);
   fileListView_->installEventFilter(this);
@@ -444,7 +384,7 @@ void TForm1::ConnectOptions() {
   connect(charsetChoice_, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!showing_) {
-      tab_ = static_cast<Tab>(index);
+      controller_.TabChosen(static_cast<Tab>(index));
     }
     FitInfoColumn();
   });
@@ -453,31 +393,16 @@ void TForm1::ConnectOptions() {
   connect(fileInfoModel_, &QAbstractItemModel::dataChanged, this, entriesChanged);
   connect(fileInfoView_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           &TForm1::FitInfoColumn);
-  connect(lowerCaseNames_, &QCheckBox::toggled, this, [this](bool on) {
-    if (TakesEdits()) {
-      state_.lowerCaseNames = on;
-    }
-  });
-  connect(useTrash_, &QCheckBox::toggled, this, [this](bool on) {
-    if (TakesEdits()) {
-      state_.useTrash = on;
-    }
-  });
-  connect(actOnDrop_, &QCheckBox::toggled, this, [this](bool on) {
-    if (TakesEdits()) {
-      state_.actOnDrop = on;
-    }
-  });
-  connect(webPaths_, &QCheckBox::toggled, this, [this](bool on) {
-    if (TakesEdits()) {
-      state_.webPaths = on;
-    }
-  });
-  connect(keepFolders_, &QCheckBox::toggled, this, [this](bool on) {
-    if (TakesEdits()) {
-      state_.keepFolders = on;
-    }
-  });
+  connect(lowerCaseNames_, &QCheckBox::toggled, this,
+          [this](bool on) { OptionEdited(&WindowState::lowerCaseNames, on); });
+  connect(useTrash_, &QCheckBox::toggled, this,
+          [this](bool on) { OptionEdited(&WindowState::useTrash, on); });
+  connect(actOnDrop_, &QCheckBox::toggled, this,
+          [this](bool on) { OptionEdited(&WindowState::actOnDrop, on); });
+  connect(webPaths_, &QCheckBox::toggled, this,
+          [this](bool on) { OptionEdited(&WindowState::webPaths, on); });
+  connect(keepFolders_, &QCheckBox::toggled, this,
+          [this](bool on) { OptionEdited(&WindowState::keepFolders, on); });
   connect(addWebExtensions_, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
@@ -516,99 +441,98 @@ void TForm1::BuildMenus() {
   });
 }
 
-void TForm1::ShowState() {
+void TForm1::Show(const WindowState& state, Tab tab) {
   showing_ = true;
-  pagePathEdit_->setText(ToQString(ShownPath(state_.pagePath)));
-  pageTextView_->Show(state_.pageText);
-  linksView_->Show(state_.links);
-  pageLinksView_->Show(state_.pageLinks);
+  pagePathEdit_->setText(ToQString(ShownPath(state.pagePath)));
+  pageTextView_->Show(state.pageText);
+  linksView_->Show(state.links);
+  pageLinksView_->Show(state.pageLinks);
   // The extension list is the user's to edit: it is filled only when the state has another one
   // than the user left there.
-  if (const std::size_t fingerprint = Fingerprint(state_.extensions);
+  if (const std::size_t fingerprint = Fingerprint(state.extensions);
       fingerprint != extensionsShown_) {
-    extensionsEdit_->setPlainText(MemoText(state_.extensions));
+    extensionsEdit_->setPlainText(MemoText(state.extensions));
     extensionsEdit_->document()->setModified(false);
     extensionsShown_ = fingerprint;
   }
   fileInfoModel_->Refresh();
   fileListModel_->Refresh();
   FitInfoColumn();
-  charsetChoice_->SetItemIndex(CharsetIndex(state_.charset));
-  actionChoice_->SetItemIndex(static_cast<int>(state_.action));
-  PaintActionChoice();
-  lowerCaseNames_->setChecked(state_.lowerCaseNames);
-  useTrash_->setChecked(state_.useTrash);
-  actOnDrop_->setChecked(state_.actOnDrop);
-  webPaths_->setChecked(state_.webPaths);
-  keepFolders_->setChecked(state_.keepFolders);
-  loadHint_->SetHint(ToQString(StatusHint(state_.notes)));
-  pageSummary_->SetHint(ToQString(PageSummaryText(SummarizePage(state_))));
-  tabs_->setCurrentIndex(static_cast<int>(tab_));
+  charsetChoice_->SetItemIndex(CharsetIndex(state.charset));
+  actionChoice_->SetItemIndex(static_cast<int>(state.action));
+  PaintActionChoice(state.action);
+  lowerCaseNames_->setChecked(state.lowerCaseNames);
+  useTrash_->setChecked(state.useTrash);
+  actOnDrop_->setChecked(state.actOnDrop);
+  webPaths_->setChecked(state.webPaths);
+  keepFolders_->setChecked(state.keepFolders);
+  loadHint_->SetHint(ToQString(StatusHint(state.notes)));
+  pageSummary_->SetHint(ToQString(PageSummaryText(SummarizePage(state))));
+  tabs_->setCurrentIndex(static_cast<int>(tab));
   showing_ = false;
 }
 
-void TForm1::TakeEdits() {
+UserEdits TForm1::TakeEdits() {
+  UserEdits edits;
   if (extensionsEdit_->document()->isModified()) {
-    state_.extensions = TextLines::FromText(ToProgramText(RawPlainText(extensionsEdit_)));
+    edits.extensions = TextLines::FromText(ToProgramText(RawPlainText(extensionsEdit_)));
     extensionsEdit_->document()->setModified(false);
-    extensionsShown_ = Fingerprint(state_.extensions);
+    extensionsShown_ = Fingerprint(*edits.extensions);
   }
-  state_.lowerCaseNames = lowerCaseNames_->isChecked();
-  state_.useTrash = useTrash_->isChecked();
-  state_.actOnDrop = actOnDrop_->isChecked();
-  state_.webPaths = webPaths_->isChecked();
-  state_.keepFolders = keepFolders_->isChecked();
+  edits.lowerCaseNames = lowerCaseNames_->isChecked();
+  edits.useTrash = useTrash_->isChecked();
+  edits.actOnDrop = actOnDrop_->isChecked();
+  edits.webPaths = webPaths_->isChecked();
+  edits.keepFolders = keepFolders_->isChecked();
+  return edits;
 }
 
-// While work runs beside the window, no command starts: the keys, menus and clicks that reach the
-// window before the progress dialog blocks it do nothing.
-template <typename Body>
-void TForm1::Command(Body&& body) {
-  if (busy_) {
-    return;
+void TForm1::OptionEdited(bool WindowState::*option, bool on) {
+  if (!showing_) {
+    controller_.SetOption(option, on);
   }
-  TakeEdits();
-  try {
-    std::forward<Body>(body)();
-  } catch (const std::bad_alloc&) {
-    // A page beyond the memory ends the command, not the program.
-    desktop_->SetWaitCursor(false);
-    desktop_->ShowException("Out of memory");
-  }
-  ShowState();
+}
+
+std::optional<std::size_t> TForm1::SelectedEntry() const {
+  const int row = SelectedRow(fileListView_);
+  return row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row));
+}
+
+void TForm1::ClearSelection() {
+  fileInfoView_->selectionModel()->clear();
+  fileListView_->selectionModel()->clear();
+}
+
+void TForm1::ShowAboutBox() {
+  aboutBox_->ShowModal();
+}
+
+void TForm1::RunBeside(const std::function<void()>& work) {
+  struct Idle {
+    TForm1& form;
+    ~Idle() { form.unsetCursor(); }
+  } idle{*this};
+  RunBesideWindow(work);
+}
+
+// The window shows that it is busy while the progress dialog is up.
+void TForm1::RunWithProgress(Action action,
+                             const std::function<void(ProgressReport& report)>& work) {
+  struct Idle {
+    TForm1& form;
+    ~Idle() { form.unsetCursor(); }
+  } idle{*this};
+  setCursor(Qt::BusyCursor);
+  RunWithProgressDialog(action, work, this);
 }
 
 // Red with white text warns that the action deletes; any other action shows in the bar's colours.
-void TForm1::PaintActionChoice() {
+void TForm1::PaintActionChoice(Action action) {
   QPalette colours = QApplication::palette(actionChoice_);
-  const bool deleting = state_.action == Action::kDelete;
+  const bool deleting = action == Action::kDelete;
   colours.setColor(QPalette::Window, deleting ? QColor(Qt::red) : colours.color(QPalette::Button));
   colours.setColor(QPalette::WindowText, deleting ? Qt::white : Qt::black);
   actionChoice_->setPalette(colours);
-}
-
-void TForm1::ShowTab(Tab tab) {
-  tab_ = tab;
-  ShowState();
-}
-
-void TForm1::FormCreate() {
-  tab_ = Tab::kPageText;
-  const bool restored = RestoreWindowState(state_, fs_, *desktop_, mainDir_);
-  ShowState();
-  // A start that could not read its state files does not take dropped files.
-  setAcceptDrops(restored);
-}
-
-void TForm1::FormCloseQuery() {
-  TakeEdits();
-  if (makeMainDir_) {
-    makeMainDir_();
-  }
-  // A failed save has been reported by now; the window closes all the same, so that the
-  // program can always be quit.
-  SaveWindowState(state_, fs_, *desktop_, mainDir_);
-  setAcceptDrops(false);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -623,230 +547,35 @@ void TForm1::showEvent(QShowEvent* event) {
 
 // The state is saved only once the work beside the window has ended: until then the window stays.
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (busy_) {
+  if (controller_.Busy()) {
     event->ignore();
     return;
   }
-  FormCloseQuery();
+  controller_.FormCloseQuery();
   event->accept();
 }
 
-// LoadPage empties the lists before it fills them again: no selection carries over to the new
-// entries, where "Удалить из Списка" or "Запустить" would act on an entry nobody chose.
-void TForm1::Load(const std::string& path) {
-  if (!fs_.FileExists(path)) {
-    // Nothing is read: the loader at most tells what keeps the page from being reached.
-    LoadPage(state_, path, fs_, *desktop_);
-    return;
+// Of the dropped files only the first counts; the controller loads it when it is an existing
+// page.
+void TForm1::WMDropFiles(const QList<QUrl>& urls) {
+  std::optional<DroppedFile> first;
+  if (!urls.isEmpty()) {
+    const QString local = urls.constFirst().toLocalFile();
+    first = DroppedFile{ProgramPathFromQString(local), ToProgramText(UnusableNameText(local))};
   }
-  fileInfoView_->selectionModel()->clear();
-  fileListView_->selectionModel()->clear();
-  // The page is read and analysed beside the window into a copy of the state, under the wait
-  // cursor; how the load ended is told once the copy has become the window's state. A load that
-  // reaches its page replaces the text and the results, so the copy leaves them out; one that
-  // fails may keep them, and runs again on a whole copy.
-  WaitCursor wait(*desktop_);
-  WindowState loaded = state_.CopyWithoutPage();
-  PageLoad load;
-  WhileBusy([&] {
-    RunBesideWindow([&] {
-      load = ReadPage(loaded, path, fs_);
-      if (!load.Reached()) {
-        loaded = state_;
-        load = ReadPage(loaded, path, fs_);
-      }
-    });
-  });
-  state_ = std::move(loaded);
-  wait.Release();
-  TellPageLoad(load, *desktop_);
+  controller_.LoadDroppedPage(first);
 }
 
-void TForm1::WhileBusy(const std::function<void()>& wait) {
-  busy_ = true;
-  struct Idle {
-    TForm1& form;
-    ~Idle() {
-      form.busy_ = false;
-      form.unsetCursor();
-    }
-  } idle{*this};
-  wait();
-}
-
-void TForm1::OpenPage() {
-  Command([this] {
-    tab_ = Tab::kPageText;
-    state_.RecodeEnabled = true;
-    const std::string preset = fs_.FileExists(state_.pagePath) ? state_.pagePath : std::string();
-    if (const auto chosen = desktop_->OpenDialog(preset)) {
-      Load(*chosen);
-    }
-    state_.RecodeEnabled = true;
-  });
-}
-
-void TForm1::RefreshPage() {
-  Command([this] {
-    tab_ = Tab::kPageText;
-    state_.RecodeEnabled = true;
-    const std::string path = state_.pagePath;
-    Load(path);
-    state_.RecodeEnabled = true;
-  });
-}
-
-// Every action shows the file list first, where its marks appear.
-void TForm1::ActOn(Scope scope) {
-  Command([this, scope] {
-    tab_ = Tab::kFiles;
-    const PreparedAction prepared = PrepareAction(state_, scope, fs_, *desktop_);
-    if (prepared.outcome != ActionOutcome::kDone) {
-      return;
-    }
-    // The file work runs beside the window under its progress dialog, the window showing that it
-    // is busy; the marks and the result come after it on the window's thread.
-    ActionResult result;
-    WhileBusy([&] {
-      setCursor(Qt::BusyCursor);
-      result = CarryOutWithProgress(prepared.plan, fs_, this);
-    });
-    FinishAction(state_, result, *desktop_);
-  });
-}
-
-// Empties the page and its results; the extension list and the options stay, and so does
-// PageDir.
-void TForm1::ClearAll() {
-  Command([this] {
-    state_.pageText.Clear();
-    state_.ClearResults();
-    state_.pagePath.clear();
-    state_.action = Action::kCopy;
-    state_.charset = Charset::kNone;
-  });
-}
-
-void TForm1::ShowAbout() {
-  Command([this] {
-    ShowState();
-    aboutBox_->ShowModal();
-  });
-}
-
-// Opens the selected file with its associated program; the mark of a handled entry is not part
-// of its name.
-void TForm1::OpenSelectedFile() {
-  Command([this] {
-    const int row = SelectedRow(fileListView_);
-    if (row < 0 || static_cast<std::size_t>(row) >= state_.fileList.size()) {
-      return;
-    }
-    std::string name = state_.fileList[static_cast<std::size_t>(row)];
-    CutSpaces(name);
-    if (name.empty()) {
-      return;
-    }
-    if (name.front() == '*') {
-      name.erase(0, 1);
-      CutSpaces(name);
-    }
-    if (fs_.FileExists(name)) {
-      desktop_->OpenFile(name);
-    } else {
-      desktop_->Information("Такой файл = \""_w + ShownPath(name) + "\" не найден !"_w);
-    }
-  });
-}
-
-void TForm1::RemoveSelectedEntry() {
-  Command([this] {
-    const int row = SelectedRow(fileListView_);
-    if (row < 0) {
-      return;
-    }
-    // The two lists may differ in length when they came from their files.
-    const auto index = static_cast<std::size_t>(row);
-    if (index < state_.fileList.size()) {
-      state_.fileList.erase(state_.fileList.begin() + row);
-    }
-    if (index < state_.fileInfo.size()) {
-      state_.fileInfo.erase(state_.fileInfo.begin() + row);
-    }
-  });
-}
-
-// Of the dropped files only the first is looked at; it is loaded when it is an existing page.
-void TForm1::LoadDroppedPage(const QList<QUrl>& urls) {
-  Command([this, &urls] {
-    tab_ = Tab::kPageText;
-    state_.RecodeEnabled = true;
-    WaitCursor wait(*desktop_);
-    if (!urls.isEmpty()) {
-      const QString local = urls.constFirst().toLocalFile();
-      auto name = ProgramPathFromQString(local);
-      if (!name) {
-        desktop_->Error(ToProgramText(UnusableNameText(local)));
-      } else {
-        CutSpaces(*name);
-        std::string ext(ExtensionPart(*name));
-        UpCaseText(ext);
-        if (!ext.empty() && ext.front() == '.') {
-          ext.erase(0, 1);
-        }
-        CutSpaces(ext);
-        if ((ext == "HTM" || ext == "HTML") && fs_.FileExists(*name)) {
-          Load(*name);
-        }
-      }
-    }
-    wait.Release();
-    state_.RecodeEnabled = true;
-  });
-}
-
-// The choice names the code page the text is turned into; while RecodeEnabled is off (during a
-// load) nothing is recoded.
-void TForm1::ChangeCharset() {
-  if (showing_) {
-    return;
+void TForm1::RadioGroup1Click() {
+  if (!showing_) {
+    controller_.ChangeCharset(CharsetFromIndex(charsetChoice_->ItemIndex()));
   }
-  Command([this] {
-    const Charset choice = CharsetFromIndex(charsetChoice_->ItemIndex());
-    if (choice == state_.charset) {
-      return;
-    }
-    state_.charset = choice;
-    if (!state_.RecodeEnabled) {
-      return;
-    }
-    if (choice == Charset::kWindows) {
-      RecodePageText(state_, RecodeDirection::kKoiToWin);
-    } else if (choice == Charset::kKoi8r) {
-      RecodePageText(state_, RecodeDirection::kWinToKoi);
-    }
-  });
 }
 
-void TForm1::ChangeAction() {
-  if (showing_) {
-    return;
+void TForm1::RG2Click() {
+  if (!showing_) {
+    controller_.ChangeAction(static_cast<Action>(actionChoice_->ItemIndex()));
   }
-  Command([this] {
-    const auto choice = static_cast<Action>(actionChoice_->ItemIndex());
-    if (choice == state_.action) {
-      return;
-    }
-    state_.action = choice;
-    if (choice == Action::kDelete) {
-      desktop_->Beep(Sound::kDefault);
-    }
-  });
-}
-
-// The extension list gets those of today's pages that it lacks, at its end.
-void TForm1::AddWebExtensions() {
-  Command([this] { AddMissingWebExtensions(state_.extensions); });
 }
 
 // Selecting a row from here does not call the other list's handler back.
@@ -903,8 +632,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // while work runs beside the window.
 bool TForm1::AcceptsDrop(const QDropEvent* event) const {
   const QMimeData* mime = event->mimeData();
-  return !busy_ && (event->possibleActions() & Qt::CopyAction) != 0 && mime != nullptr &&
-         mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile();
+  return !controller_.Busy() && (event->possibleActions() & Qt::CopyAction) != 0 &&
+         mime != nullptr && mime->hasUrls() && !mime->urls().isEmpty() &&
+         mime->urls().constFirst().isLocalFile();
 }
 
 bool TForm1::TakeAsCopy(QDropEvent* event) {

@@ -5,12 +5,15 @@
 #include <QMainWindow>
 #include <QUrl>
 
+#include <cstddef>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "actions/action_runner.h"
 #include "analysis/window_state.h"
+#include "controller/window_controller.h"
+#include "controller/window_view.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 
@@ -35,9 +38,6 @@ class StateListModel;
 class TAboutBox;
 class TRadioGroup;
 
-// The pages of the notebook TN1, in their order.
-enum class Tab { kFiles = 0, kPageText = 1, kLinks = 2, kSettings = 3 };
-
 // The object names of the views that show the file list, its size-and-line entries and the page
 // text, for whoever drives the window from outside (the window benchmark).
 inline constexpr char kFileListView[] = "ListBox2";
@@ -46,8 +46,9 @@ inline constexpr char kPageTextView[] = "Memo1";
 
 // The window keeps the control names of the form as its widgets' object names (Edit1, ListBox2,
 // TN1, ...; docs/controls.md maps them to the state they show), and its handlers as thin aliases
-// of the commands named for what they do.
-class TForm1 : public QMainWindow {
+// of the controller's commands. It lays out the controls, shows what the controller hands it and
+// forwards its events there.
+class TForm1 : public QMainWindow, private WindowView {
   Q_OBJECT
 
  public:
@@ -56,55 +57,43 @@ class TForm1 : public QMainWindow {
   TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  const WindowState& State() const { return state_; }
+  WindowController& Controller() { return controller_; }
+  const WindowState& State() const { return controller_.State(); }
   // For setting up a state from outside; ShowState then shows it.
-  WindowState& State() { return state_; }
+  WindowState& State() { return controller_.State(); }
 
   // The controls show the state.
-  void ShowState();
+  void ShowState() { controller_.ShowState(); }
 
   TAboutBox* AboutBox() const { return aboutBox_; }
 
-  // Runs before every save: makes mainDir when it does not exist yet, as a settings folder in
-  // the user's configuration does not before the first close. A folder it could not make fails
-  // the save, which reports it.
-  void SetMainDirMaker(std::function<bool()> make) { makeMainDir_ = std::move(make); }
+  // Runs before every save: makes mainDir when it does not exist yet (see WindowController).
+  void SetMainDirMaker(std::function<bool()> make) { controller_.SetMainDirMaker(std::move(make)); }
   QListView* FileListView() const { return fileListView_; }
 
-  Tab CurrentTab() const { return tab_; }
-  void ShowTab(Tab tab);
-
-  // The commands.
-  void OpenPage();
-  void RefreshPage();
-  void ActOn(Scope scope);
-  void ClearAll();
-  void ShowAbout();
-  void OpenSelectedFile();
-  void RemoveSelectedEntry();
-  void LoadDroppedPage(const QList<QUrl>& urls);
-  void ChangeCharset();
-  void ChangeAction();
-  void AddWebExtensions();
+  Tab CurrentTab() const { return controller_.CurrentTab(); }
+  void ShowTab(Tab tab) { controller_.ShowTab(tab); }
 
   // The handlers of the form's menus, controls and messages.
-  void HTML1Click() { OpenPage(); }                // F4 "Открыть HTML-страницу"
-  void N9Click() { RefreshPage(); }                // Ctrl+R "Обновить информацию"
-  void N3Click() { ActOn(Scope::kPageAndFiles); }  // F5, the page and its files
-  void N4Click() { ActOn(Scope::kPageOnly); }      // the page only
-  void N5Click() { ActOn(Scope::kFilesOnly); }     // the files only
-  void N11Click() { ClearAll(); }         // "Очистить все поля программы"
-  void N6Click() { ShowAbout(); }         // "?"
-  void N7Click() { OpenSelectedFile(); }  // pop-up "Запустить"
-  void N8Click() { RemoveSelectedEntry(); }  // pop-up "Удалить из Списка"
-  void WMDropFiles(const QList<QUrl>& urls) { LoadDroppedPage(urls); }  // files dropped
-  void RadioGroup1Click() { ChangeCharset(); }  // the charset choice changed
-  void RG2Click() { ChangeAction(); }           // the action choice changed
+  void HTML1Click() { controller_.OpenPage(); }  // F4 "Открыть HTML-страницу"
+  void N9Click() { controller_.RefreshPage(); }  // Ctrl+R "Обновить информацию"
+  void N3Click() { controller_.ActOn(Scope::kPageAndFiles); }  // F5, the page and its files
+  void N4Click() { controller_.ActOn(Scope::kPageOnly); }      // the page only
+  void N5Click() { controller_.ActOn(Scope::kFilesOnly); }     // the files only
+  void N11Click() { controller_.ClearAll(); }  // "Очистить все поля программы"
+  void N6Click() { controller_.ShowAbout(); }            // "?"
+  void N7Click() { controller_.OpenSelectedFile(); }     // pop-up "Запустить"
+  void N8Click() { controller_.RemoveSelectedEntry(); }  // pop-up "Удалить из Списка"
+  void WMDropFiles(const QList<QUrl>& urls);             // files dropped
+  void RadioGroup1Click();                               // the charset choice changed
+  void RG2Click();                                       // the action choice changed
   void ListBox1Click() { SyncSelection(fileInfoView_, fileListView_); }  // a click in the info list
   void ListBox2Click() { SyncSelection(fileListView_, fileInfoView_); }  // a click in the file list
   void ListBox2Enter();  // the file list gains the focus
   void ListBox2Exit();   // the file list loses the focus
-  void Button1Click() { AddWebExtensions(); }  // "Добавить расширения современных страниц"
+  void Button1Click() {
+    controller_.AddWebExtensions();
+  }  // "Добавить расширения современных страниц"
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -126,23 +115,21 @@ class TForm1 : public QMainWindow {
   void BuildDropFrame(QWidget* central);
   void ConnectOptions();
   void BuildMenus();
-  void FormCreate();
-  void FormCloseQuery();
 
-  // The user's edits (extension list, check boxes) go into the state.
-  void TakeEdits();
-  // Every command starts from the user's edits and ends with the state shown.
-  template <typename Body>
-  void Command(Body&& body);
+  // What the controller asks of the window.
+  void Show(const WindowState& state, Tab tab) override;
+  UserEdits TakeEdits() override;
+  std::optional<std::size_t> SelectedEntry() const override;
+  void ClearSelection() override;
+  void AcceptDrops(bool on) override { setAcceptDrops(on); }
+  void ShowAboutBox() override;
+  void RunBeside(const std::function<void()>& work) override;
+  void RunWithProgress(Action action,
+                       const std::function<void(ProgressReport& report)>& work) override;
 
-  void Load(const std::string& path);
-  // Runs wait, which waits for work beside the window; meanwhile the window starts no command,
-  // takes no drop and does not close, and the file system is the work's alone.
-  void WhileBusy(const std::function<void()>& wait);
-  // The user's edit of an option goes into the state: not while the state is shown, nor while
-  // work beside the window may read it.
-  bool TakesEdits() const { return !showing_ && !busy_; }
-  void PaintActionChoice();
+  // The user's edit of an option goes into the state: not while the state is shown.
+  void OptionEdited(bool WindowState::*option, bool on);
+  void PaintActionChoice(Action action);
   void FitInfoColumn();
   bool AcceptsDrop(const QDropEvent* event) const;
   // Accepts the drag or drop as a copy; false when the window does not take it.
@@ -150,16 +137,10 @@ class TForm1 : public QMainWindow {
   void ShowDropFrame(bool on);
   void SyncSelection(QListView* from, QListView* to);
 
-  FileSystem& fs_;
-  std::unique_ptr<Desktop> desktop_;
-  std::string mainDir_;
-  std::function<bool()> makeMainDir_;
-  WindowState state_;
-  Tab tab_ = Tab::kFiles;
+  WindowController controller_;
   std::size_t extensionsShown_ = 0;
   bool showing_ = false;
   bool syncing_ = false;
-  bool busy_ = false;   // work runs beside the window
   int infoWidest_ = 0;  // the widest info entry shown since the entries changed
 
   // The widgets, named for what they hold; their object names are the form's control names

@@ -265,7 +265,7 @@ bool QtDesktop::OpenFile(const std::string& path) {
   if (code >= 32) {
     return true;
   }
-  ReportFailedStart(*this, path, code);
+  ReportFailedStart(*this, *this, path, code);
   return false;
 }
 

@@ -24,7 +24,7 @@ class PageUsesActionTest : public ::testing::Test {
     fs.AddDirectory("\\out");
   }
 
-  void Load(const std::string& page) { ASSERT_TRUE(LoadPage(state, page, fs, desktop)); }
+  void Load(const std::string& page) { ASSERT_TRUE(LoadPage(state, page, fs, desktop, desktop)); }
 
   ActionResult Run(Action action, const RemovalPolicy& policy) {
     state.action = action;

@@ -57,7 +57,7 @@ class SiteTest : public ::testing::Test {
   }
 
   void Load(const fs::path& page) {
-    ASSERT_TRUE(LoadPage(state, Program(page), files, desktop));
+    ASSERT_TRUE(LoadPage(state, Program(page), files, desktop, desktop));
     desktop.log.clear();
   }
 
@@ -131,7 +131,7 @@ TEST_F(SiteTest, AMoveKeepsWhatTheOtherPagesUse) {
   for (const char* other : {"a.htm", "b.HTML"}) {
     WindowState page;
     page.extensions = TextLines(DefaultExtensions());
-    ASSERT_TRUE(LoadPage(page, Program(root / other), files, desktop));
+    ASSERT_TRUE(LoadPage(page, Program(root / other), files, desktop, desktop));
     ASSERT_FALSE(page.fileInfo.empty());
     for (const std::string& info : page.fileInfo) {
       EXPECT_EQ(info.rfind("? ", 0), std::string::npos) << other << " lost a file: " << info;

@@ -64,7 +64,7 @@ class RemovalTest : public ::testing::Test {
 
   void LoadIndex(const std::string& text) {
     fs.AddFile(kPage, text);
-    ASSERT_TRUE(LoadPage(state, kPage, fs, desktop));
+    ASSERT_TRUE(LoadPage(state, kPage, fs, desktop, desktop));
     desktop.log.clear();
     fs.calls.clear();
   }
@@ -221,7 +221,7 @@ TEST_F(SharedTest, KeepIsTheDefaultAndTheOtherPagesKeepTheirFiles) {
   for (const char* other : {"a.htm", "b.HTML", "c.xhtml"}) {
     WindowState page;
     page.extensions = state.extensions;
-    ASSERT_TRUE(LoadPage(page, kSite + other, fs, desktop));
+    ASSERT_TRUE(LoadPage(page, kSite + other, fs, desktop, desktop));
     for (const std::string& info : page.fileInfo) {
       EXPECT_EQ(info.rfind("? ", 0), std::string::npos) << other << " lost a file";
     }
@@ -594,7 +594,7 @@ TEST_F(RemovalTest, ProgressAndCancelOnAnotherThread) {
     });
   });
   worker.join();
-  FinishAction(state, result, desktop);
+  FinishAction(state, result, desktop, desktop);
 
   ASSERT_EQ(seen.size(), 4u);  // before f0, f1, f2 (refused), and the end
   EXPECT_EQ(seen[0].filesTotal, 6u);

@@ -23,7 +23,7 @@ class PageTest : public ::testing::Test {
 
   bool Load(const std::string& contents) {
     fs.AddFile(kPage, contents);
-    return LoadPage(state, kPage, fs, desktop);
+    return LoadPage(state, kPage, fs, desktop, desktop);
   }
 
   std::vector<std::pair<std::string, std::string>> Listed() const {

@@ -139,7 +139,7 @@ TEST_F(LoadPageTest, NoFileAtThePathChangesNothing) {
   state.pagePath = "keep";
   state.pageText = TextLines({"keep"});
   for (const std::string path : {"C:\\Site\\missing.htm", "C:\\Site\\dir.htm", ""}) {
-    EXPECT_FALSE(LoadPage(state, path, fs, desktop)) << path;
+    EXPECT_FALSE(LoadPage(state, path, fs, desktop, desktop)) << path;
   }
   EXPECT_EQ(state.pagePath, "keep");
   EXPECT_TRUE(state.PageDir.empty());
@@ -154,7 +154,7 @@ TEST_F(LoadPageTest, APageInAFolderThatRefusesAccessIsReportedAndChangesNothing)
   fs.lockedDirs.insert("C:\\Site");
   state.pagePath = "keep";
   state.pageText = TextLines({"keep"});
-  EXPECT_FALSE(LoadPage(state, kPage, fs, desktop));
+  EXPECT_FALSE(LoadPage(state, kPage, fs, desktop, desktop));
   EXPECT_EQ(state.pagePath, "keep");
   EXPECT_TRUE(state.PageDir.empty());
   EXPECT_THAT(state.pageText.Lines(), ElementsAre("keep"));
@@ -172,7 +172,7 @@ TEST_F(LoadPageTest, APageInAFolderThatRefusesAccessIsReportedAndChangesNothing)
 
 TEST_F(LoadPageTest, UnreadablePageIsReportedAfterTheStateWasReset) {
   fs.AddFile("C:\\Old\\page.htm", "<img src=\"a.gif\">");
-  LoadPage(state, "C:\\Old\\page.htm", fs, desktop);
+  LoadPage(state, "C:\\Old\\page.htm", fs, desktop, desktop);
   state.charset = Charset::kWindows;
   desktop.log.clear();
 
@@ -228,7 +228,7 @@ TEST_F(LoadPageTest, ReadPageReturnsWhatLoadPageTells) {
     EXPECT_EQ(load.outcome, c.outcome) << c.contents;
     EXPECT_EQ(load.Reached(), c.outcome != Outcome::kFailed) << c.contents;
     EXPECT_THAT(desktop.log, ElementsAre()) << c.contents;
-    TellPageLoad(load, desktop);
+    TellPageLoad(load, desktop, desktop);
     EXPECT_EQ(desktop.log, c.told) << c.contents;
     desktop.log.clear();
   }

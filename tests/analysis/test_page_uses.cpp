@@ -39,7 +39,7 @@ class PageUsesTest : public ::testing::Test {
 
   std::vector<std::string> LoadFiles(const std::string& page, const std::string& path = kPage) {
     fs.AddFile(path, page);
-    EXPECT_TRUE(LoadPage(state, path, fs, desktop));
+    EXPECT_TRUE(LoadPage(state, path, fs, desktop, desktop));
     return state.fileList;
   }
 

@@ -32,7 +32,7 @@ class WebPageTest : public ::testing::Test {
 
   bool Load(const std::string& contents) {
     fs.AddFile(kSitePage, contents);
-    return LoadPage(state, kSitePage, fs, desktop);
+    return LoadPage(state, kSitePage, fs, desktop, desktop);
   }
 
   // The file list as this host shows it.

@@ -71,7 +71,7 @@ bool ScriptedDesktop::OpenFile(const std::string& path) {
   if (code >= 32) {
     return true;
   }
-  ReportFailedStart(*this, path, code);
+  ReportFailedStart(*this, *this, path, code);
   return false;
 }
 

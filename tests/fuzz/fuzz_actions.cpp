@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::ScriptedDesktop desktop;
   WindowState state;
   state.extensions = TextLines(DefaultExtensions());
-  FUZZ_CHECK(LoadPage(state, kPage, fs, desktop));
+  FUZZ_CHECK(LoadPage(state, kPage, fs, desktop, desktop));
   state.action = choices.action;
   state.lowerCaseNames = choices.lowerCaseNames;
   if (choices.syncFails) {

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::ScriptedDesktop desktop;
   WindowState state;
   state.extensions = TextLines(DefaultExtensions());
-  FUZZ_CHECK(LoadPage(state, kPage, fs, desktop));
+  FUZZ_CHECK(LoadPage(state, kPage, fs, desktop, desktop));
   FUZZ_CHECK(state.pagePath == kPage && state.PageDir == "C:\\Site\\");
   CheckLoadedPage(state, page);
   CheckNothingChanged(untouched, fs);

@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WindowState state;
   state.extensions = TextLines(DefaultExtensions());
   const std::string program = ProgramPathFromHost(pagePath.string()).value();
-  FUZZ_CHECK(LoadPage(state, program, files, desktop));
+  FUZZ_CHECK(LoadPage(state, program, files, desktop, desktop));
   CheckLoadedPage(state, page);
   CheckSandboxNames(state);
   FUZZ_CHECK(Snapshot() == before);

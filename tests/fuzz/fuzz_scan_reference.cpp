@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   WindowState loaded;
   loaded.extensions = extensions;
-  FUZZ_CHECK(LoadPage(loaded, path, fs, desktop));
+  FUZZ_CHECK(LoadPage(loaded, path, fs, desktop, desktop));
   WindowState reference;
   reference.extensions = extensions;
   testing::ReferenceLoad(reference, path, page, fs);

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.webPaths = true;
   state.extensions = TextLines(DefaultExtensions());
   AddMissingWebExtensions(state.extensions);
-  FUZZ_CHECK(LoadPage(state, kPage, fs, desktop));
+  FUZZ_CHECK(LoadPage(state, kPage, fs, desktop, desktop));
   CheckLoaded(state, fs);
   FUZZ_CHECK(untouched.AllFiles() == fs.AllFiles());
   for (const auto& name : untouched.AllFiles()) {

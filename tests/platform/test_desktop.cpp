@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 
 TEST(ReportFailedStart, BeepsThenNamesTheFileAndTheSystemsCode) {
   ScriptedDesktop desktop;
-  ReportFailedStart(desktop, "x.xyz", 2);
+  ReportFailedStart(desktop, desktop, "x.xyz", 2);
   EXPECT_THAT(desktop.log,
               ElementsAre("beep 16", "error " + "ОШИБКА ЗАПУСКА : START x.xyz  (КодОшибки=2)"_w));
 }

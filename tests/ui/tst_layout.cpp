@@ -139,7 +139,7 @@ class TestLayout : public QObject {
       qWarning("the window was not exposed");
     }
     desktop_->openAnswers.push_back(kPage);
-    form_->OpenPage();
+    form_->HTML1Click();
     QApplication::processEvents();
     return *form_;
   }

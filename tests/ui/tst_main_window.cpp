@@ -224,70 +224,6 @@ class TestMainWindow : public QObject {
     QVERIFY(form.State().RecodeEnabled);
   }
 
-  void openDialogIsPresetWithAnExistingPage_data() {
-    QTest::addColumn<QString>("pagePath");
-    QTest::addColumn<bool>("pageExists");
-    QTest::addColumn<QString>("preset");
-    QTest::newRow("no page") << QString() << false << QString();
-    QTest::newRow("existing page") << u"\\site\\index.htm"_s << true << u"\\site\\index.htm"_s;
-    QTest::newRow("page gone") << u"\\site\\index.htm"_s << false << QString();
-    QTest::newRow("page handled") << u"*\\site\\index.htm"_s << true << QString();
-  }
-
-  void openDialogIsPresetWithAnExistingPage() {
-    QFETCH(QString, pagePath);
-    QFETCH(bool, pageExists);
-    QFETCH(QString, preset);
-    if (!pageExists) {
-      fs_->Remove(kPage);
-    }
-    TForm1& form = Open();
-    form.State().pagePath = pagePath.toStdString();
-    QTest::keyClick(&form, Qt::Key_F4);  // cancelled: nothing scripted
-    QCOMPARE(Messages(desktop_->log), std::vector<std::string>{"open " + preset.toStdString()});
-    QCOMPARE(form.State().pagePath, pagePath.toStdString());
-  }
-
-  void refreshReloadsAnUnhandledPageOnly() {
-    TForm1& form = Open();
-    LoadSitePage();
-    fs_->AddFile(kPage, "<img src=\"other.gif\">\r\n");
-    Child<QTabWidget>("TN1")->setCurrentIndex(static_cast<int>(Tab::kFiles));
-    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/other.gif"_s});
-    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kPageText));
-
-    // After an action the page path carries its mark and names no file.
-    form.State().pagePath = "*" + kPage;
-    Child<QTabWidget>("TN1")->setCurrentIndex(static_cast<int>(Tab::kFiles));
-    desktop_->log.clear();
-    fs_->calls.clear();
-    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kPageText));
-    QVERIFY(desktop_->log.empty());
-    // Nothing is written or removed; at most the loader looks why the path names no file.
-    for (const std::string& call : fs_->calls) {
-      QVERIFY2(call.starts_with("read "), call.c_str());
-    }
-    QCOMPARE(Rows(Child<QListView>("ListBox2")), QStringList{u"/site/other.gif"_s});
-  }
-
-  // A reload that reaches the page but cannot read it empties the lists and keeps the text, and
-  // says why once.
-  void aReloadThatCannotReadThePageKeepsItsText() {
-    TForm1& form = Open();
-    LoadSitePage();
-    fs_->unreadable.insert(kPage);
-    desktop_->log.clear();
-    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
-    const auto told = Messages(desktop_->log);
-    QCOMPARE(told.size(), std::size_t{1});
-    QVERIFY2(told.front().starts_with("exception Cannot open file"), told.front().c_str());
-    QCOMPARE(Child<QListView>("ListBox2")->model()->rowCount(), 0);
-    QVERIFY(Child<QPlainTextEdit>("Memo1")->toPlainText().contains(u"Заголовок страницы"_s));
-    QCOMPARE(form.State().pagePath, kPage);
-  }
-
   void copyWithF5MarksWhatWasCopied() {
     fs_->AddDirectory("\\out");
     TForm1& form = Open();
@@ -367,48 +303,6 @@ class TestMainWindow : public QObject {
     QVERIFY(Contains(fs_->AllFiles(), "\\out\\Logo.GIF"));
     QCOMPARE(form.State().extensions.Lines(), std::vector<std::string>{"gif"});
     QCOMPARE(form.State().lowerCaseNames, false);
-  }
-
-  void deleteAsksTwice_data() {
-    QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<bool>("deleted");
-    QTest::addColumn<int>("questions");
-    QTest::newRow("OK, OK") << QList<bool>{true, true} << true << 2;
-    QTest::newRow("OK, Cancel") << QList<bool>{true, false} << false << 2;
-    QTest::newRow("Cancel") << QList<bool>{false} << false << 1;
-  }
-
-  void deleteAsksTwice() {
-    QFETCH(QList<bool>, answers);
-    QFETCH(bool, deleted);
-    QFETCH(int, questions);
-    TForm1& form = Open();
-    LoadSitePage();
-    Child<TRadioGroup>("RG2")->Button(static_cast<int>(Action::kDelete))->click();
-    desktop_->log.clear();
-    fs_->calls.clear();
-    desktop_->confirmAnswers.assign(answers.begin(), answers.end());
-    // The page links to next.html, a page of its own: once confirmed, it is kept by the default.
-    desktop_->chooseAnswers = {0};
-    QTest::keyClick(&form, Qt::Key_F5);
-
-    const auto log = Messages(desktop_->log);
-    QCOMPARE(std::count_if(log.begin(), log.end(),
-                           [](const std::string& line) { return line.rfind("confirm ", 0) == 0; }),
-             questions);
-    QCOMPARE(fs_->Has(kPage), !deleted);
-    QCOMPARE(fs_->Has("\\site\\logo.gif"), !deleted);
-    if (!deleted) {
-      QVERIFY(fs_->calls.empty());
-      QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"/site/index.htm"_s);
-    } else {
-      QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"*/site/index.htm"_s);
-      // The window asks about the linked page rather than take it along.
-      QVERIFY(std::any_of(desktop_->log.begin(), desktop_->log.end(), [](const std::string& line) {
-        return line.rfind("choose " + "Эти файлы — отдельные страницы"_w, 0) == 0;
-      }));
-      QVERIFY(fs_->Has("\\site\\next.html"));
-    }
   }
 
   // The check box decides whether the delete command goes into the trash; a file outside the
@@ -595,20 +489,11 @@ class TestMainWindow : public QObject {
     QVERIFY(desktop_->log.empty());
   }
 
-  void startOpensTheSelectedFile_data() {
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("asked");
-    QTest::newRow("marked") << u" *\\site\\logo.gif "_s << u"start \\site\\logo.gif"_s;
-    QTest::newRow("unmarked") << u"\\site\\photo.jpg"_s << u"start \\site\\photo.jpg"_s;
-    QTest::newRow("missing") << u"*\\site\\gone.gif"_s
-                             << u"information Такой файл = \"/site/gone.gif\" не найден !"_s;
-  }
-
+  // The entry selected in the list is the one the pop-up menu starts (the controller's tests
+  // cover the names it takes).
   void startOpensTheSelectedFile() {
-    QFETCH(QString, entry);
-    QFETCH(QString, asked);
     TForm1& form = Open();
-    form.State().fileList = {"\\site\\index.htm", ToProgramText(entry)};
+    form.State().fileList = {"\\site\\index.htm", " *\\site\\logo.gif "};
     form.State().fileInfo = {"0.001   -> [1]", "1.500   -> [2]"};
     form.ShowTab(Tab::kFiles);
     form.ShowState();
@@ -618,7 +503,7 @@ class TestMainWindow : public QObject {
 
     ClickRow(Child<QListView>("ListBox2"), 1);
     Trigger("N7");
-    QCOMPARE(Messages(desktop_->log), std::vector<std::string>{ToProgramText(asked)});
+    QCOMPARE(Messages(desktop_->log), std::vector<std::string>{"start \\site\\logo.gif"});
   }
 
   // The lists come from two files and may differ in length: nothing reads past either.

@@ -1,0 +1,15 @@
+#include "controller/progress_throttle.h"
+
+namespace tarvolin {
+
+bool ProgressThrottle::operator()(const ActionProgress& progress) {
+  const auto now = now_();
+  const bool last = progress.current.empty();
+  if (last || !told_ || now - *told_ >= kProgressEvery) {
+    told_ = now;
+    report_.Show(progress);
+  }
+  return !report_.StopAsked();
+}
+
+}  // namespace tarvolin

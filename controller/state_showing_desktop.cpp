@@ -1,0 +1,52 @@
+#include "controller/state_showing_desktop.h"
+
+namespace tarvolin {
+
+void StateShowingDesktop::ShowMessage(const std::string& text) {
+  show_();
+  desktop_.ShowMessage(text);
+}
+
+bool StateShowingDesktop::Confirm(const std::string& text) {
+  show_();
+  return desktop_.Confirm(text);
+}
+
+int StateShowingDesktop::Choose(const std::string& text, const std::array<std::string, 3>& buttons,
+                                int defaultButton) {
+  show_();
+  return desktop_.Choose(text, buttons, defaultButton);
+}
+
+void StateShowingDesktop::Information(const std::string& text) {
+  show_();
+  desktop_.Information(text);
+}
+
+void StateShowingDesktop::Error(const std::string& text) {
+  show_();
+  desktop_.Error(text);
+}
+
+void StateShowingDesktop::ShowException(const std::string& text) {
+  show_();
+  desktop_.ShowException(text);
+}
+
+std::optional<std::string> StateShowingDesktop::OpenDialog(const std::string& fileName) {
+  show_();
+  return desktop_.OpenDialog(fileName);
+}
+
+std::optional<std::string> StateShowingDesktop::SaveDialog(const std::string& fileName,
+                                                           SaveTarget target) {
+  show_();
+  return desktop_.SaveDialog(fileName, target);
+}
+
+bool StateShowingDesktop::OpenFile(const std::string& path) {
+  show_();
+  return desktop_.OpenFile(path);
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,294 @@
+#include "controller/window_controller.h"
+
+#include <new>
+#include <utility>
+
+#include "analysis/default_extensions.h"
+#include "analysis/page_loader.h"
+#include "controller/progress_throttle.h"
+#include "persist/state_files.h"
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+#include "util/path_parts.h"
+#include "util/text.h"
+
+namespace tarvolin {
+
+WindowController::WindowController(WindowView& view, FileSystem& fs, Desktop& desktop,
+                                   std::string mainDir)
+    : view_(view),
+      fs_(fs),
+      desktop_(desktop, [this] { ShowState(); }),
+      mainDir_(std::move(mainDir)) {}
+
+void WindowController::ShowState() {
+  view_.Show(state_, tab_);
+}
+
+void WindowController::ShowTab(Tab tab) {
+  tab_ = tab;
+  ShowState();
+}
+
+void WindowController::SetOption(bool WindowState::*option, bool on) {
+  if (!busy_) {
+    state_.*option = on;
+  }
+}
+
+void WindowController::TakeEdits() {
+  UserEdits edits = view_.TakeEdits();
+  if (edits.extensions) {
+    state_.extensions = std::move(*edits.extensions);
+  }
+  state_.lowerCaseNames = edits.lowerCaseNames;
+  state_.useTrash = edits.useTrash;
+  state_.actOnDrop = edits.actOnDrop;
+  state_.webPaths = edits.webPaths;
+  state_.keepFolders = edits.keepFolders;
+}
+
+// While work runs beside the window, no command starts: the keys, menus and clicks that reach the
+// window before the progress display blocks it do nothing.
+template <typename Body>
+void WindowController::Command(Body&& body) {
+  if (busy_) {
+    return;
+  }
+  TakeEdits();
+  try {
+    std::forward<Body>(body)();
+  } catch (const std::bad_alloc&) {
+    // A page beyond the memory ends the command, not the program.
+    desktop_.SetWaitCursor(false);
+    desktop_.ShowException("Out of memory");
+  }
+  ShowState();
+}
+
+void WindowController::FormCreate() {
+  tab_ = Tab::kPageText;
+  const bool restored = RestoreWindowState(state_, fs_, desktop_, mainDir_);
+  ShowState();
+  view_.AcceptDrops(restored);
+}
+
+void WindowController::FormCloseQuery() {
+  TakeEdits();
+  if (makeMainDir_) {
+    makeMainDir_();
+  }
+  SaveWindowState(state_, fs_, desktop_, mainDir_);
+  view_.AcceptDrops(false);
+}
+
+// LoadPage empties the lists before it fills them again: no selection carries over to the new
+// entries, where "Удалить из Списка" or "Запустить" would act on an entry nobody chose.
+void WindowController::Load(const std::string& path) {
+  if (!fs_.FileExists(path)) {
+    // Nothing is read: the loader at most tells what keeps the page from being reached.
+    LoadPage(state_, path, fs_, desktop_, desktop_);
+    return;
+  }
+  view_.ClearSelection();
+  // The page is read and analysed beside the window into a copy of the state, under the wait
+  // cursor; how the load ended is told once the copy has become the window's state. A load that
+  // reaches its page replaces the text and the results, so the copy leaves them out; one that
+  // fails may keep them, and runs again on a whole copy.
+  WaitCursor wait(desktop_);
+  WindowState loaded = state_.CopyWithoutPage();
+  PageLoad load;
+  WhileBusy([&] {
+    view_.RunBeside([&] {
+      load = ReadPage(loaded, path, fs_);
+      if (!load.Reached()) {
+        loaded = state_;
+        load = ReadPage(loaded, path, fs_);
+      }
+    });
+  });
+  state_ = std::move(loaded);
+  wait.Release();
+  TellPageLoad(load, desktop_, desktop_);
+}
+
+void WindowController::WhileBusy(const std::function<void()>& wait) {
+  busy_ = true;
+  struct Idle {
+    bool& busy;
+    ~Idle() { busy = false; }
+  } idle{busy_};
+  wait();
+}
+
+void WindowController::OpenPage() {
+  Command([this] {
+    tab_ = Tab::kPageText;
+    state_.RecodeEnabled = true;
+    const std::string preset = fs_.FileExists(state_.pagePath) ? state_.pagePath : std::string();
+    if (const auto chosen = desktop_.OpenDialog(preset)) {
+      Load(*chosen);
+    }
+    state_.RecodeEnabled = true;
+  });
+}
+
+void WindowController::RefreshPage() {
+  Command([this] {
+    tab_ = Tab::kPageText;
+    state_.RecodeEnabled = true;
+    const std::string path = state_.pagePath;
+    Load(path);
+    state_.RecodeEnabled = true;
+  });
+}
+
+// Every action shows the file list first, where its marks appear.
+void WindowController::ActOn(Scope scope) {
+  Command([this, scope] {
+    tab_ = Tab::kFiles;
+    const PreparedAction prepared = PrepareAction(state_, scope, fs_, desktop_);
+    if (prepared.outcome != ActionOutcome::kDone) {
+      return;
+    }
+    // The file work runs beside the window under its progress display; the marks and the
+    // result come after it on the window's thread.
+    ActionResult result;
+    WhileBusy([&] {
+      view_.RunWithProgress(prepared.plan.action, [&](ProgressReport& report) {
+        ProgressThrottle throttle(report);
+        result = CarryOutAction(prepared.plan, fs_, [&throttle](const ActionProgress& progress) {
+          return throttle(progress);
+        });
+      });
+    });
+    FinishAction(state_, result, desktop_, desktop_);
+  });
+}
+
+// Empties the page and its results; the extension list and the options stay, and so does
+// PageDir.
+void WindowController::ClearAll() {
+  Command([this] {
+    state_.pageText.Clear();
+    state_.ClearResults();
+    state_.pagePath.clear();
+    state_.action = Action::kCopy;
+    state_.charset = Charset::kNone;
+  });
+}
+
+void WindowController::ShowAbout() {
+  Command([this] {
+    ShowState();
+    view_.ShowAboutBox();
+  });
+}
+
+// Opens the selected file with its associated program; the mark of a handled entry is not part
+// of its name.
+void WindowController::OpenSelectedFile() {
+  Command([this] {
+    const std::optional<std::size_t> row = view_.SelectedEntry();
+    if (!row || *row >= state_.fileList.size()) {
+      return;
+    }
+    std::string name = state_.fileList[*row];
+    CutSpaces(name);
+    if (name.empty()) {
+      return;
+    }
+    if (name.front() == '*') {
+      name.erase(0, 1);
+      CutSpaces(name);
+    }
+    if (fs_.FileExists(name)) {
+      desktop_.OpenFile(name);
+    } else {
+      desktop_.Information("Такой файл = \""_w + ShownPath(name) + "\" не найден !"_w);
+    }
+  });
+}
+
+void WindowController::RemoveSelectedEntry() {
+  Command([this] {
+    const std::optional<std::size_t> row = view_.SelectedEntry();
+    if (!row) {
+      return;
+    }
+    // The two lists may differ in length when they came from their files.
+    const auto index = static_cast<std::ptrdiff_t>(*row);
+    if (*row < state_.fileList.size()) {
+      state_.fileList.erase(state_.fileList.begin() + index);
+    }
+    if (*row < state_.fileInfo.size()) {
+      state_.fileInfo.erase(state_.fileInfo.begin() + index);
+    }
+  });
+}
+
+// Of the dropped files only the first is looked at; it is loaded when it is an existing page.
+void WindowController::LoadDroppedPage(const std::optional<DroppedFile>& first) {
+  Command([this, &first] {
+    tab_ = Tab::kPageText;
+    state_.RecodeEnabled = true;
+    WaitCursor wait(desktop_);
+    if (first) {
+      if (!first->path) {
+        desktop_.Error(first->unusableText);
+      } else {
+        std::string name = *first->path;
+        CutSpaces(name);
+        std::string ext(ExtensionPart(name));
+        UpCaseText(ext);
+        if (!ext.empty() && ext.front() == '.') {
+          ext.erase(0, 1);
+        }
+        CutSpaces(ext);
+        if ((ext == "HTM" || ext == "HTML") && fs_.FileExists(name)) {
+          Load(name);
+        }
+      }
+    }
+    wait.Release();
+    state_.RecodeEnabled = true;
+  });
+}
+
+// The choice names the code page the text is turned into; while RecodeEnabled is off (during a
+// load) nothing is recoded.
+void WindowController::ChangeCharset(Charset choice) {
+  Command([this, choice] {
+    if (choice == state_.charset) {
+      return;
+    }
+    state_.charset = choice;
+    if (!state_.RecodeEnabled) {
+      return;
+    }
+    if (choice == Charset::kWindows) {
+      RecodePageText(state_, RecodeDirection::kKoiToWin);
+    } else if (choice == Charset::kKoi8r) {
+      RecodePageText(state_, RecodeDirection::kWinToKoi);
+    }
+  });
+}
+
+void WindowController::ChangeAction(Action choice) {
+  Command([this, choice] {
+    if (choice == state_.action) {
+      return;
+    }
+    state_.action = choice;
+    if (choice == Action::kDelete) {
+      desktop_.Beep(Sound::kDefault);
+    }
+  });
+}
+
+// The extension list gets those of today's pages that it lacks, at its end.
+void WindowController::AddWebExtensions() {
+  Command([this] { AddMissingWebExtensions(state_.extensions); });
+}
+
+}  // namespace tarvolin

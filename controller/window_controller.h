@@ -1,0 +1,99 @@
+// The window without a toolkit: the window state, the page of the notebook shown, the busy guard
+// and every command of the window. It talks to the window only through its WindowView and to the
+// user through the Desktop; a window of any toolkit lays out its controls, shows what Show hands
+// it and forwards its events here.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "actions/action_runner.h"
+#include "analysis/window_state.h"
+#include "controller/state_showing_desktop.h"
+#include "controller/window_view.h"
+#include "platform/desktop.h"
+#include "platform/file_system.h"
+
+namespace tarvolin {
+
+// The first of the files dropped on the window: its program path, or, when its name cannot be
+// one, the text that says why.
+struct DroppedFile {
+  std::optional<std::string> path;
+  std::string unusableText;
+};
+
+class WindowController {
+ public:
+  // Every question and message goes to desktop, with the state shown by view first. mainDir is
+  // the program path of the folder of the state files, ending in a backslash.
+  WindowController(WindowView& view, FileSystem& fs, Desktop& desktop, std::string mainDir);
+
+  const WindowState& State() const { return state_; }
+  // For setting up a state from outside; ShowState then shows it.
+  WindowState& State() { return state_; }
+  const std::string& MainDir() const { return mainDir_; }
+
+  // The view shows the state on the current page of the notebook.
+  void ShowState();
+  Tab CurrentTab() const { return tab_; }
+  // The notebook shows tab, and so does every ShowState from now on.
+  void ShowTab(Tab tab);
+  // The user turned the notebook to tab.
+  void TabChosen(Tab tab) { tab_ = tab; }
+
+  // Work runs beside the window: no command starts, no drop is taken, the window does not close.
+  bool Busy() const { return busy_; }
+
+  // Runs before every save: makes mainDir when it does not exist yet, as a settings folder in
+  // the user's configuration does not before the first close. A folder it could not make fails
+  // the save, which reports it.
+  void SetMainDirMaker(std::function<bool()> make) { makeMainDir_ = std::move(make); }
+
+  // The window is created: the state comes from the state files, and a start that could not read
+  // them takes no dropped files.
+  void FormCreate();
+  // The window closes: the user's edits and the state go into the state files. The window closes
+  // even when the save failed (it has been reported), so that the program can always be quit.
+  void FormCloseQuery();
+
+  // The commands.
+  void OpenPage();
+  void RefreshPage();
+  void ActOn(Scope scope);
+  void ClearAll();
+  void ShowAbout();
+  void OpenSelectedFile();
+  void RemoveSelectedEntry();
+  void LoadDroppedPage(const std::optional<DroppedFile>& first);
+  void ChangeCharset(Charset choice);
+  void ChangeAction(Action choice);
+  void AddWebExtensions();
+
+  // The user ticked or cleared one of the state's options: it goes into the state unless work
+  // beside the window may read it.
+  void SetOption(bool WindowState::*option, bool on);
+
+ private:
+  // The user's edits go into the state.
+  void TakeEdits();
+  // Every command starts from the user's edits and ends with the state shown.
+  template <typename Body>
+  void Command(Body&& body);
+  void Load(const std::string& path);
+  // Runs wait, which waits for work beside the window, with the busy guard up.
+  void WhileBusy(const std::function<void()>& wait);
+
+  WindowView& view_;
+  FileSystem& fs_;
+  StateShowingDesktop desktop_;
+  std::string mainDir_;
+  std::function<bool()> makeMainDir_;
+  WindowState state_;
+  Tab tab_ = Tab::kFiles;
+  bool busy_ = false;
+};
+
+}  // namespace tarvolin

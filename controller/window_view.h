@@ -1,0 +1,66 @@
+// What the window's commands ask of the window that shows them: show the state, hand over the
+// user's edits and the selected entry, run work beside the window and show its progress. A
+// toolkit's window implements it with its widgets; the tests script it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+#include "actions/action_runner.h"
+#include "analysis/window_state.h"
+
+namespace tarvolin {
+
+// The pages of the notebook TN1, in their order.
+enum class Tab { kFiles = 0, kPageText = 1, kLinks = 2, kSettings = 3 };
+
+// What the user has edited in the window: the extension list when it was changed since it was
+// last shown or taken, and the check boxes as they stand.
+struct UserEdits {
+  std::optional<TextLines> extensions;
+  bool lowerCaseNames = true;
+  bool useTrash = false;
+  bool actOnDrop = false;
+  bool webPaths = false;
+  bool keepFolders = false;
+};
+
+// How the file work beside the window tells the window of its progress; called on the work's
+// thread.
+class ProgressReport {
+ public:
+  virtual ~ProgressReport() = default;
+  // The window shows the progress once it can; it may come after the work has ended.
+  virtual void Show(const ActionProgress& progress) = 0;
+  // True once the user has asked the work to stop.
+  virtual bool StopAsked() const = 0;
+};
+
+class WindowView {
+ public:
+  virtual ~WindowView() = default;
+
+  // The controls show the state, on the given page of the notebook.
+  virtual void Show(const WindowState& state, Tab tab) = 0;
+  // The user's edits as they stand; the extension list counts as unchanged from then on.
+  virtual UserEdits TakeEdits() = 0;
+  // The entry selected in the file list, or nothing.
+  virtual std::optional<std::size_t> SelectedEntry() const = 0;
+  // No entry of either list stays selected.
+  virtual void ClearSelection() = 0;
+  // Whether the window takes files dropped on it.
+  virtual void AcceptDrops(bool on) = 0;
+  // The About box, modal.
+  virtual void ShowAboutBox() = 0;
+
+  // Runs work beside the window and returns once it has ended; meanwhile the window answers and
+  // paints. An exception thrown by the work is thrown again here.
+  virtual void RunBeside(const std::function<void()>& work) = 0;
+  // The same for the file work of an action, under a progress display for that action that
+  // work reports to.
+  virtual void RunWithProgress(Action action,
+                               const std::function<void(ProgressReport& report)>& work) = 0;
+};
+
+}  // namespace tarvolin

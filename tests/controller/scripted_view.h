@@ -1,0 +1,108 @@
+// A window view for the controller's tests: it records what it was asked to show in the log it
+// shares with the scripted desktop, hands over the edits and the selection the test scripted, and
+// runs the work "beside the window" on the calling thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controller/window_view.h"
+
+namespace tarvolin::testing {
+
+class ScriptedView : public WindowView {
+ public:
+  // Where "show <tab> <page path> <entries>", "clear selection", "drops on|off", "about",
+  // "beside" and "progress <action>" go, in order with the desktop's entries.
+  std::vector<std::string>* log = nullptr;
+
+  // What TakeEdits answers: the check boxes follow the state shown, as the window's do, until the
+  // test ticks them; a scripted extension list is handed over once.
+  UserEdits edits;
+  std::optional<std::size_t> selected;
+
+  // The progress the work reported, and the report after which the user asks it to stop (never
+  // when unset).
+  std::vector<ActionProgress> reported;
+  std::optional<std::size_t> stopAfterReports;
+  // Runs inside the work beside the window, as a click that reaches the window meanwhile would.
+  std::function<void()> duringWork;
+
+  WindowState shown;  // the state as it was last shown
+  Tab shownTab = Tab::kFiles;
+  std::optional<bool> acceptsDrops;
+
+  void Show(const WindowState& state, Tab tab) override {
+    shown = state;
+    shownTab = tab;
+    edits.lowerCaseNames = state.lowerCaseNames;
+    edits.useTrash = state.useTrash;
+    edits.actOnDrop = state.actOnDrop;
+    edits.webPaths = state.webPaths;
+    edits.keepFolders = state.keepFolders;
+    Log("show " + std::to_string(static_cast<int>(tab)) + " " + state.pagePath + " " +
+        std::to_string(state.fileList.size()));
+  }
+
+  UserEdits TakeEdits() override {
+    UserEdits taken = edits;
+    edits.extensions.reset();
+    return taken;
+  }
+
+  std::optional<std::size_t> SelectedEntry() const override { return selected; }
+
+  void ClearSelection() override {
+    selected.reset();
+    Log("clear selection");
+  }
+
+  void AcceptDrops(bool on) override {
+    acceptsDrops = on;
+    Log(on ? "drops on" : "drops off");
+  }
+
+  void ShowAboutBox() override { Log("about"); }
+
+  void RunBeside(const std::function<void()>& work) override {
+    Log("beside");
+    if (duringWork) {
+      duringWork();
+    }
+    work();
+  }
+
+  void RunWithProgress(Action action,
+                       const std::function<void(ProgressReport& report)>& work) override {
+    Log("progress " + std::to_string(static_cast<int>(action)));
+    if (duringWork) {
+      duringWork();
+    }
+    Report report(*this);
+    work(report);
+  }
+
+ private:
+  class Report : public ProgressReport {
+   public:
+    explicit Report(ScriptedView& view) : view_(view) {}
+    void Show(const ActionProgress& progress) override { view_.reported.push_back(progress); }
+    bool StopAsked() const override {
+      return view_.stopAfterReports && view_.reported.size() >= *view_.stopAfterReports;
+    }
+
+   private:
+    ScriptedView& view_;
+  };
+
+  void Log(const std::string& entry) {
+    if (log != nullptr) {
+      log->push_back(entry);
+    }
+  }
+};
+
+}  // namespace tarvolin::testing

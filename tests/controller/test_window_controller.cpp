@@ -1,0 +1,552 @@
+// The window's commands without a toolkit: the controller over the in-memory file system, the
+// scripted desktop and a scripted view.
+#include "controller/window_controller.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controller/progress_throttle.h"
+#include "platform/code_page.h"
+#include "platform/host_path.h"
+#include "tests/controller/scripted_view.h"
+#include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/scripted_desktop.h"
+#include "util/text.h"
+
+namespace tarvolin::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kMainDir = "\\prog\\";
+const std::string kPage = "\\site\\index.htm";
+const std::string kLoaded = "message " + "Загрузка страницы завершилась"_w;
+const std::string kDone = "message " + "Готово !"_w;
+
+// A Windows-1251 page naming three files; next.html is found by both .HTM and .HTML.
+std::string SitePage() {
+  return "<html><head><meta content=\"text/html; charset=windows-1251\"></head>\r\n"
+         "<body><h1>Заголовок страницы</h1>\r\n"_w
+         "<img src=\"logo.gif\"> <a href=\"next.html\">Дальше</a>\r\n"_w
+         "<img src=\"photo.jpg\">\r\n"
+         "</body></html>\r\n";
+}
+
+// The entries of the log that start with one of the given words.
+std::vector<std::string> Only(const std::vector<std::string>& log,
+                              std::initializer_list<std::string_view> words) {
+  std::vector<std::string> kept;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(kept), [&](const std::string& entry) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return entry.starts_with(word); });
+  });
+  return kept;
+}
+
+class WindowControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.AddDirectory(kMainDir);
+    fs.AddFile(kPage, SitePage());
+    fs.AddFile("\\site\\logo.gif", std::string(1500, 'g'));
+    fs.AddFile("\\site\\next.html", "<html></html>");
+    fs.AddFile("\\site\\photo.jpg", "jpg");
+    view.log = &desktop.log;
+  }
+
+  // The window as it starts: its state restored from the state files.
+  WindowController& Start() {
+    controller = std::make_unique<WindowController>(view, fs, desktop, kMainDir);
+    controller->FormCreate();
+    return *controller;
+  }
+
+  // The fixture page opened with F4; the log is emptied.
+  void LoadSitePage() {
+    desktop.openAnswers.push_back(kPage);
+    controller->OpenPage();
+    desktop.log.clear();
+  }
+
+  FakeFileSystem fs;
+  ScriptedDesktop desktop;
+  ScriptedView view;
+  std::unique_ptr<WindowController> controller;
+};
+
+TEST_F(WindowControllerTest, StartShowsTheRestoredStateOnThePageTextAndTakesDrops) {
+  WindowController& window = Start();
+  EXPECT_THAT(desktop.log, ElementsAre("show 1  0", "drops on"));
+  EXPECT_EQ(window.CurrentTab(), Tab::kPageText);
+  EXPECT_FALSE(window.State().extensions.Empty());
+  EXPECT_FALSE(window.Busy());
+}
+
+TEST_F(WindowControllerTest, AStartThatCouldNotReadItsStateTakesNoDrops) {
+  fs.AddFile(kMainDir + "~LFiles1.~~~", "1.500   -> [2]\r\n");
+  fs.unreadable.insert(kMainDir + "~LFiles1.~~~");
+  Start();
+  ASSERT_EQ(desktop.log.size(), 4u);
+  EXPECT_EQ(desktop.log[0], "show 1  0");  // the state is shown before the box
+  EXPECT_TRUE(desktop.log[1].starts_with("exception ")) << desktop.log[1];
+  EXPECT_EQ(desktop.log[3], "drops off");
+  EXPECT_EQ(view.acceptsDrops, false);
+}
+
+// The page is read beside the window under the wait cursor, with the selection cleared; the state
+// is shown before the message says that the load is over.
+TEST_F(WindowControllerTest, OpenLoadsTheChosenPageBesideTheWindow) {
+  WindowController& window = Start();
+  window.ShowTab(Tab::kFiles);
+  view.selected = 1;
+  desktop.log.clear();
+  desktop.openAnswers.push_back(kPage);
+  window.OpenPage();
+
+  EXPECT_THAT(desktop.log,
+              ElementsAre("show 1  0", "open ", "clear selection", "wait on", "beside", "wait off",
+                          "beep 0", "show 1 " + kPage + " 3", kLoaded, "show 1 " + kPage + " 3"));
+  EXPECT_EQ(window.CurrentTab(), Tab::kPageText);
+  EXPECT_THAT(window.State().fileList,
+              ElementsAre("\\site\\logo.gif", "\\site\\next.html", "\\site\\photo.jpg"));
+  EXPECT_EQ(window.State().charset, Charset::kWindows);
+  EXPECT_TRUE(window.State().RecodeEnabled);
+  EXPECT_FALSE(view.selected);
+  EXPECT_FALSE(window.Busy());
+}
+
+TEST_F(WindowControllerTest, TheOpenDialogIsPresetWithAnExistingPageOnly) {
+  const struct {
+    const char* name;
+    std::string pagePath;
+    bool pageExists;
+    std::string preset;
+  } cases[] = {
+      {"no page", "", true, ""},
+      {"existing page", kPage, true, kPage},
+      {"page gone", kPage, false, ""},
+      {"page handled", "*" + kPage, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    if (!c.pageExists) {
+      fs.Remove(kPage);
+    }
+    WindowController& window = Start();
+    window.State().pagePath = c.pagePath;
+    desktop.log.clear();
+    window.OpenPage();  // cancelled: nothing scripted
+    EXPECT_THAT(Only(desktop.log, {"open", "message", "exception"}),
+                ElementsAre("open " + c.preset));
+    EXPECT_EQ(window.State().pagePath, c.pagePath);
+  }
+}
+
+TEST_F(WindowControllerTest, RefreshReloadsAnUnhandledPageOnly) {
+  WindowController& window = Start();
+  LoadSitePage();
+  fs.AddFile(kPage, "<img src=\"other.gif\">\r\n");
+  window.ShowTab(Tab::kFiles);
+  window.RefreshPage();
+  EXPECT_THAT(window.State().fileList, ElementsAre("\\site\\other.gif"));
+  EXPECT_EQ(window.CurrentTab(), Tab::kPageText);
+
+  // After an action the page path carries its mark and names no file.
+  window.State().pagePath = "*" + kPage;
+  window.ShowTab(Tab::kFiles);
+  desktop.log.clear();
+  fs.calls.clear();
+  window.RefreshPage();
+  EXPECT_EQ(window.CurrentTab(), Tab::kPageText);
+  EXPECT_THAT(Only(desktop.log, {"message", "exception", "error", "beside", "wait"}), IsEmpty());
+  // Nothing is written or removed; at most the loader looks why the path names no file.
+  for (const std::string& call : fs.calls) {
+    EXPECT_TRUE(call.starts_with("read ")) << call;
+  }
+  EXPECT_THAT(window.State().fileList, ElementsAre("\\site\\other.gif"));
+}
+
+// A reload that reaches the page but cannot read it empties the lists and keeps the text, and
+// says why once.
+TEST_F(WindowControllerTest, AReloadThatCannotReadThePageKeepsItsText) {
+  WindowController& window = Start();
+  LoadSitePage();
+  const std::vector<std::string> text = window.State().pageText.Lines();
+  fs.unreadable.insert(kPage);
+  window.RefreshPage();
+  const auto told = Only(desktop.log, {"message", "exception", "error"});
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told.front().starts_with("exception Cannot open file")) << told.front();
+  EXPECT_THAT(window.State().fileList, IsEmpty());
+  EXPECT_EQ(window.State().pageText.Lines(), text);
+  EXPECT_EQ(window.State().pagePath, kPage);
+}
+
+TEST_F(WindowControllerTest, TheCommandsTakeTheUsersEditsFirst) {
+  fs.AddFile(kPage, "<img src=\"Logo.GIF\"> <img src=\"photo.jpg\">\r\n");
+  fs.AddFile("\\site\\Logo.GIF", "gif");
+  fs.AddDirectory("\\out");
+  WindowController& window = Start();
+  view.edits.extensions = TextLines{"gif"};
+  view.edits.lowerCaseNames = false;
+  LoadSitePage();
+  EXPECT_THAT(window.State().fileList, ElementsAre("\\site\\Logo.GIF"));
+  desktop.saveAnswers.push_back("\\out\\index.htm");
+  window.ActOn(Scope::kPageAndFiles);
+  // The name keeps its letter case; the folder is the one chosen.
+  EXPECT_TRUE(fs.Has("\\out\\Logo.GIF"));
+  EXPECT_THAT(window.State().extensions.Lines(), ElementsAre("gif"));
+  EXPECT_FALSE(window.State().lowerCaseNames);
+}
+
+// An action shows the file list, runs its file work under the progress display, and marks what
+// it handled once the work is over.
+TEST_F(WindowControllerTest, CopyRunsUnderTheProgressDisplayAndMarksWhatWasCopied) {
+  fs.AddDirectory("\\out");
+  WindowController& window = Start();
+  LoadSitePage();
+  desktop.saveAnswers.push_back("\\out\\index.htm");
+  window.ActOn(Scope::kPageAndFiles);
+
+  EXPECT_THAT(Only(desktop.log, {"save", "progress", "message", "beside"}),
+              ElementsAre("save " + kPage, "progress 0", kDone));
+  for (const char* copied : {"\\out\\index.htm", "\\out\\logo.gif", "\\out\\photo.jpg"}) {
+    EXPECT_TRUE(fs.Has(copied)) << copied;
+  }
+  EXPECT_EQ(window.State().pagePath, "*" + kPage);
+  EXPECT_THAT(window.State().fileList,
+              ElementsAre("*\\site\\logo.gif", "*\\site\\next.html", "*\\site\\photo.jpg"));
+  EXPECT_EQ(window.CurrentTab(), Tab::kFiles);
+  ASSERT_FALSE(view.reported.empty());
+  EXPECT_EQ(view.reported.back().filesDone, 4u);
+  EXPECT_TRUE(view.reported.back().current.empty());
+}
+
+// "Отмена" stops the work after the file in hand; what was done keeps its mark.
+TEST_F(WindowControllerTest, AStopAskedDuringTheWorkEndsItAfterTheFileInHand) {
+  fs.AddDirectory("\\out");
+  WindowController& window = Start();
+  LoadSitePage();
+  desktop.saveAnswers.push_back("\\out\\index.htm");
+  view.stopAfterReports = 1;
+  window.ActOn(Scope::kFilesOnly);
+  const auto copied =
+      std::count_if(window.State().fileList.begin(), window.State().fileList.end(),
+                    [](const std::string& entry) { return entry.starts_with("*"); });
+  EXPECT_LT(copied, 3);
+  EXPECT_EQ(fs.Has("\\out\\photo.jpg"), false);
+  EXPECT_TRUE(Only(desktop.log, {"message"}).back().starts_with(kDone));
+}
+
+// While the work runs beside the window, no command starts and no option changes.
+TEST_F(WindowControllerTest, NothingStartsWhileWorkRunsBesideTheWindow) {
+  fs.AddDirectory("\\out");
+  WindowController& window = Start();
+  LoadSitePage();
+  desktop.saveAnswers.push_back("\\out\\index.htm");
+  bool busy = false;
+  view.duringWork = [&] {
+    busy = window.Busy();
+    window.ClearAll();
+    window.RefreshPage();
+    window.SetOption(&WindowState::useTrash, !window.State().useTrash);
+  };
+  const bool trash = window.State().useTrash;
+  window.ActOn(Scope::kFilesOnly);
+  EXPECT_TRUE(busy);
+  EXPECT_FALSE(window.Busy());
+  EXPECT_EQ(window.State().pagePath, kPage);
+  EXPECT_EQ(window.State().useTrash, trash);
+  EXPECT_THAT(Only(desktop.log, {"beside"}), IsEmpty());
+
+  window.SetOption(&WindowState::useTrash, !trash);
+  EXPECT_EQ(window.State().useTrash, !trash);
+}
+
+TEST_F(WindowControllerTest, ADeleteAsksTwice) {
+  const struct {
+    const char* name;
+    std::deque<bool> answers;
+    bool deleted;
+    std::size_t questions;
+  } cases[] = {
+      {"OK, OK", {true, true}, true, 2},
+      {"OK, Cancel", {true, false}, false, 2},
+      {"Cancel", {false}, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    WindowController& window = Start();
+    LoadSitePage();
+    window.ChangeAction(Action::kDelete);
+    desktop.log.clear();
+    fs.calls.clear();
+    desktop.confirmAnswers = c.answers;
+    // The page links to next.html, a page of its own: once confirmed, it is kept by the default.
+    desktop.chooseAnswers = {0};
+    window.ActOn(Scope::kPageAndFiles);
+
+    EXPECT_EQ(Only(desktop.log, {"confirm"}).size(), c.questions);
+    EXPECT_EQ(fs.Has(kPage), !c.deleted);
+    EXPECT_EQ(fs.Has("\\site\\logo.gif"), !c.deleted);
+    EXPECT_EQ(window.State().pagePath, (c.deleted ? "*" : "") + kPage);
+    if (!c.deleted) {
+      EXPECT_THAT(fs.calls, IsEmpty());
+      EXPECT_THAT(Only(desktop.log, {"progress"}), IsEmpty());
+    } else {
+      EXPECT_EQ(Only(desktop.log, {"choose " + "Эти файлы — отдельные страницы"_w}).size(), 1u);
+      EXPECT_TRUE(fs.Has("\\site\\next.html"));
+    }
+  }
+}
+
+TEST_F(WindowControllerTest, ClearAllKeepsTheExtensionsTheOptionsAndThePagesFolder) {
+  WindowController& window = Start();
+  LoadSitePage();
+  window.ChangeAction(Action::kDelete);
+  const std::vector<std::string> extensions = window.State().extensions.Lines();
+  view.edits.lowerCaseNames = false;
+  window.ClearAll();
+
+  const WindowState& state = window.State();
+  EXPECT_TRUE(state.pageText.Empty());
+  EXPECT_TRUE(state.links.Empty());
+  EXPECT_TRUE(state.pageLinks.Empty());
+  EXPECT_THAT(state.fileList, IsEmpty());
+  EXPECT_THAT(state.fileInfo, IsEmpty());
+  EXPECT_EQ(state.pagePath, "");
+  EXPECT_EQ(state.action, Action::kCopy);
+  EXPECT_EQ(state.charset, Charset::kNone);
+  EXPECT_EQ(state.extensions.Lines(), extensions);
+  EXPECT_FALSE(state.lowerCaseNames);
+  EXPECT_EQ(state.PageDir, "\\site\\");
+  EXPECT_EQ(view.shown.pagePath, "");
+
+  desktop.log.clear();
+  window.ActOn(Scope::kPageAndFiles);
+  EXPECT_THAT(Only(desktop.log, {"confirm", "save", "message", "progress"}), IsEmpty());
+}
+
+// The mark of a handled entry and the spaces around it are not part of the name opened.
+TEST_F(WindowControllerTest, OpenSelectedFileStartsTheEntryWithoutItsMark) {
+  const struct {
+    const char* name;
+    std::optional<std::size_t> selected;
+    std::string entry;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"marked", 1, " *\\site\\logo.gif ", {"start \\site\\logo.gif"}},
+      {"unmarked", 1, "\\site\\photo.jpg", {"start \\site\\photo.jpg"}},
+      {"missing",
+       1,
+       "*\\site\\gone.gif",
+       {"information " + "Такой файл = \""_w + ShownPath("\\site\\gone.gif") +
+        "\" не найден !"_w}},  // the path in the host's form
+      {"nothing selected", std::nullopt, "\\site\\photo.jpg", {}},
+      {"past the list", 2, "\\site\\photo.jpg", {}},
+      {"only spaces", 1, "   ", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    WindowController& window = Start();
+    window.State().fileList = {kPage, c.entry};
+    window.State().fileInfo = {"0.001   -> [1]", "1.500   -> [2]"};
+    view.selected = c.selected;
+    desktop.log.clear();
+    window.OpenSelectedFile();
+    // The state is shown before the file starts or the box comes up, and at the end.
+    EXPECT_EQ(Only(desktop.log, {"show"}).size(), c.asked.size() + 1);
+    EXPECT_EQ(Only(desktop.log, {"start", "information", "error"}), c.asked);
+  }
+}
+
+// The lists come from two files and may differ in length: nothing reads past either.
+TEST_F(WindowControllerTest, RemoveSelectedEntryKeepsThePairsInStep) {
+  WindowController& window = Start();
+  window.State().fileList = {"\\a.gif", "\\b.gif", "\\c.gif"};
+  window.State().fileInfo = {"1   -> [1]", "2   -> [2]"};
+  view.selected = 2;
+  window.RemoveSelectedEntry();
+  EXPECT_THAT(window.State().fileList, ElementsAre("\\a.gif", "\\b.gif"));
+  EXPECT_THAT(window.State().fileInfo, ElementsAre("1   -> [1]", "2   -> [2]"));
+
+  view.selected = 0;
+  window.RemoveSelectedEntry();
+  EXPECT_THAT(window.State().fileList, ElementsAre("\\b.gif"));
+  EXPECT_THAT(window.State().fileInfo, ElementsAre("2   -> [2]"));
+  EXPECT_THAT(view.shown.fileList, ElementsAre("\\b.gif"));
+
+  view.selected.reset();
+  window.RemoveSelectedEntry();
+  EXPECT_EQ(window.State().fileList.size(), 1u);
+}
+
+// Only the first dropped file counts, and only an existing page is loaded; a name that cannot be
+// a program path is told.
+TEST_F(WindowControllerTest, ADroppedFileIsLoadedWhenItIsAnExistingPage) {
+  const struct {
+    const char* name;
+    std::optional<DroppedFile> first;
+    bool loads;
+    std::string told;
+  } cases[] = {
+      {"page.HTML", DroppedFile{"\\site\\page.HTML", ""}, true, kLoaded},
+      {"spaces around", DroppedFile{" \\site\\index.htm ", ""}, true, kLoaded},
+      {"notes.txt", DroppedFile{"\\site\\notes.txt", ""}, false, ""},
+      {"missing page", DroppedFile{"\\site\\missing.htm", ""}, false, ""},
+      {"unusable name", DroppedFile{std::nullopt, "The name \"/site/??.htm\" cannot be used"},
+       false, "error The name \"/site/??.htm\" cannot be used"},
+      {"nothing", std::nullopt, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    fs.AddFile("\\site\\page.HTML", SitePage());
+    fs.AddFile("\\site\\notes.txt", SitePage());
+    WindowController& window = Start();
+    window.ShowTab(Tab::kFiles);
+    desktop.log.clear();
+    window.LoadDroppedPage(c.first);
+    EXPECT_EQ(window.CurrentTab(), Tab::kPageText);
+    EXPECT_EQ(window.State().fileList.size(), c.loads ? 3u : 0u);
+    const auto told = Only(desktop.log, {"message", "error", "exception"});
+    EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector{c.told});
+    EXPECT_EQ(desktop.log.front(), "wait on");
+    EXPECT_FALSE(desktop.waitCursor);
+    EXPECT_TRUE(window.State().RecodeEnabled);
+  }
+}
+
+TEST_F(WindowControllerTest, TheCharsetChoiceRecodesThePageTextAndBack) {
+  WindowController& window = Start();
+  LoadSitePage();
+  const std::vector<std::string> loaded = window.State().pageText.Lines();
+  ASSERT_EQ(window.State().charset, Charset::kWindows);
+
+  window.ChangeCharset(Charset::kWindows);  // already chosen: no change
+  EXPECT_EQ(window.State().pageText.Lines(), loaded);
+
+  window.ChangeCharset(Charset::kKoi8r);
+  std::string koi = loaded[1];
+  WinToKoiText(koi);
+  EXPECT_EQ(window.State().pageText[1], koi);
+  EXPECT_EQ(view.shown.pageText[1], koi);
+  EXPECT_EQ(window.State().charset, Charset::kKoi8r);
+
+  window.ChangeCharset(Charset::kWindows);
+  EXPECT_EQ(window.State().pageText.Lines(), loaded);
+
+  // While recoding is off, the choice is taken and the text stays.
+  window.State().RecodeEnabled = false;
+  window.ChangeCharset(Charset::kKoi8r);
+  EXPECT_EQ(window.State().charset, Charset::kKoi8r);
+  EXPECT_EQ(window.State().pageText.Lines(), loaded);
+}
+
+TEST_F(WindowControllerTest, ChoosingTheDeleteBeeps) {
+  WindowController& window = Start();
+  desktop.log.clear();
+  window.ChangeAction(Action::kDelete);
+  window.ChangeAction(Action::kDelete);
+  window.ChangeAction(Action::kMove);
+  EXPECT_EQ(window.State().action, Action::kMove);
+  EXPECT_THAT(Only(desktop.log, {"beep"}), ElementsAre("beep 0"));
+}
+
+TEST_F(WindowControllerTest, AddWebExtensionsAddsTheMissingOnesOnce) {
+  WindowController& window = Start();
+  view.edits.extensions = TextLines{"gif", ".Svg"};
+  window.AddWebExtensions();
+  const std::vector<std::string> expected = {"gif",  ".Svg",  "JS",  "MJS",  "WEBP", "AVIF",
+                                             "WOFF", "WOFF2", "TTF", "OTF",  "EOT",  "MP4",
+                                             "WEBM", "OGG",   "PDF", "JSON", "XML"};
+  EXPECT_EQ(window.State().extensions.Lines(), expected);
+  EXPECT_EQ(view.shown.extensions.Lines(), expected);
+  window.AddWebExtensions();
+  EXPECT_EQ(window.State().extensions.Lines(), expected);
+}
+
+TEST_F(WindowControllerTest, TheAboutBoxComesUpOverTheStateShown) {
+  WindowController& window = Start();
+  desktop.log.clear();
+  window.ShowAbout();
+  EXPECT_THAT(desktop.log, ElementsAre("show 1  0", "about", "show 1  0"));
+}
+
+// The close takes the user's edits and saves them for the next start; the folder of the state
+// files is made first.
+TEST_F(WindowControllerTest, CloseSavesTheEditsForTheNextStart) {
+  WindowController& window = Start();
+  LoadSitePage();
+  view.edits.extensions = TextLines{"gif", "jpg"};
+  view.edits.lowerCaseNames = false;
+  window.ChangeCharset(Charset::kKoi8r);
+  bool made = false;
+  window.SetMainDirMaker([&] {
+    made = true;
+    return true;
+  });
+  window.FormCloseQuery();
+  EXPECT_TRUE(made);
+  EXPECT_EQ(view.acceptsDrops, false);
+  const WindowState closed = window.State();
+
+  WindowController& next = Start();
+  EXPECT_THAT(next.State().extensions.Lines(), ElementsAre("gif", "jpg"));
+  EXPECT_FALSE(next.State().lowerCaseNames);
+  EXPECT_EQ(next.State().charset, Charset::kKoi8r);
+  EXPECT_EQ(next.State().pageText.Lines(), closed.pageText.Lines());
+  EXPECT_EQ(next.State().fileList, closed.fileList);
+  EXPECT_EQ(next.State().pagePath, kPage);
+}
+
+TEST_F(WindowControllerTest, AFailedSaveIsToldAndTheWindowClosesAllTheSame) {
+  WindowController& window = Start();
+  fs.readOnlyDirs.insert(kMainDir);
+  desktop.log.clear();
+  window.FormCloseQuery();
+  EXPECT_EQ(Only(desktop.log, {"exception", "error"}).size(), 1u);
+  EXPECT_EQ(view.acceptsDrops, false);
+}
+
+// The report is told of the first progress, then at most every kProgressEvery, and always of the
+// end; the work goes on until a stop is asked.
+TEST(ProgressThrottle, TellsAtMostEveryFiftyMillisecondsAndAlwaysTheEnd) {
+  struct Recorded : ProgressReport {
+    std::vector<std::size_t> shown;
+    bool stop = false;
+    void Show(const ActionProgress& progress) override { shown.push_back(progress.filesDone); }
+    bool StopAsked() const override { return stop; }
+  } report;
+  std::chrono::steady_clock::time_point now{};
+  ProgressThrottle throttle(report, [&] { return now; });
+  const struct {
+    int atMs;
+    std::size_t filesDone;
+    bool last;
+  } calls[] = {{0, 0, false},  {10, 1, false},  {49, 2, false}, {50, 3, false},
+               {60, 4, false}, {120, 5, false}, {121, 6, true}};
+  for (const auto& call : calls) {
+    now = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(call.atMs);
+    ActionProgress progress;
+    progress.filesDone = call.filesDone;
+    progress.current = call.last ? "" : "\\site\\a.gif";
+    EXPECT_TRUE(throttle(progress));
+  }
+  EXPECT_THAT(report.shown, ElementsAre(0u, 3u, 5u, 6u));
+  report.stop = true;
+  EXPECT_FALSE(throttle(ActionProgress{}));
+}
+
+}  // namespace
+}  // namespace tarvolin::testing
