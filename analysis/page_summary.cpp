@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "analysis/entry_texts.h"
 #include "platform/code_page.h"
 
 namespace tarvolin {
@@ -44,9 +45,7 @@ PageSummary SummarizePage(const WindowState& state) {
   summary.files = state.fileList.size();
   summary.anyPage = !state.pagePath.empty() || !state.fileList.empty();
   for (const std::string& entry : state.fileList) {
-    if (!entry.empty() && entry.front() == '*') {
-      ++summary.marked;
-    }
+    summary.marked += IsMarked(entry) ? 1 : 0;
   }
   for (const std::string& info : state.fileInfo) {
     if (StartsWith(info, "? ")) {

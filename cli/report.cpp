@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/entry_texts.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "util/text.h"
@@ -31,10 +32,6 @@ class JsonObject {
   std::ostream& out_;
   bool first_ = true;
 };
-
-bool Marked(std::string_view entry) {
-  return !entry.empty() && entry.front() == '*';
-}
 
 // The number that text holds from pos up to its end, the end being the given closing text.
 std::optional<std::int64_t> NumberBetween(std::string_view text, std::size_t pos,
@@ -251,7 +248,7 @@ void PrintFileEntry(std::ostream& out, const std::string& path, const std::strin
   entry.Member("exists") << JsonBool(facts.exists);
   entry.Member("bytes") << JsonNumber(facts.bytes);
   entry.Member("line") << JsonNumber(InfoLine(info));
-  entry.Member("handled") << JsonBool(Marked(path));
+  entry.Member("handled") << JsonBool(IsMarked(path));
   entry.Member("destination") << (facts.destination ? JsonString(ShownPath(*facts.destination))
                                                     : std::string("null"));
   entry.Member("reason") << (facts.reason.empty() ? std::string("null")

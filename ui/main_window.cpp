@@ -33,6 +33,7 @@
 
 #include "actions/action_runner.h"
 #include "analysis/default_extensions.h"
+#include "analysis/entry_texts.h"
 #include "analysis/page_loader.h"
 #include "analysis/page_summary.h"
 #include "analysis/status_hint.h"
@@ -747,7 +748,7 @@ void TForm1::OpenSelectedFile() {
     if (name.empty()) {
       return;
     }
-    if (name.front() == '*') {
+    if (IsMarked(name)) {
       name.erase(0, 1);
       CutSpaces(name);
     }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "analysis/entry_texts.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "tests/fakes/fake_file_system.h"
@@ -180,8 +181,8 @@ TEST_F(RunActionTest, MoveDeletesOnlyAfterItsCopiesAreOnTheDisk) {
                                        "delete C:\\Site\\Index.htm"});
     }
     EXPECT_EQ(fs.calls, expected);
-    EXPECT_EQ(state.pagePath.starts_with('*'), !syncFails);
-    EXPECT_EQ(state.fileList[0].starts_with('*'), !syncFails);
+    EXPECT_EQ(IsMarked(state.pagePath), !syncFails);
+    EXPECT_EQ(IsMarked(state.fileList[0]), !syncFails);
     EXPECT_EQ(fs.Has("C:\\Site\\Logo.GIF"), syncFails);
     EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
     ExpectNothingLost();
