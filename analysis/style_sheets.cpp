@@ -69,11 +69,6 @@ bool ReadStyleSheet(FileSystem& fs, const std::string& path, SheetText& sheet) {
 
 namespace {
 
-// " в basic.css [12]": the info entry of a file a style sheet names tells the sheet and its line.
-std::string SheetSuffix(const std::string& sheet, int line) {
-  return " в "_w + std::string(FileNamePart(sheet)) + " [" + std::to_string(line) + "]";
-}
-
 class SheetLister {
  public:
   SheetLister(WindowState& state, PageFiles& files, ExtensionSearches& searches)
@@ -129,8 +124,8 @@ void FollowStyleSheets(WindowState& state, PageFiles& files, ExtensionSearches& 
   SheetText sheet;
   for (std::size_t i = 0; i < state.fileList.size() && !files.Full(); ++i) {
     const std::string path = state.fileList[i];
-    if (!IsStyleSheetName(path) || depth[i] >= kMaxSheetDepth ||
-        state.fileInfo[i].starts_with("? ") || !ReadStyleSheet(fs, path, sheet)) {
+    if (!IsStyleSheetName(path) || depth[i] >= kMaxSheetDepth || !state.fileFacts[i].exists ||
+        !ReadStyleSheet(fs, path, sheet)) {
       continue;
     }
     lister.List(path, sheet, files.LineOf(i), files.NamedRelatively(path));

@@ -129,10 +129,10 @@ const char* VerbOf(Action action) {
 }
 
 // The file work of the action, with the progress line on a terminal; true when every entry in
-// scope was handled. The facts of the file list's entries, when there are any, learn what became
+// scope was handled. The notes of the file list's entries, when there are any, learn what became
 // of each.
 bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& desktop,
-         std::vector<FileFacts>& facts) {
+         std::vector<FileNotes>& notes) {
   const RemovalPolicy policy{options.outside ? Settle::kInclude : Settle::kLeave,
                              options.shared ? Settle::kInclude : Settle::kLeave,
                              options.linkedPages ? Settle::kInclude : Settle::kLeave};
@@ -150,7 +150,7 @@ bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& de
       CarryOutAction(prepared.plan, fs, line.Enabled() ? line.Callback() : ProgressCallback());
   line.Finish();
   FinishAction(state, result, desktop);
-  NoteOutcomes(result, facts);
+  NoteOutcomes(result, notes);
   return result.AllHandled();
 }
 
@@ -207,14 +207,14 @@ int Run(const Options& options) {
       !hint.empty() && !options.quiet) {
     std::cerr << Cp1251ToUtf8(hint) << '\n';
   }
-  std::vector<FileFacts> facts = options.json ? MeasureFiles(state, fs) : std::vector<FileFacts>();
+  std::vector<FileNotes> notes = options.json ? NotesOfFiles(state) : std::vector<FileNotes>();
   int status = kExitOk;
   if (options.command != Command::kScan) {
     state.action = ActionOf(options.command);
-    status = Act(state, options, fs, desktop, facts) ? kExitOk : kExitFailed;
+    status = Act(state, options, fs, desktop, notes) ? kExitOk : kExitFailed;
   }
   if (options.json) {
-    PrintJson(std::cout, state, facts, options.text);
+    PrintJson(std::cout, state, notes, options.text);
   } else if (!options.quiet) {
     PrintText(std::cout, state, options.text);
   }
