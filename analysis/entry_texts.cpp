@@ -40,8 +40,13 @@ bool IsDigit(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// The bytes of a size text "<kilobytes>.<three decimals>" that leads the text; 0 when none does.
-std::uint64_t LeadingSize(std::string_view text) {
+// The bytes of a size text "[-]<kilobytes>.<three decimals>" that leads the text, as AppendSize
+// writes it; 0 when none does.
+std::int64_t LeadingSize(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative) {
+    text.remove_prefix(1);
+  }
   std::uint64_t kilobytes = 0;
   std::size_t i = 0;
   for (; i < text.size() && IsDigit(text[i]); ++i) {
@@ -57,7 +62,8 @@ std::uint64_t LeadingSize(std::string_view text) {
     }
     fraction = fraction * 10 + static_cast<std::uint64_t>(text[k] - '0');
   }
-  return kilobytes * 1000 + fraction;
+  const std::uint64_t magnitude = kilobytes * 1000 + fraction;
+  return static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
 }
 
 // The number that digits holds, all of it.
@@ -119,7 +125,7 @@ std::string SheetSuffix(const std::string& sheet, int line) {
 FileFacts ReadInfoText(std::string_view info) {
   FileFacts facts;
   facts.exists = !info.starts_with(kMissing);
-  facts.bytes = static_cast<std::int64_t>(LeadingSize(facts.exists ? info : info.substr(2)));
+  facts.bytes = LeadingSize(facts.exists ? info : info.substr(2));
   // The first "-> [" opens the line; a sheet's suffix may follow its "]".
   constexpr std::string_view kOpening = kLineOpening.substr(3);
   if (const auto at = info.find(kOpening); at != std::string_view::npos) {

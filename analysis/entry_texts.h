@@ -32,7 +32,7 @@ std::string InfoText(bool exists, std::int64_t bytes, int line);
 std::string SheetSuffix(const std::string& sheet, int line);
 // The facts an info entry tells, as InfoText wrote it, a sheet's suffix behind it or not. Of an
 // entry that reads otherwise (an edited state file) the file exists unless "? " leads, its bytes
-// are 0 unless a size "<digits>.<three digits>" comes first, and its line is none unless
+// are 0 unless a size "[-]<digits>.<three digits>" comes first, and its line is none unless
 // "-> [<n>]" follows.
 FileFacts ReadInfoText(std::string_view info);
 

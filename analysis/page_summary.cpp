@@ -18,6 +18,7 @@ PageSummary SummarizePage(const WindowState& state) {
   for (std::size_t i = 0; i < state.fileInfo.size(); ++i) {
     const FileFacts facts = FactsOfFile(state, i);
     summary.missing += facts.exists ? 0 : 1;
+    // A file that could not be measured (a negative size) adds nothing.
     summary.bytes += facts.bytes > 0 ? static_cast<std::uint64_t>(facts.bytes) : 0;
   }
   return summary;

@@ -50,6 +50,7 @@ TEST(EntryTexts, InfoTextsReadBack) {
       {true, 9223372036854775807, 2147483647, "", "9223372036854775.807   -> [2147483647]"},
       {false, 0, 7, "", "? 0.000   -> [7]"},
       {true, 1234, -2, "", "1.234   -> [-2]"},
+      {true, -1, 4, "", "-0.001   -> [4]"},  // a file the file system could not measure
       {true, 512, 4, SheetSuffix("C:\\Site\\css\\basic.css", 12),
        "0.512   -> [4] в basic.css [12]"_w},
       {false, 0, 0, SheetSuffix("C:\\Site\\a.css", 0), "? 0.000   -> [0] в a.css [0]"_w},
@@ -73,7 +74,6 @@ TEST(EntryTexts, InfoTextsThatReadOtherwise) {
       {"12.", {0, std::nullopt, true}},
       {"x.500   -> [1]", {0, 1, true}},
       {"7.25   -> [2]", {0, 2, true}},
-      {"-0.005   -> [0]", {0, 0, true}},  // a negative size, as InfoText writes it, counts 0
       {"? 1.234   -> [x]", {1234, std::nullopt, false}},
       {"?1.234   -> [3]", {0, 3, true}},
       {"2.000   -> [3", {2000, std::nullopt, true}},
