@@ -87,7 +87,7 @@ actions() {
   for command in "${commands[@]}"; do
     local build
     for build in old new; do
-      rm -rf "$copy" "$dest" "$work/home"
+      rm -rf "$copy" "$dest" "${work:?}/home"
       cp -a "$site" "$copy"
       mkdir -p "$dest" "$work/home"
       local cli=$old
