@@ -11,6 +11,7 @@
 
 #include "actions/destinations.h"
 #include "actions/removal_checks.h"
+#include "analysis/entry_texts.h"
 #include "analysis/web_paths.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
@@ -40,12 +41,8 @@ bool Confirmed(Action action, Questions& questions, Feedback& feedback) {
   }
 }
 
-bool Marked(const std::string& entry) {
-  return !entry.empty() && entry.front() == '*';
-}
-
 std::string UnmarkedPage(const WindowState& state) {
-  return Marked(state.pagePath) ? state.pagePath.substr(1) : state.pagePath;
+  return std::string(Unmarked(state.pagePath));
 }
 
 // The folder the page lies in; before any page is loaded PageDir is empty, and the page path
@@ -67,7 +64,7 @@ std::vector<PlannedEntry> EntriesInScope(const WindowState& state, Scope scope) 
   }
   // An entry that carries the mark names no file: nothing is asked of the file system for it.
   for (PlannedEntry& entry : entries) {
-    if (Marked(entry.source)) {
+    if (IsMarked(entry.source)) {
       entry.leftBecause = EntryReason::kAlreadyHandled;
     }
   }
@@ -100,7 +97,7 @@ void PlanKeptFolders(const WindowState& state, FileSystem& fs, ActionPlan& plan)
     kept.push_back(state.baseDir);
   }
   for (const std::string& marked : state.fileList) {
-    const std::string entry = Marked(marked) ? marked.substr(1) : marked;
+    const std::string entry(Unmarked(marked));
     if (NamedRelatively(state, entry, pageDir) && !fs.FileId(entry).empty()) {
       kept.push_back(entry);
       keptKeys.insert(ComparisonKey(entry));
@@ -606,7 +603,7 @@ void MarkHandled(WindowState& state, const EntryOutcome& entry) {
                                                             : nullptr;
   // The entry is marked only while it still reads as it did when the action took it.
   if (text != nullptr && *text == entry.source) {
-    text->insert(0, 1, '*');
+    Mark(*text);
   }
 }
 

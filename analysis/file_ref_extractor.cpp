@@ -1,7 +1,6 @@
 #include "analysis/file_ref_extractor.h"
 
 #include <algorithm>
-#include <charconv>
 #include <condition_variable>
 #include <exception>
 #include <iterator>
@@ -79,45 +78,6 @@ bool LooksLikeWebName(std::string_view name) {
          name.front() == '.';
 }
 
-// Appends the decimal digits of n.
-void AppendNumber(std::string& out, std::uint64_t n) {
-  char digits[24];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
-  out.append(digits, end);
-}
-
-// Appends bytes / 1000 with three decimals.
-void AppendSize(std::string& out, std::int64_t bytes) {
-  const std::uint64_t magnitude =
-      bytes < 0 ? 0 - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
-  if (bytes < 0) {
-    out += '-';
-  }
-  AppendNumber(out, magnitude / 1000);
-  const auto fraction = static_cast<unsigned>(magnitude % 1000);
-  const char decimals[] = {'.', static_cast<char>('0' + fraction / 100),
-                           static_cast<char>('0' + fraction / 10 % 10),
-                           static_cast<char>('0' + fraction % 10)};
-  out.append(decimals, sizeof decimals);
-}
-
-std::string InfoEntry(bool exists, std::int64_t size, int lineNo) {
-  std::string info;
-  info.reserve(32);
-  if (!exists) {
-    info += "? ";
-  }
-  AppendSize(info, size);
-  info += "   -> [";
-  if (lineNo < 0) {
-    info += '-';
-  }
-  AppendNumber(info, lineNo < 0 ? 0 - static_cast<std::uint64_t>(lineNo)
-                                : static_cast<std::uint64_t>(lineNo));
-  info += ']';
-  return info;
-}
-
 constexpr std::size_t kInfoBytes = 32;  // "? 123.456   -> [12345]" and the like
 
 }  // namespace
@@ -167,8 +127,10 @@ class PageFiles::Beside {
       std::rethrow_exception(failure_);
     }
     for (std::size_t i = 0; i < asked_.size(); ++i) {
-      state.fileInfo[asked_[i].entry] =
-          InfoEntry(answers_[i].exists, answers_[i].size, asked_[i].lineNo);
+      FileFacts& facts = state.fileFacts[asked_[i].entry];
+      facts.exists = answers_[i].exists;
+      facts.bytes = answers_[i].size;
+      state.fileInfo[asked_[i].entry] = InfoText(facts.exists, facts.bytes, asked_[i].lineNo);
     }
   }
 
@@ -250,11 +212,13 @@ bool PageFiles::List(WindowState& state, std::string path, int lineNo, bool ask)
     beside_->Ask(path, state.fileList.size(), lineNo);
     state.fileList.push_back(std::move(path));
     state.fileInfo.emplace_back();
+    state.fileFacts.push_back({0, lineNo, false});
     return false;
   }
   const Answer answer = ask ? Find(path) : Answer{};
   state.fileList.push_back(std::move(path));
-  state.fileInfo.push_back(InfoEntry(answer.exists, answer.size, lineNo));
+  state.fileInfo.push_back(InfoText(answer.exists, answer.size, lineNo));
+  state.fileFacts.push_back({answer.size, lineNo, answer.exists});
   return answer.exists;
 }
 
@@ -325,12 +289,6 @@ LinePiece LinePiece::CutSpaces() const {
     return Sub(text.size());
   }
   return Sub(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string SizeText(std::int64_t bytes) {
-  std::string text;
-  AppendSize(text, bytes);
-  return text;
 }
 
 std::string_view NameAround(std::string_view piece, std::size_t at) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/entry_texts.h"
 #include "analysis/web_paths.h"
 #include "analysis/window_state.h"
 #include "platform/file_system.h"
@@ -256,8 +257,5 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
                         PageFiles& files, std::unordered_set<std::string>& keys);
-
-// The size text of a file-list info entry: bytes / 1000 with three decimals.
-std::string SizeText(std::int64_t bytes);
 
 }  // namespace tarvolin

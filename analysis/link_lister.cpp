@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/code_page.h"
+#include "analysis/entry_texts.h"
 #include "util/text.h"
 
 namespace tarvolin {
@@ -22,12 +22,12 @@ std::string_view LinkBehind(std::string_view line, std::size_t behind) {
 }
 
 void AddLink(WindowState& state, std::string_view link, int lineNo) {
-  static const std::string kLineLabel = " -> строка="_w;
-  std::string entry = std::string(link) + kLineLabel + std::to_string(lineNo);
+  const std::string entry = LinkText(link, lineNo);
   if (link.find(".HTM") != std::string_view::npos) {
     state.pageLinks.Add(entry);
   }
   state.links.Add(entry);
+  state.linkFacts.push_back({link.size(), lineNo});
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 namespace tarvolin {
 
-// Adds "<link> -> строка=<lineNo>" to the links for the first keyword of the line that is
-// followed by a value in double quotation marks, and to the page links as well when the
+// Adds "<link> -> строка=<lineNo>", with its facts, to the links for the first keyword of the line
+// that is followed by a value in double quotation marks, and to the page links as well when the
 // link names an HTML page. The line comes with its spaces cut and in upper case.
 bool ExtractHref(WindowState& state, std::string_view keyword, std::string_view line, int lineNo);
 

@@ -1,58 +1,25 @@
 #include "analysis/page_summary.h"
 
 #include <array>
-#include <cctype>
-#include <string_view>
 
+#include "analysis/entry_texts.h"
 #include "platform/code_page.h"
 
 namespace tarvolin {
-namespace {
-
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-// The bytes of an info entry "1234.567   -> [n]" or "? 0.000   -> [n]": kilobytes with three
-// decimals; an entry that reads otherwise (a damaged state file) counts nothing.
-std::uint64_t EntryBytes(std::string_view info) {
-  if (StartsWith(info, "? ")) {
-    info.remove_prefix(2);
-  }
-  std::uint64_t kilobytes = 0;
-  std::size_t i = 0;
-  for (; i < info.size() && std::isdigit(static_cast<unsigned char>(info[i])) != 0; ++i) {
-    kilobytes = kilobytes * 10 + static_cast<std::uint64_t>(info[i] - '0');
-  }
-  if (i == 0 || i + 4 > info.size() || info[i] != '.') {
-    return 0;
-  }
-  std::uint64_t fraction = 0;
-  for (std::size_t k = i + 1; k < i + 4; ++k) {
-    if (std::isdigit(static_cast<unsigned char>(info[k])) == 0) {
-      return 0;
-    }
-    fraction = fraction * 10 + static_cast<std::uint64_t>(info[k] - '0');
-  }
-  return kilobytes * 1000 + fraction;
-}
-
-}  // namespace
 
 PageSummary SummarizePage(const WindowState& state) {
   PageSummary summary;
   summary.files = state.fileList.size();
   summary.anyPage = !state.pagePath.empty() || !state.fileList.empty();
   for (const std::string& entry : state.fileList) {
-    if (!entry.empty() && entry.front() == '*') {
-      ++summary.marked;
-    }
+    summary.marked += IsMarked(entry) ? 1 : 0;
   }
-  for (const std::string& info : state.fileInfo) {
-    if (StartsWith(info, "? ")) {
-      ++summary.missing;
-    }
-    summary.bytes += EntryBytes(info);
+  // Every info entry counts, when the lists that came from their files differ in length too.
+  for (std::size_t i = 0; i < state.fileInfo.size(); ++i) {
+    const FileFacts facts = FactsOfFile(state, i);
+    summary.missing += facts.exists ? 0 : 1;
+    // A file that could not be measured (a negative size) adds nothing.
+    summary.bytes += facts.bytes > 0 ? static_cast<std::uint64_t>(facts.bytes) : 0;
   }
   return summary;
 }

@@ -18,7 +18,8 @@ struct PageSummary {
   bool anyPage = false;     // a page path or a file list to tell of
 };
 
-// Read from the lists alone, without the file system: the sizes are those the info list shows.
+// Read from the lists and their facts, without the file system: the sizes are those the info list
+// shows.
 PageSummary SummarizePage(const WindowState& state);
 
 // "Файлов: 6 · нет на диске: 1 · 7,2 МБ · отмечено «*»: 2" in Windows-1251; empty when there is

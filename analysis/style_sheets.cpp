@@ -90,11 +90,6 @@ bool SheetShelf::Take(const std::string& path, SheetText& sheet) {
 
 namespace {
 
-// " в basic.css [12]": the info entry of a file a style sheet names tells the sheet and its line.
-std::string SheetSuffix(const std::string& sheet, int line) {
-  return " в "_w + std::string(FileNamePart(sheet)) + " [" + std::to_string(line) + "]";
-}
-
 class SheetLister {
  public:
   SheetLister(WindowState& state, PageFiles& files, ExtensionSearches& searches)
@@ -150,8 +145,7 @@ void FollowStyleSheets(WindowState& state, PageFiles& files, ExtensionSearches& 
   SheetText sheet;
   for (std::size_t i = 0; i < state.fileList.size() && !files.Full(); ++i) {
     const std::string path = state.fileList[i];
-    if (!IsStyleSheetName(path) || depth[i] >= kMaxSheetDepth ||
-        state.fileInfo[i].starts_with("? ")) {
+    if (!IsStyleSheetName(path) || depth[i] >= kMaxSheetDepth || !state.fileFacts[i].exists) {
       continue;
     }
     if ((shelf == nullptr || !shelf->Take(path, sheet)) && !ReadStyleSheet(fs, path, sheet)) {

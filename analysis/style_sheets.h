@@ -52,7 +52,7 @@ class SheetShelf {
   std::size_t bytes_ = 0;
 };
 
-// Reads every listed style sheet that exists (its info entry has no "? ") for the files it names,
+// Reads every listed style sheet that exists (as its facts tell) for the files it names,
 // resolved against its own folder, and lists those behind the others, each once; the sheets it
 // names are read in turn, down to kMaxSheetDepth below the page. Each entry names the page line
 // of the first sheet of its chain, and tells the sheet and its line (NamedVia). A file named

@@ -236,6 +236,8 @@ WindowState WindowState::CopyWithoutPage() {
   TextLines htmlLinks = std::exchange(pageLinks, {});
   std::vector<std::string> files = std::exchange(fileList, {});
   std::vector<std::string> infos = std::exchange(fileInfo, {});
+  std::vector<FileFacts> ofFiles = std::exchange(fileFacts, {});
+  std::vector<LinkFacts> ofLinks = std::exchange(linkFacts, {});
   auto relative = std::exchange(relativeFiles, std::nullopt);
   auto via = std::exchange(namedVia, {});
   WindowState copy = *this;
@@ -245,6 +247,8 @@ WindowState WindowState::CopyWithoutPage() {
   pageLinks = std::move(htmlLinks);
   fileList = std::move(files);
   fileInfo = std::move(infos);
+  fileFacts = std::move(ofFiles);
+  linkFacts = std::move(ofLinks);
   relativeFiles = std::move(relative);
   namedVia = std::move(via);
   return copy;
@@ -253,12 +257,26 @@ WindowState WindowState::CopyWithoutPage() {
 void WindowState::ClearResults() {
   fileInfo.clear();
   fileList.clear();
+  fileFacts.clear();
   links.Clear();
+  linkFacts.clear();
   pageLinks.Clear();
   relativeFiles.reset();
   namedVia.clear();
   baseDir.clear();
   notes = {};
+}
+
+void WindowState::RemoveFileEntry(std::size_t i) {
+  // The lists may differ in length when they came from their files.
+  const auto remove = [i](auto& list) {
+    if (i < list.size()) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  };
+  remove(fileList);
+  remove(fileInfo);
+  remove(fileFacts);
 }
 
 }  // namespace tarvolin

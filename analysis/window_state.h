@@ -147,6 +147,24 @@ struct NamedVia {
   bool operator==(const NamedVia&) const = default;
 };
 
+// What the analysis found of a listed file, beside the info entry that shows it
+// (entry_texts.h). Whether an action handled it is told by the mark of its file-list entry.
+struct FileFacts {
+  std::int64_t bytes = 0;   // its size at load time; 0 for a missing file
+  std::optional<int> line;  // the page line that names it
+  bool exists = false;      // a file was there at load time
+
+  bool operator==(const FileFacts&) const = default;
+};
+
+// What a links entry tells: its url, the entry's first urlSize bytes, and the line of the link.
+struct LinkFacts {
+  std::size_t urlSize = 0;
+  std::optional<int> line;
+
+  bool operator==(const LinkFacts&) const = default;
+};
+
 // The state of the page being worked on, as the window shows it and the analysis and the actions
 // fill and use it.
 struct WindowState {
@@ -166,6 +184,10 @@ struct WindowState {
   bool webPaths = false;              // names read as a browser resolves them, UTF-8 pages read
   bool keepFolders = false;           // copies keep the places of the page and its files
   bool useTrash = false;              // the delete command moves the files into the trash
+  // What the analysis found of each file and link, entry i beside fileList[i] and links[i]; empty
+  // when the lists came from their files.
+  std::vector<FileFacts> fileFacts;
+  std::vector<LinkFacts> linkFacts;
   // The listed files that the page names by a relative reference, by ComparisonKey; nothing
   // when that is not known (the lists came from their files).
   std::optional<std::unordered_set<std::string>> relativeFiles;
@@ -177,9 +199,12 @@ struct WindowState {
   std::string baseDir;
   PageNotes notes;  // of the last page load
 
-  // Empties what a page load or the clear command starts from: file list and info, links, and
-  // what was known of them.
+  // Empties what a page load or the clear command starts from: file list and info, links, their
+  // facts, and what was known of them.
   void ClearResults();
+
+  // Removes entry i from the file list, and its info entry and facts where it has them.
+  void RemoveFileEntry(std::size_t i);
 
   // A copy of all but the page text and the results, which a load that reaches its page
   // replaces; a large page's state is copied in a moment. The state lends those parts out while

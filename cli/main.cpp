@@ -141,10 +141,10 @@ const char* VerbOf(Action action) {
 }
 
 // The file work of the action, with the progress line on a terminal; true when every entry in
-// scope was handled. The facts of the file list's entries, when there are any, learn what became
+// scope was handled. The notes of the file list's entries, when there are any, learn what became
 // of each.
 bool Act(WindowState& state, const Options& options, FileSystem& fs, TerminalDesktop& desktop,
-         std::vector<FileFacts>& facts) {
+         std::vector<FileNotes>& notes) {
   NoFeedback feedback;
   const RemovalPolicy policy{options.outside ? Settle::kInclude : Settle::kLeave,
                              options.shared ? Settle::kInclude : Settle::kLeave,
@@ -164,7 +164,7 @@ bool Act(WindowState& state, const Options& options, FileSystem& fs, TerminalDes
       CarryOutAction(prepared.plan, fs, line.Enabled() ? line.Callback() : ProgressCallback());
   line.Finish();
   FinishAction(state, result, desktop, feedback);
-  NoteOutcomes(result, facts);
+  NoteOutcomes(result, notes);
   return result.AllHandled();
 }
 
@@ -222,14 +222,14 @@ int Run(const Options& options) {
       !hint.empty() && !options.quiet) {
     std::cerr << Cp1251ToUtf8(hint) << '\n';
   }
-  std::vector<FileFacts> facts = options.json ? MeasureFiles(state, fs) : std::vector<FileFacts>();
+  std::vector<FileNotes> notes = options.json ? NotesOfFiles(state) : std::vector<FileNotes>();
   int status = kExitOk;
   if (options.command != Command::kScan) {
     state.action = ActionOf(options.command);
-    status = Act(state, options, fs, desktop, facts) ? kExitOk : kExitFailed;
+    status = Act(state, options, fs, desktop, notes) ? kExitOk : kExitFailed;
   }
   if (options.json) {
-    PrintJson(std::cout, state, facts, options.text);
+    PrintJson(std::cout, state, notes, options.text);
   } else if (!options.quiet) {
     PrintText(std::cout, state, options.text);
   }

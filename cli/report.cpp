@@ -1,10 +1,10 @@
 #include "cli/report.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "analysis/entry_texts.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "util/text.h"
@@ -31,55 +31,6 @@ class JsonObject {
   std::ostream& out_;
   bool first_ = true;
 };
-
-bool Marked(std::string_view entry) {
-  return !entry.empty() && entry.front() == '*';
-}
-
-// The number that text holds from pos up to its end, the end being the given closing text.
-std::optional<std::int64_t> NumberBetween(std::string_view text, std::size_t pos,
-                                          std::string_view closing) {
-  if (pos > text.size() || text.size() - pos < closing.size() ||
-      text.substr(text.size() - closing.size()) != closing) {
-    return std::nullopt;
-  }
-  const std::string_view digits = text.substr(pos, text.size() - closing.size() - pos);
-  std::int64_t number = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  return number;
-}
-
-// The line number of an info entry "<size>   -> [<line>]", which may go on with the style sheet
-// that named the file (" в basic.css [12]").
-std::optional<std::int64_t> InfoLine(std::string_view info) {
-  constexpr std::string_view kOpening = "-> [";
-  const auto at = info.find(kOpening);
-  if (at == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const auto close = info.find(']', at);
-  return NumberBetween(info.substr(0, close == std::string_view::npos ? info.size() : close + 1),
-                       at + kOpening.size(), "]");
-}
-
-// A links entry "<url> -> строка=<line>" taken apart; the url is the whole entry when it has no
-// line label.
-struct LinkItem {
-  std::string_view url;
-  std::optional<std::int64_t> line;
-};
-
-LinkItem SplitLink(std::string_view entry) {
-  static const std::string kLineLabel = " -> строка="_w;
-  const auto at = entry.rfind(kLineLabel);
-  if (at == std::string_view::npos) {
-    return {entry, std::nullopt};
-  }
-  return {entry.substr(0, at), NumberBetween(entry, at + kLineLabel.size(), "")};
-}
 
 // Appends a program text as one line of the plain output, in UTF-8: control characters (and
 // 0x98, which stands for a control character of Unicode) are escaped, so that a name holding a
@@ -244,28 +195,27 @@ void PrintVia(std::ostream& out, const NamedVia* via) {
 // One entry of "files"; a key more is one line more. With web paths each tells the style sheet
 // that named it.
 void PrintFileEntry(std::ostream& out, const std::string& path, const std::string& info,
-                    const FileFacts& facts, bool withVia) {
+                    const FileFacts& facts, const FileNotes& notes, bool withVia) {
   JsonObject entry(out);
   entry.Member("path") << JsonString(ShownPath(path));
   entry.Member("info") << JsonString(info);
   entry.Member("exists") << JsonBool(facts.exists);
-  entry.Member("bytes") << JsonNumber(facts.bytes);
-  entry.Member("line") << JsonNumber(InfoLine(info));
-  entry.Member("handled") << JsonBool(Marked(path));
-  entry.Member("destination") << (facts.destination ? JsonString(ShownPath(*facts.destination))
+  entry.Member("bytes") << (facts.exists ? std::to_string(facts.bytes) : std::string("null"));
+  entry.Member("line") << JsonNumber(facts.line);
+  entry.Member("handled") << JsonBool(IsMarked(path));
+  entry.Member("destination") << (notes.destination ? JsonString(ShownPath(*notes.destination))
                                                     : std::string("null"));
-  entry.Member("reason") << (facts.reason.empty() ? std::string("null")
-                                                  : JsonString(std::string(facts.reason)));
+  entry.Member("reason") << (notes.reason.empty() ? std::string("null")
+                                                  : JsonString(std::string(notes.reason)));
   if (withVia) {
-    PrintVia(entry.Member("via"), facts.via);
+    PrintVia(entry.Member("via"), notes.via);
   }
 }
 
-void PrintLinkItem(std::ostream& out, std::string_view link) {
-  const LinkItem item = SplitLink(link);
+void PrintLinkItem(std::ostream& out, std::string_view url, const LinkFacts& facts) {
   JsonObject entry(out);
-  entry.Member("url") << JsonString(std::string(item.url));
-  entry.Member("line") << JsonNumber(item.line);
+  entry.Member("url") << JsonString(url);
+  entry.Member("line") << JsonNumber(facts.line);
 }
 
 void PrintSection(LineWriter& out, const char* title, const TextLines& entries) {
@@ -308,34 +258,29 @@ void PrintText(std::ostream& out, const WindowState& state, bool withText) {
   }
 }
 
-std::vector<FileFacts> MeasureFiles(const WindowState& state, FileSystem& fs) {
-  std::vector<FileFacts> facts(state.fileList.size());
-  for (std::size_t i = 0; i < facts.size(); ++i) {
-    const bool missing = i < state.fileInfo.size() && state.fileInfo[i].starts_with("? ");
-    facts[i].exists = !missing;
-    if (!missing) {
-      facts[i].bytes = fs.Probe(state.fileList[i]).size;
-    }
-    if (!state.namedVia.empty()) {
+std::vector<FileNotes> NotesOfFiles(const WindowState& state) {
+  std::vector<FileNotes> notes(state.fileList.size());
+  if (!state.namedVia.empty()) {
+    for (std::size_t i = 0; i < notes.size(); ++i) {
       if (const auto via = state.namedVia.find(ComparisonKey(state.fileList[i]));
           via != state.namedVia.end()) {
-        facts[i].via = &via->second;
+        notes[i].via = &via->second;
       }
     }
   }
-  return facts;
+  return notes;
 }
 
-void NoteOutcomes(const ActionResult& result, std::vector<FileFacts>& facts) {
+void NoteOutcomes(const ActionResult& result, std::vector<FileNotes>& notes) {
   for (const EntryOutcome& entry : result.entries) {
-    if (entry.index < facts.size()) {
-      facts[entry.index].destination = entry.destination;
-      facts[entry.index].reason = ReasonWord(entry);
+    if (entry.index < notes.size()) {
+      notes[entry.index].destination = entry.destination;
+      notes[entry.index].reason = ReasonWord(entry);
     }
   }
 }
 
-void PrintJson(std::ostream& out, const WindowState& state, const std::vector<FileFacts>& facts,
+void PrintJson(std::ostream& out, const WindowState& state, const std::vector<FileNotes>& notes,
                bool withText) {
   {
     JsonObject report(out);
@@ -345,12 +290,14 @@ void PrintJson(std::ostream& out, const WindowState& state, const std::vector<Fi
     PrintJsonArray(report.Member("files"), state.fileList,
                    [&](std::size_t i, const std::string& path) {
                      PrintFileEntry(out, path, i < state.fileInfo.size() ? state.fileInfo[i] : "",
-                                    i < facts.size() ? facts[i] : FileFacts{}, state.webPaths);
+                                    FactsOfFile(state, i),
+                                    i < notes.size() ? notes[i] : FileNotes{}, state.webPaths);
                    });
     PrintJsonArray(report.Member("links"), state.links);
     PrintJsonArray(report.Member("pageLinks"), state.pageLinks);
-    PrintJsonArray(report.Member("linkItems"), state.links,
-                   [&out](std::size_t, std::string_view link) { PrintLinkItem(out, link); });
+    PrintJsonArray(report.Member("linkItems"), state.links, [&](std::size_t i, std::string_view) {
+      PrintLinkItem(out, LinkUrl(state, i), FactsOfLink(state, i));
+    });
     report.Member("lineCount") << state.pageText.Count();
     if (withText) {
       PrintJsonArray(report.Member("text"), state.pageText);

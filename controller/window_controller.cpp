@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/default_extensions.h"
+#include "analysis/entry_texts.h"
 #include "analysis/page_loader.h"
 #include "controller/progress_throttle.h"
 #include "persist/state_files.h"
@@ -198,8 +199,8 @@ void WindowController::OpenSelectedFile() {
     if (name.empty()) {
       return;
     }
-    if (name.front() == '*') {
-      name.erase(0, 1);
+    if (IsMarked(name)) {
+      name = std::string(Unmarked(name));
       CutSpaces(name);
     }
     if (fs_.FileExists(name)) {
@@ -216,14 +217,7 @@ void WindowController::RemoveSelectedEntry() {
     if (!row) {
       return;
     }
-    // The two lists may differ in length when they came from their files.
-    const auto index = static_cast<std::ptrdiff_t>(*row);
-    if (*row < state_.fileList.size()) {
-      state_.fileList.erase(state_.fileList.begin() + index);
-    }
-    if (*row < state_.fileInfo.size()) {
-      state_.fileInfo.erase(state_.fileInfo.begin() + index);
-    }
+    state_.RemoveFileEntry(*row);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "analysis/entry_texts.h"
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
@@ -182,8 +183,8 @@ TEST_F(RunActionTest, MoveDeletesOnlyAfterItsCopiesAreOnTheDisk) {
                                        "delete C:\\Site\\Index.htm"});
     }
     EXPECT_EQ(fs.calls, expected);
-    EXPECT_EQ(state.pagePath.starts_with('*'), !syncFails);
-    EXPECT_EQ(state.fileList[0].starts_with('*'), !syncFails);
+    EXPECT_EQ(IsMarked(state.pagePath), !syncFails);
+    EXPECT_EQ(IsMarked(state.fileList[0]), !syncFails);
     EXPECT_EQ(fs.Has("C:\\Site\\Logo.GIF"), syncFails);
     EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
     ExpectNothingLost();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "actions/action_runner.h"
+#include "analysis/entry_texts.h"
 #include "analysis/page_loader.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
@@ -129,7 +130,7 @@ TEST_F(OutsideTest, EachAnswerOfTheQuestion) {
     EXPECT_EQ(Words(result), c.words);
     EXPECT_EQ(fs.Has(kThesis), c.thesisStays);
     EXPECT_FALSE(fs.Has(kSite + "logo.gif"));
-    EXPECT_EQ(state.fileList[1][0] == '*', !c.thesisStays);
+    EXPECT_EQ(IsMarked(state.fileList[1]), !c.thesisStays);
     const std::string question = "choose "_w + "Эти файлы лежат вне папки страницы (1):\n"_w +
                                  ShownPath("C:\\Users\\Me\\Site\\..\\..\\Documents\\thesis.doc") +
                                  "\n\n" + "Их тоже "_w +

@@ -48,6 +48,21 @@ TEST_F(PageTest, SummaryOfALoadedPage) {
   EXPECT_EQ(PageSummaryText(summary), "Файлов: 3 · нет на диске: 1 · 2,5 МБ · отмечено «*»: 1"_w);
 }
 
+// A file that exists but cannot be read has no size: it adds nothing, whether the facts of the
+// load tell it or its info entry does.
+TEST_F(PageTest, SummaryOfAFileWithoutSize) {
+  fs.AddFile("C:\\Site\\a.gif", std::string(1500, 'a'));
+  fs.AddFile("C:\\Site\\locked.gif", "GIF89");
+  fs.unreadable.insert("C:\\Site\\locked.gif");
+  SetExtensions({"gif"});
+  ASSERT_TRUE(Load("<img src=\"a.gif\"><img src=\"locked.gif\">\r\n"));
+  ASSERT_EQ(state.fileInfo[1], "-0.001   -> [0]");
+  EXPECT_EQ(SummarizePage(state).bytes, 1500u);
+  state.fileFacts.clear();  // as the lists restored from their files have them
+  EXPECT_EQ(SummarizePage(state).bytes, 1500u);
+  EXPECT_EQ(SummarizePage(state).missing, 0u);
+}
+
 TEST(PageSummary, DamagedEntriesAndNoPage) {
   WindowState state;
   EXPECT_EQ(PageSummaryText(SummarizePage(state)), "");

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "analysis/entry_texts.h"
 #include "analysis/page_loader.h"
 #include "analysis/window_state.h"
 #include "platform/code_page.h"
@@ -30,9 +31,11 @@ inline void CheckPageText(const WindowState& state, std::string_view contents) {
 }
 
 // One info entry per file, each file once (spaces cut, letter case ignored), every info entry of
-// the form "[? ]<size>   -> [<line>]" with a line of the page.
+// the form "[? ]<size>   -> [<line>]" with a line of the page, and its facts beside it, as the
+// entry reads.
 inline void CheckFileList(const WindowState& state) {
   FUZZ_CHECK(state.fileList.size() == state.fileInfo.size());
+  FUZZ_CHECK(FileFactsInStep(state));
   std::unordered_set<std::string> keys;
   for (std::size_t i = 0; i < state.fileList.size(); ++i) {
     FUZZ_CHECK(keys.insert(ComparisonKey(state.fileList[i])).second);
@@ -42,13 +45,18 @@ inline void CheckFileList(const WindowState& state) {
     const std::string line = info.substr(arrow + 7, info.size() - arrow - 8);
     FUZZ_CHECK(!line.empty() && line.find_first_not_of("0123456789") == std::string::npos);
     FUZZ_CHECK(std::stoull(line) < state.pageText.Count());
+    FUZZ_CHECK(ReadInfoText(info) == state.fileFacts[i]);
   }
 }
 
-// At most one link a line, labelled with its line, in the order of the lines; the page links are
-// some of the links, in their order.
+// At most one link a line, labelled with its line and with its facts beside it, in the order of
+// the lines; the page links are some of the links, in their order.
 inline void CheckLinks(const WindowState& state) {
   static const std::string kLabel = " -> строка="_w;
+  FUZZ_CHECK(state.linkFacts.size() == state.links.Count());
+  for (std::size_t i = 0; i < state.links.Count(); ++i) {
+    FUZZ_CHECK(ReadLinkText(state.links[i]) == state.linkFacts[i]);
+  }
   long previous = -1;
   for (const auto& link : state.links.Lines()) {
     const auto at = link.rfind(kLabel);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "analysis/entry_texts.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/posix/file_system.h"
@@ -106,7 +107,7 @@ class TestRestart : public QObject {
       closed = form->State();
       form->close();
     }
-    QCOMPARE(closed.fileList.front().front(), '*');
+    QVERIFY(IsMarked(closed.fileList.front()));
     QCOMPARE(closed.fileList.size(), std::size_t{3});
     QVERIFY(!closed.lowerCaseNames);
     const auto firstClose = StateFiles();

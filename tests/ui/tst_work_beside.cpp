@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/entry_texts.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/posix/file_system.h"
@@ -73,10 +74,6 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 
 std::string ProgramPath(const QString& hostPath) {
   return ProgramPathFromHost(hostPath.toStdString()).value();
-}
-
-bool Marked(const std::string& entry) {
-  return !entry.empty() && entry.front() == '*';
 }
 
 // The host's file system with copies as slow as a slower disk makes them: the file work lasts
@@ -201,7 +198,7 @@ class TestWorkBeside : public QObject {
   QStringList MarkedFiles() const {
     QStringList marked;
     for (const std::string& entry : form_->State().fileList) {
-      if (Marked(entry)) {
+      if (IsMarked(entry)) {
         marked << QString::fromStdString(std::string(entry.substr(entry.rfind('\\') + 1)));
       }
     }
@@ -264,7 +261,7 @@ class TestWorkBeside : public QObject {
 
     QCOMPARE(WholeCopies().size(), kFiles + 1);
     QCOMPARE(MarkedFiles().size(), kFiles);
-    QVERIFY(Marked(form_->State().pagePath));
+    QVERIFY(IsMarked(form_->State().pagePath));
     QCOMPARE(LastMessage(), "Готово !"_w);
     QVERIFY(SourcesIntact());
   }
@@ -292,7 +289,7 @@ class TestWorkBeside : public QObject {
     QStringList marked = MarkedFiles();
     marked.sort();
     QCOMPARE(marked, copies);
-    QVERIFY(!Marked(form_->State().pagePath));
+    QVERIFY(!IsMarked(form_->State().pagePath));
     const std::string message = LastMessage();
     QVERIFY2(message.rfind("Готово !\nДействие отменено."_w, 0) == 0,
              ToQString(message).toUtf8().constData());
