@@ -78,7 +78,7 @@ bool ReadEntries(Fd fd, Listing& listing) {
     if (name == "." || name == "..") {
       continue;
     }
-    // A name outside Windows-1251 or holding a backslash has no program name and never matches.
+    // A name holding a backslash or invalid UTF-8 has no program name and never matches.
     if (auto program = ProgramPathFromHost(name)) {
       listing.byKey[UpperCaseName(*program)].emplace_back(name);
     }

@@ -255,8 +255,7 @@ TEST_F(CliTest, ScanWithAnExtensionFile) {
 }
 
 TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
-  const std::string foreign = Utf8(root / PathOf("страница-日本.htm"));  // not in Windows-1251
-  WriteFile(PathOf(foreign), "<img src=\"a.gif\">");
+  const std::string foreign = Utf8(root) + "/caf\xE9.htm";  // Latin-1: not UTF-8
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"frobnicate", In(site, "index.htm")},

@@ -102,7 +102,8 @@ void CheckProgramText(const std::string& bytes) {
 
 // A program path is any text without a colon, NUL or slash (a slash would come back as a
 // backslash), in the canonical form of program text and without an escaped surrogate; a host
-// path comes back as it was whenever it can be a program path at all.
+// path comes back as it was whenever it can be a program path at all, which every valid UTF-8
+// path without a backslash or NUL can.
 void CheckPaths(const std::string& bytes) {
   std::string program;
   for (const char c : bytes) {
@@ -121,6 +122,11 @@ void CheckPaths(const std::string& bytes) {
   if (fromHost && !bytes.empty() && bytes.find(':') == std::string::npos) {
     FUZZ_CHECK(HostPathFromProgram(*fromHost) == bytes);
   }
+#if !defined(_WIN32)
+  FUZZ_CHECK(fromHost.has_value() ==
+             (ProgramTextFromUtf8(bytes).has_value() &&
+              bytes.find_first_of(std::string_view("\\\0", 2)) == std::string::npos));
+#endif
 }
 
 void CheckLetterCase(const std::string& bytes) {

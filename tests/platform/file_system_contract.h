@@ -96,17 +96,28 @@ TYPED_TEST_P(FileSystemContract, WritingReplacesTheFileUnderTheNameItHas) {
   EXPECT_EQ(this->Contents("Out/New.Gif"), "fresh");
 }
 
-TYPED_TEST_P(FileSystemContract, NamesOutsideTheCodePageAreNeverListed) {
+TYPED_TEST_P(FileSystemContract, NamesOutsideTheCodePageAreListedEscaped) {
   auto& files = this->files_;
   this->Put("ä.gif", "U+00E4 has no Windows-1251 byte");
   this->Put("日本.gif", "nor have these");
   this->Put("ё.gif", "ok");
   this->Put("ђ.gif", "ok too");
   this->MakeDir("б");
+  const std::string escaped[] = {
+      "\x98"
+      "0000228.gif",
+      "\x98"
+      "0026085\x98"
+      "0026412.gif"};
   EXPECT_THAT(files.FindFiles(this->Program("*.GIF")),
-              ::testing::ElementsAre("ё.gif"_w, "ђ.gif"_w));
-  EXPECT_THAT(files.FindFiles(this->Program("*")), ::testing::ElementsAre("ё.gif"_w, "ђ.gif"_w));
+              ::testing::ElementsAre(escaped[0], "ё.gif"_w, "ђ.gif"_w, escaped[1]));
+  EXPECT_THAT(files.FindFiles(this->Program("*")),
+              ::testing::ElementsAre(escaped[0], "ё.gif"_w, "ђ.gif"_w, escaped[1]));
   EXPECT_FALSE(files.FileExists(this->Program("A*.GIF")));
+  EXPECT_TRUE(files.FileExists(this->Program(escaped[1])));
+  std::string contents;
+  EXPECT_TRUE(files.ReadWholeFile(this->Program(escaped[1]), contents, 100));
+  EXPECT_EQ(contents, "nor have these");
 }
 
 // --- Wildcards ----------------------------------------------------------------------------------
@@ -479,7 +490,7 @@ TYPED_TEST_P(FileSystemContract, CopiesLargeFilesExactly) {
 
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FindsEveryComponentWithLetterCaseIgnored,
                             WritingReplacesTheFileUnderTheNameItHas,
-                            NamesOutsideTheCodePageAreNeverListed,
+                            NamesOutsideTheCodePageAreListedEscaped,
                             WildcardsMatchTheLastComponentWithLetterCaseIgnored,
                             DirectoriesAndDevicesAreNotFiles, ReadWholeFileHonoursTheLimit,
                             DeleteRemovesOnlyFilesThatAreNotReadOnly,
