@@ -82,6 +82,32 @@ TYPED_TEST_P(FileSystemContract, FindsEveryComponentWithLetterCaseIgnored) {
   EXPECT_FALSE(files.FileExists(this->Program("site\\"_w + "ЕЛКА.GIF"_w)));
 }
 
+// Letters beyond Windows-1251 fold as Windows folds them (the simple upper-case mapping); nothing
+// else of a name is normalised: a composed "é" is not "e" with a combining accent.
+TYPED_TEST_P(FileSystemContract, LettersBeyondTheCodePageFoldAsWindowsFoldsThem) {
+  auto& files = this->files_;
+  this->Put("Café/café.png", "cafe");
+  this->Put("αβγ.gif", "greek");
+  this->Put("їжак.gif", "hedgehog");
+  this->Put("e\xCC\x81.gif", "combining");
+  const auto program = [](const std::string& utf8) { return *ProgramTextFromUtf8(utf8); };
+  const std::pair<std::string, std::string> found[] = {
+      {"CAFÉ\\CAFÉ.PNG", "cafe"}, {"café\\Café.png", "cafe"}, {"ΑΒΓ.GIF", "greek"},
+      {"ΑβΓ.gif", "greek"},       {"ЇЖАК.GIF", "hedgehog"},   {"E\xCC\x81.GIF", "combining"},
+  };
+  for (const auto& [name, contents] : found) {
+    SCOPED_TRACE(name);
+    std::string read;
+    EXPECT_TRUE(files.FileExists(this->Program(program(name))));
+    EXPECT_TRUE(files.ReadWholeFile(this->Program(program(name)), read, 100));
+    EXPECT_EQ(read, contents);
+  }
+  EXPECT_THAT(files.FindFiles(this->Program(program("CAFÉ\\CAFÉ.PNG"))),
+              ::testing::ElementsAre(program("café.png")));
+  EXPECT_FALSE(files.FileExists(this->Program(program("\xC3\x89.gif"))));  // É, not E + accent
+  EXPECT_FALSE(files.FileExists(this->Program(program("cafe\\cafe.png"))));
+}
+
 TYPED_TEST_P(FileSystemContract, WritingReplacesTheFileUnderTheNameItHas) {
   auto& files = this->files_;
   this->Put("Out/logo.gif", "old");
@@ -491,6 +517,7 @@ TYPED_TEST_P(FileSystemContract, CopiesLargeFilesExactly) {
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FindsEveryComponentWithLetterCaseIgnored,
                             WritingReplacesTheFileUnderTheNameItHas,
                             NamesOutsideTheCodePageAreListedEscaped,
+                            LettersBeyondTheCodePageFoldAsWindowsFoldsThem,
                             WildcardsMatchTheLastComponentWithLetterCaseIgnored,
                             DirectoriesAndDevicesAreNotFiles, ReadWholeFileHonoursTheLimit,
                             DeleteRemovesOnlyFilesThatAreNotReadOnly,
