@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-dev libgtest-dev
           libgmock-dev libbenchmark-dev libglib2.0-dev fonts-dejavu-core nlohmann-json3-dev
           qt6-translations-l10n
+          # Unicode's data, from which the checked-in letter-case table is checked
+          unicode-data
           # installing and packaging: checks of the installed files, the Debian package
           desktop-file-utils appstream dpkg-dev file lintian)
 # "windows": what the Windows cross build and its tests under Wine need instead; only the test
