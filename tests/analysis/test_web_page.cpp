@@ -218,6 +218,8 @@ TEST_F(WebPageTest, NamesWithCharactersTheCodePageLacksFindTheirFiles) {
                               "0.001   -> [2]"},
                              {"\\site\\?.png", "? 0.000   -> [3]"}}));
   EXPECT_EQ(state.notes.unheldNames, 1u);
+  const std::string hint = StatusHint(state.notes);
+  EXPECT_NE(hint.find("не из UTF-8: 1,"_w), std::string::npos) << Utf8FromProgramText(hint);
 }
 
 // With web paths off the lists are those of the program's own reading, and the notes tell what
