@@ -431,7 +431,7 @@ void ReadAsUtf8(TextLines& text, UnheldColumns& unheld) {
   std::vector<std::size_t> columns;
   for (std::size_t j = 0; j < text.Count(); ++j) {
     columns.clear();
-    converted.Add(Utf8ToCp1251Replacing(text[j], &columns));
+    converted.Add(ProgramTextFromUtf8Replacing(text[j], &columns));
     for (const std::size_t column : columns) {
       unheld.Add(j, column);
     }

@@ -240,7 +240,8 @@ struct WebNames {
   std::string_view infoSuffix;    // told behind the info entries of such names
 };
 
-// Turns the lines of a UTF-8 text into Windows-1251, noting where a character had to become '?'.
+// Turns the lines of a UTF-8 text into program text (a character the code page lacks escaped),
+// noting where a byte that is not valid UTF-8 had to become '?'.
 void ReadAsUtf8(TextLines& text, UnheldColumns& unheld);
 
 // The file step with web paths: every name of the line (own case and upper case, whole) that

@@ -232,7 +232,7 @@ class LinePass {
     UnheldColumns unheld;
     if (state_.notes.utf8Unread) {
       std::vector<std::size_t> columns;
-      probeText_ = Utf8ToCp1251Replacing(line, &columns);
+      probeText_ = ProgramTextFromUtf8Replacing(line, &columns);
       for (const std::size_t column : columns) {
         unheld.Add(0, column);
       }

@@ -17,7 +17,7 @@ std::string MoreFiles(std::size_t count) {
 }
 
 std::string UnheldNames(std::size_t count) {
-  return "имён с символами вне Windows-1251: "_w + std::to_string(count) +
+  return "имён с байтами не из UTF-8: "_w + std::to_string(count) +
          ", они помечены как отсутствующие («? »)"_w;
 }
 

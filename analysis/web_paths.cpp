@@ -313,9 +313,13 @@ constexpr NamedReference kNamedReferences[] = {
 
 constexpr std::size_t kLongestReferenceName = 6;
 
+// A character in program text; U+FFFD, which stands for an invalid reference, names no file.
 void AppendCodePoint(std::string& out, char32_t cp) {
-  const auto byte = UnicodeToCp1251(cp);
-  out += byte ? static_cast<char>(*byte) : kUnheldMark;
+  if (cp == 0xFFFD) {
+    out += kUnheldMark;
+  } else {
+    AppendProgramChar(out, cp);
+  }
 }
 
 int HexValue(char c) {
@@ -432,7 +436,7 @@ void AppendDecodedPercents(std::string& out, std::string_view text) {
     }
     std::vector<std::size_t> unheld;
     const std::size_t start = out.size();
-    out += Utf8ToCp1251Replacing(utf8, &unheld);
+    out += ProgramTextFromUtf8Replacing(utf8, &unheld);
     for (const std::size_t at : unheld) {
       out[start + at] = kUnheldMark;
     }

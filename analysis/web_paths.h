@@ -56,12 +56,12 @@ class LineNames {
 std::vector<NameSpan> SrcsetCandidates(std::string_view value);
 
 // HTML character references decoded: the common named ones (&amp; &lt; &gt; &quot; &apos;
-// &nbsp; ...) and numeric ones (&#1078; &#x436;). Unknown names stay as written; a character
-// the code page lacks becomes kUnheldMark.
+// &nbsp; ...) and numeric ones (&#1078; &#x436;), in program text (a character the code page
+// lacks is escaped). Unknown names stay as written; an invalid numeric one becomes kUnheldMark.
 std::string DecodeCharacterReferences(std::string_view text);
 
-// %XX decoded. Bytes from 0x80 on are read as UTF-8; each character the code page lacks, each
-// byte that is not valid UTF-8 and %00 become kUnheldMark. A % without two hex digits stays.
+// %XX decoded. Bytes from 0x80 on are read as UTF-8, into program text; each byte that is not
+// valid UTF-8 and %00 become kUnheldMark. A % without two hex digits stays.
 std::string DecodePercents(std::string_view text);
 
 // "." and ".." segments of a program path resolved and repeated backslashes made one. ".." never

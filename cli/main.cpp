@@ -41,8 +41,8 @@ std::string ProgramPath(const std::string& hostPath) {
   const auto path = ProgramPathOfArgument(hostPath);
   if (!path) {
     throw UsageError{hostPath +
-                     ": the name cannot be used (it holds a backslash or a character "
-                     "outside Windows-1251)"};
+                     ": the name cannot be used (it holds a backslash inside a name or is not "
+                     "valid UTF-8)"};
   }
   return *path;
 }
@@ -96,21 +96,21 @@ void TellLeft(const PreparedAction& prepared) {
   if (const auto linked = left(EntryReason::kLinkedPage); !linked.empty()) {
     std::cerr << "kept, linked pages (--linked-pages takes them along):\n";
     for (const std::size_t i : linked) {
-      std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[i].source)) << '\n';
+      std::cerr << "  " << Utf8FromProgramText(ShownPath(prepared.plan.entries[i].source)) << '\n';
     }
   }
   if (const auto outside = left(EntryReason::kOutside); !outside.empty()) {
     std::cerr << "left alone, outside the page's folder (--outside takes them along):\n";
     for (const std::size_t i : outside) {
-      std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[i].source)) << '\n';
+      std::cerr << "  " << Utf8FromProgramText(ShownPath(prepared.plan.entries[i].source)) << '\n';
     }
   }
   if (const auto unchecked = left(EntryReason::kUnchecked); !unchecked.empty()) {
     std::cerr << "kept, not checked: could not read "
-              << Cp1251ToUtf8(ShownPath(prepared.plan.entries[unchecked.front()].unread))
+              << Utf8FromProgramText(ShownPath(prepared.plan.entries[unchecked.front()].unread))
               << " (--shared takes them along):\n";
     for (const std::size_t i : unchecked) {
-      std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[i].source)) << '\n';
+      std::cerr << "  " << Utf8FromProgramText(ShownPath(prepared.plan.entries[i].source)) << '\n';
     }
   }
   if (!left(EntryReason::kShared).empty()) {
@@ -119,10 +119,11 @@ void TellLeft(const PreparedAction& prepared) {
       if (shared.unchecked) {
         continue;
       }
-      std::cerr << "  " << Cp1251ToUtf8(ShownPath(prepared.plan.entries[shared.entry].source))
+      std::cerr << "  "
+                << Utf8FromProgramText(ShownPath(prepared.plan.entries[shared.entry].source))
                 << "  used by";
       for (const std::string& page : shared.pages) {
-        std::cerr << ' ' << Cp1251ToUtf8(std::string(FileNamePart(page)));
+        std::cerr << ' ' << Utf8FromProgramText(std::string(FileNamePart(page)));
       }
       std::cerr << '\n';
     }
@@ -220,7 +221,7 @@ int Run(const Options& options) {
   }
   if (const std::string hint = StatusHint(state.notes, HintReader::kCommandLine);
       !hint.empty() && !options.quiet) {
-    std::cerr << Cp1251ToUtf8(hint) << '\n';
+    std::cerr << Utf8FromProgramText(hint) << '\n';
   }
   std::vector<FileNotes> notes = options.json ? NotesOfFiles(state) : std::vector<FileNotes>();
   int status = kExitOk;

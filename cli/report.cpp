@@ -48,6 +48,20 @@ void AppendLine(std::string& out, std::string_view programText) {
     }
     const char c = programText[ascii];
     const auto byte = static_cast<unsigned char>(c);
+    const ProgramChar decoded = DecodeProgramChar(programText.substr(ascii));
+    if (decoded.length > 1) {
+      // An escaped character: shown as it is, unless it is a control character or a surrogate.
+      const char32_t cp = decoded.codePoint;
+      if (cp < 0xA0 || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        char hex[12];
+        std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(cp));
+        out += hex;
+      } else {
+        AppendProgramTextAsUtf8(out, programText.substr(ascii, decoded.length));
+      }
+      i = ascii + decoded.length;
+      continue;
+    }
     if (byte >= 0x80 && byte != 0x98) {
       AppendCp1251AsUtf8(out, programText.substr(ascii, 1));
     } else if (c == '\n') {
@@ -123,7 +137,7 @@ class LineWriter {
 };
 
 std::string JsonString(std::string_view programText) {
-  const std::string utf8 = Cp1251ToUtf8(programText);
+  const std::string utf8 = Utf8FromProgramText(programText);
   std::string out = "\"";
   for (const char c : utf8) {
     switch (c) {

@@ -9,7 +9,7 @@ namespace tarvolin::cli {
 namespace {
 
 void Say(const std::string& text) {
-  std::cerr << Cp1251ToUtf8(text) << '\n';
+  std::cerr << Utf8FromProgramText(text) << '\n';
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ bool TerminalDesktop::Confirm(const std::string& text) {
   if (assumeYes_) {
     return true;
   }
-  std::cerr << Cp1251ToUtf8(text) << " [y/N] " << std::flush;
+  std::cerr << Utf8FromProgramText(text) << " [y/N] " << std::flush;
   std::string answer;
   if (!std::getline(std::cin, answer)) {
     return false;
@@ -55,9 +55,9 @@ int TerminalDesktop::Choose(const std::string& text, const std::array<std::strin
   if (assumeYes_) {
     return defaultButton;
   }
-  std::cerr << Cp1251ToUtf8(text) << '\n';
+  std::cerr << Utf8FromProgramText(text) << '\n';
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    std::cerr << (i == 0 ? "" : ", ") << i + 1 << " " << Cp1251ToUtf8(buttons[i])
+    std::cerr << (i == 0 ? "" : ", ") << i + 1 << " " << Utf8FromProgramText(buttons[i])
               << (static_cast<int>(i) == defaultButton ? " (default)" : "");
   }
   std::cerr << ": " << std::flush;
@@ -67,7 +67,7 @@ int TerminalDesktop::Choose(const std::string& text, const std::array<std::strin
   }
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     if (answer == std::to_string(i + 1) ||
-        (!answer.empty() && Cp1251ToUtf8(buttons[i]).rfind(answer, 0) == 0)) {
+        (!answer.empty() && Utf8FromProgramText(buttons[i]).rfind(answer, 0) == 0)) {
       return static_cast<int>(i);
     }
   }

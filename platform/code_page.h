@@ -122,6 +122,69 @@ std::string Utf8ToCp1251Replacing(std::string_view utf8, std::vector<std::size_t
 // of more than one byte.
 bool IsMultibyteUtf8(std::string_view text);
 
+// Program text: the Windows-1251 bytes of every character the code page holds, and for any other
+// character the escape kEscapeByte followed by the kEscapeDigits decimal digits of its code
+// point: "café" is "caf\x98" "0000233". U+0098 is a lone 0x98, as in the code page, unless
+// seven digits follow that would read as an escape; then it is escaped too. So text of the
+// code page alone is its own program text. An escape never stands for a character the code page
+// holds (nor U+0098 needlessly), so a
+// backslash, a slash, a dot, a colon, a space and every letter the analysis changes are always
+// their own byte; digits and 0x98 are not letters, so no letter-case routine changes an escape.
+inline constexpr char kEscapeByte = '\x98';
+inline constexpr std::size_t kEscapeDigits = 7;
+inline constexpr std::size_t kEscapeLength = 1 + kEscapeDigits;
+
+struct ProgramChar {
+  char32_t codePoint;
+  std::size_t length;
+};
+
+// The character at the start of non-empty program text: a byte of the code page, or an escape.
+// A 0x98 without a valid escape behind it is U+0098, as in the code page's own mapping.
+constexpr ProgramChar DecodeProgramChar(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead != static_cast<unsigned char>(kEscapeByte) || text.size() < kEscapeLength) {
+    return {Cp1251ToUnicode(lead), 1};
+  }
+  char32_t cp = 0;
+  for (std::size_t k = 1; k < kEscapeLength; ++k) {
+    if (text[k] < '0' || text[k] > '9') {
+      return {Cp1251ToUnicode(lead), 1};
+    }
+    cp = cp * 10 + static_cast<char32_t>(text[k] - '0');
+  }
+  if (cp > 0x10FFFF || (cp != 0x98 && UnicodeToCp1251(cp))) {
+    return {Cp1251ToUnicode(lead), 1};
+  }
+  return {cp, kEscapeLength};
+}
+
+// Appends the program text of one code point (at most 0x10FFFF; a surrogate is escaped too).
+void AppendProgramChar(std::string& out, char32_t cp);
+
+// Whether the program text holds an escape, or a 0x98 that reads as U+0098.
+constexpr bool MayHoldEscape(std::string_view text) {
+  return text.find(kEscapeByte) != std::string_view::npos;
+}
+
+// UTF-8 of program text. An escaped surrogate (a lone UTF-16 unit of a Windows name) has no
+// UTF-8: it becomes U+FFFD, and exact, when given, is set to false.
+std::string Utf8FromProgramText(std::string_view text, bool* exact = nullptr);
+
+// The same, appended to out.
+void AppendProgramTextAsUtf8(std::string& out, std::string_view text, bool* exact = nullptr);
+
+// Program text of UTF-8 text, lossless; nothing when the text is not valid UTF-8.
+std::optional<std::string> ProgramTextFromUtf8(std::string_view utf8);
+
+// The same for UTF-8 that may be invalid: each byte that is not part of valid UTF-8 becomes one
+// '?', whose position in the result is appended to unheld when it is given.
+std::string ProgramTextFromUtf8Replacing(std::string_view utf8, std::vector<std::size_t>* unheld);
+
+// UTF-16 of program text, and back; every UTF-16 string, lone surrogates included, comes back.
+std::u16string Utf16FromProgramText(std::string_view text);
+std::string ProgramTextFromUtf16(std::u16string_view utf16);
+
 namespace detail {
 
 // A UTF-8 string literal converted to Windows-1251 during compilation.

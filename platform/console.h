@@ -24,7 +24,7 @@ bool StandardErrorIsTerminal();
 
 // The program path of a path given on the command line (UTF-8, in this host's form), made
 // absolute against the current directory and normalised; nothing when it cannot be a program
-// path (a backslash inside a name, a character outside Windows-1251).
+// path (a backslash inside a name, invalid UTF-8).
 std::optional<std::string> ProgramPathOfArgument(const std::string& argument);
 
 }  // namespace tarvolin

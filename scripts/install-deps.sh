@@ -9,6 +9,8 @@ packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-
           qt6-translations-l10n
           # the fault tests inject failed system calls
           strace
+          # Unicode's data, from which the checked-in letter-case table is checked
+          unicode-data
           # installing and packaging: checks of the installed files, the Debian package
           desktop-file-utils appstream dpkg-dev file lintian)
 # "windows": what the Windows cross build and its tests under Wine need instead; only the test

@@ -10,7 +10,11 @@ std::optional<std::string> HostPathFromProgram(std::string_view programPath) {
                                          [](char c) { return c == ':' || c == '\0'; })) {
     return std::nullopt;
   }
-  std::string host = Cp1251ToUtf8(programPath);
+  bool exact = true;
+  std::string host = Utf8FromProgramText(programPath, &exact);
+  if (!exact) {
+    return std::nullopt;  // an escaped lone surrogate, which a POSIX name cannot hold
+  }
   std::replace(host.begin(), host.end(), '\\', '/');
   return host;
 }
@@ -20,7 +24,7 @@ std::optional<std::string> ProgramPathFromHost(std::string_view hostPath) {
                   [](char c) { return c == '\\' || c == '\0'; })) {
     return std::nullopt;
   }
-  auto program = Utf8ToCp1251(hostPath);
+  auto program = ProgramTextFromUtf8(hostPath);
   if (program) {
     std::replace(program->begin(), program->end(), '/', '\\');
   }

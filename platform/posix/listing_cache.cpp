@@ -19,6 +19,7 @@
 #include "platform/host_path.h"
 #include "platform/posix/fd.h"
 #include "platform/posix/support.h"
+#include "platform/unicode_case.h"
 
 namespace tarvolin::posix {
 namespace {
@@ -78,7 +79,7 @@ bool ReadEntries(Fd fd, Listing& listing) {
     if (name == "." || name == "..") {
       continue;
     }
-    // A name outside Windows-1251 or holding a backslash has no program name and never matches.
+    // A name holding a backslash or invalid UTF-8 has no program name and never matches.
     if (auto program = ProgramPathFromHost(name)) {
       listing.byKey[UpperCaseName(*program)].emplace_back(name);
     }
@@ -140,9 +141,19 @@ constexpr std::uint32_t kWatchedChanges =
 }  // namespace
 
 std::string UpperCaseName(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    c = static_cast<char>(Cp1251UpCase(static_cast<unsigned char>(c)));
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto byte = static_cast<unsigned char>(s[i]);
+    if (byte < 0x80) {
+      out += static_cast<char>(Cp1251UpCase(byte));
+      ++i;
+      continue;
+    }
+    // Beyond ASCII as Windows folds it, whether the code page holds the letter or it is escaped.
+    const ProgramChar c = DecodeProgramChar(s.substr(i));
+    AppendProgramChar(out, SimpleUpperCase(c.codePoint));
+    i += c.length;
   }
   return out;
 }

@@ -18,7 +18,8 @@
 
 namespace tarvolin::posix {
 
-// A name in upper case as the program compares names.
+// A program name in upper case as Windows compares file names (the simple upper-case mapping of
+// Unicode, escaped characters included): the key of a listing, compared only with other keys.
 std::string UpperCaseName(std::string_view s);
 
 // A directory by its device and inode.

@@ -117,6 +117,11 @@ bool InstallQtTranslation(QTranslator& translator) {
 }
 
 QString ToQString(std::string_view programText) {
+  if (MayHoldEscape(programText)) {
+    const std::u16string utf16 = Utf16FromProgramText(programText);
+    return QString(reinterpret_cast<const QChar*>(utf16.data()),
+                   static_cast<qsizetype>(utf16.size()));
+  }
   QString text(static_cast<qsizetype>(programText.size()), Qt::Uninitialized);
   QChar* out = text.data();
   for (const char byte : programText) {
@@ -126,12 +131,8 @@ QString ToQString(std::string_view programText) {
 }
 
 std::string ToProgramText(QStringView text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (const char32_t cp : text.toUcs4()) {
-    bytes += static_cast<char>(UnicodeToCp1251(cp).value_or('?'));
-  }
-  return bytes;
+  return ProgramTextFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                  static_cast<std::size_t>(text.size())));
 }
 
 QtDesktop::QtDesktop(QString opener, HostPathOf hostPathOf)
@@ -255,9 +256,7 @@ std::optional<std::string> ProgramPathFromQString(const QString& hostPath) {
 }
 
 QString UnusableNameText(const QString& hostPath) {
-  return u"The name \""_s + hostPath +
-         u"\" cannot be used: it holds a character outside the Windows-1251 code page or a "
-         u"backslash."_s;
+  return u"The name \""_s + hostPath + u"\" cannot be used: it holds a backslash."_s;
 }
 
 bool QtDesktop::OpenFile(const std::string& path) {

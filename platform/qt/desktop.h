@@ -19,10 +19,10 @@ namespace tarvolin {
 // The title of the application, shown on plain message boxes.
 inline constexpr char16_t kApplicationTitle[] = u"Tarvolin";
 
-// Windows-1251 text as Qt text, byte for byte: every byte has its character.
+// Program text as Qt text: every byte and every escape has its character.
 QString ToQString(std::string_view programText);
 
-// Qt text as Windows-1251 bytes; a character the code page lacks becomes '?'.
+// Qt text as program text, lossless: a character the code page lacks is escaped.
 std::string ToProgramText(QStringView text);
 
 // The program path of a host path in Qt text; nothing when it cannot be one (a character outside

@@ -4,7 +4,7 @@
 
 namespace tarvolin {
 
-// On Windows a program path is a host path: the wide calls get its Windows-1251 bytes as UTF-16.
+// On Windows a program path is a host path: the wide calls get its program text as UTF-16.
 std::optional<std::string> HostPathFromProgram(std::string_view programPath) {
   if (programPath.empty() || programPath.find('\0') != std::string_view::npos) {
     return std::nullopt;

@@ -6,26 +6,13 @@
 namespace tarvolin::win {
 
 std::wstring WideFromProgram(std::string_view programText) {
-  std::wstring wide;
-  wide.reserve(programText.size());
-  for (const char c : programText) {
-    wide += static_cast<wchar_t>(Cp1251ToUnicode(static_cast<unsigned char>(c)));
-  }
-  return wide;
+  const std::u16string utf16 = Utf16FromProgramText(programText);
+  return std::wstring(utf16.begin(), utf16.end());
 }
 
 std::optional<std::string> ProgramFromWide(std::wstring_view wide) {
-  std::string program;
-  program.reserve(wide.size());
-  for (const wchar_t unit : wide) {
-    // Surrogates are never in the code page, so a pair fails as a whole.
-    const auto byte = UnicodeToCp1251(static_cast<char32_t>(unit));
-    if (!byte || (unit >= 0xD800 && unit <= 0xDFFF)) {
-      return std::nullopt;
-    }
-    program += static_cast<char>(*byte);
-  }
-  return program;
+  const std::u16string utf16(wide.begin(), wide.end());
+  return ProgramTextFromUtf16(utf16);
 }
 
 std::optional<std::wstring> WideFromUtf8(std::string_view utf8) {

@@ -1,4 +1,4 @@
-// Text at the Win32 calls: program strings (Windows-1251) and UTF-8 as UTF-16, and back.
+// Text at the Win32 calls: program text (see code_page.h) and UTF-8 as UTF-16, and back.
 #pragma once
 
 #include <optional>
@@ -7,11 +7,11 @@
 
 namespace tarvolin::win {
 
-// UTF-16 of Windows-1251 bytes; every byte has its character.
+// UTF-16 of program text: every byte and every escape has its character.
 std::wstring WideFromProgram(std::string_view programText);
 
-// Windows-1251 bytes of UTF-16 text; nothing when a character is outside the code page or the
-// text holds an unpaired surrogate.
+// Program text of UTF-16 text, lossless: a character outside the code page and an unpaired
+// surrogate are escaped. Never nothing; optional for the callers that took a refusal.
 std::optional<std::string> ProgramFromWide(std::wstring_view wide);
 
 // UTF-16 of UTF-8 text; nothing when the text is not valid UTF-8.

@@ -157,7 +157,12 @@ TEST_F(WebPageTest, Utf8PagesAreHeldInWindows1251) {
        Charset::kNone},
       {"invalid bytes of a declared page", "charset=utf-8 \xFF\xD0", "charset=utf-8 ??", true,
        Charset::kNone},
-      {"not in the code page", "charset=utf-8 日本ä", "charset=utf-8 ???", true, Charset::kNone},
+      {"not in the code page", "charset=utf-8 日本ä",
+       "charset=utf-8 \x98"
+       "0026085\x98"
+       "0026412\x98"
+       "0000228",
+       true, Charset::kNone},
       {"invalid and undeclared", "abc \xE0 def", "abc \xE0 def", false, Charset::kNone},
   };
   for (const auto& c : cases) {
@@ -177,23 +182,44 @@ TEST_F(WebPageTest, KoiPagesAreStillConverted) {
   EXPECT_FALSE(state.notes.readAsUtf8);
 }
 
-// A character that Windows-1251 lacks shows as '?'; a name that held one is missing and never
-// asked for: as a wildcard, "??.png" would find ab.png.
-TEST_F(WebPageTest, NamesWithCharactersTheCodePageLacksAreMissing) {
-  fs.AddFile("\\site\\ab.png", "ab");
-  fs.AddFile("\\site\\ok.png", "ok");
+// A character that Windows-1251 lacks is escaped, and a name holding one names its file, however
+// the page writes it; a byte that is not UTF-8 shows as '?', and a name holding one is missing and
+// never asked for: as a wildcard, "?.png" would find a.png.
+TEST_F(WebPageTest, NamesWithCharactersTheCodePageLacksFindTheirFiles) {
+  const std::string cafe =
+      "caf\x98"
+      "0000233.png";
+  const std::string sun =
+      "img\\\x98"
+      "0026085.png";
+  const std::string smile =
+      "\x98"
+      "0128512.gif";
+  fs.AddFile("\\site\\" + cafe, "cafe");
+  fs.AddFile("\\site\\" + sun, "sun");
+  fs.AddFile("\\site\\" + smile, "smile");
+  fs.AddFile(
+      "\\site\\\x98"
+      "0000233.png",
+      "e");
+  fs.AddFile("\\site\\a.png", "a");
   Load(
-      "<meta charset=utf-8>\n<img src=\"日本.png\"> <img src=\"%E6%97%A5.png\">\n"
-      "<img src=\"ok.png?日\"> <img src=\"&#26085;x.png\">");
-  EXPECT_EQ(state.pageText[1], "<img src=\"??.png\"> <img src=\"%E6%97%A5.png\">");
-  EXPECT_EQ(Listed(), (Files{{"\\site\\??.png", "? 0.000   -> [1]"},
-                             {"\\site\\?.png", "? 0.000   -> [1]"},
-                             {"\\site\\ok.png", "0.002   -> [2]"},
-                             {"\\site\\?x.png", "? 0.000   -> [2]"}}));
-  EXPECT_EQ(state.notes.unheldNames, 3u);
+      "<meta charset=utf-8>\n<img src=\"café.png\"> <img src=\"img/日.png\">\n"
+      "<img src=\"😀.gif\"> <img src=\"%C3%A9.png\"> <img src=\"caf&#233;.png\">\n"
+      "<img src=\"\xFF.png\">");
+  EXPECT_EQ(state.pageText[1], "<img src=\"" + cafe +
+                                   "\"> <img src=\"img/\x98"
+                                   "0026085.png\">");
+  EXPECT_EQ(Listed(), (Files{{"\\site\\" + cafe, "0.004   -> [1]"},
+                             {"\\site\\" + sun, "0.003   -> [1]"},
+                             {"\\site\\" + smile, "0.005   -> [2]"},
+                             {"\\site\\\x98"
+                              "0000233.png",
+                              "0.001   -> [2]"},
+                             {"\\site\\?.png", "? 0.000   -> [3]"}}));
+  EXPECT_EQ(state.notes.unheldNames, 1u);
   const std::string hint = StatusHint(state.notes);
-  EXPECT_NE(hint.find("UTF-8"), std::string::npos) << Cp1251ToUtf8(hint);
-  EXPECT_NE(hint.find(": 3,"), std::string::npos) << Cp1251ToUtf8(hint);
+  EXPECT_NE(hint.find("не из UTF-8: 1,"_w), std::string::npos) << Utf8FromProgramText(hint);
 }
 
 // With web paths off the lists are those of the program's own reading, and the notes tell what

@@ -116,7 +116,9 @@ TEST(Decoding, CharacterReferences) {
       {"&lt;&gt;&quot;&apos;&AMP;", "<>\"'&"},
       {"&#1078;&#x436;&#X416;.png", "жжЖ.png"_w},
       {"&#1078.png", "ж.png"_w},  // a numeric reference without its semicolon
-      {"&#26085;.png", kMark + ".png"},
+      {"&#26085;.png",
+       "\x98"
+       "0026085.png"},  // outside the code page: escaped
       {"&#0;&#xD800;&#99999999999;", kMark + kMark + kMark},
       {"&nbsp;&laquo;x&raquo;&mdash;", "\xA0\xABx\xBB\x97"},
       {"&unknown; &amp &#; & &#x;", "&unknown; &amp &#; & &#x;"},
@@ -131,9 +133,13 @@ TEST(Decoding, PercentsAsUtf8) {
       {"my%20photo.jpg", "my photo.jpg"},
       {"%D0%BA%D0%BE%D1%82.png", "кот.png"_w},
       {"%d0%ba.png", "к.png"_w},
-      {"%E0.png", kMark + ".png"},                // not UTF-8
-      {"%E6%97%A5.png", kMark + ".png"},          // 日, outside the code page
-      {"%F0%9F%98%80.png", kMark + ".png"},       // one four-byte character
+      {"%E0.png", kMark + ".png"},  // not UTF-8
+      {"%E6%97%A5.png",
+       "\x98"
+       "0026085.png"},  // 日, outside the code page: escaped
+      {"%F0%9F%98%80.png",
+       "\x98"
+       "0128512.png"},                            // one four-byte character
       {"%D0%BA%D0.png", "к"_w + kMark + ".png"},  // cut sequence
       {"%00.png", kMark + ".png"},
       {"100%.png %G1.png %4.png %", "100%.png %G1.png %4.png %"},
@@ -185,7 +191,10 @@ TEST(ResolveReference, AsABrowserResolvesAgainstThePage) {
       {"Fish &amp; Chips.png", rel, "\\site\\Fish & Chips.png"},
       {"a&#63;b.png", rel, "\\site\\a"},  // a decoded '?' starts the query, as in a browser
       {"%D0%BA%D0%BE%D1%82.png", rel, "\\site\\кот.png"_w},
-      {"%E6%97%A5.png", rel, "\\site\\?.png", true},
+      {"%E6%97%A5.png", rel,
+       "\\site\\\x98"
+       "0026085.png",
+       false},
       {std::string("x") + kUnheldMark + ".png", rel, "\\site\\x?.png", true},
       {"file:///home/u/a.gif", abs, "\\home\\u\\a.gif"},
       {"FILE://localhost/home/u/my%20a.gif", abs, "\\home\\u\\my a.gif"},

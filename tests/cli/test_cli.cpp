@@ -255,8 +255,7 @@ TEST_F(CliTest, ScanWithAnExtensionFile) {
 }
 
 TEST_F(CliTest, BadArgumentsAndPagesExitWithTwo) {
-  const std::string foreign = Utf8(root / PathOf("страница-日本.htm"));  // not in Windows-1251
-  WriteFile(PathOf(foreign), "<img src=\"a.gif\">");
+  const std::string foreign = Utf8(root) + "/caf\xE9.htm";  // Latin-1: not UTF-8
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"frobnicate", In(site, "index.htm")},
@@ -1124,6 +1123,77 @@ TEST_F(CliTest, LinkedPagesAreKeptUnlessAsked) {
     EXPECT_EQ(files[1].at("handled"), c.along);
     EXPECT_EQ(files[1].at("reason"),
               c.along ? nlohmann::json(nullptr) : nlohmann::json("linked-page"));
+  }
+}
+
+// Names of any character: the page, its folder, the files it names with web paths and the
+// destination hold them; scan shows them as they are, and copy, move, delete and the trash handle
+// them.
+TEST_F(CliTest, NamesOfAnyCharacterPassThroughEveryCommand) {
+  const auto trash = tarvolin::clitest::OwnTrashIn(root / "home");
+  const std::string names[] = {
+      "café", "Ελληνικά αβγ", "ёлка-їжак", "日本語", "😀", "e\xCC\x81t", "a b%c",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    // The page names its files as a browser writes them: ' ' and '%' escaped.
+    std::string written;
+    for (const char c : name) {
+      written += c == ' ' ? std::string("%20") : c == '%' ? std::string("%25") : std::string(1, c);
+    }
+    const fs::path dir = root / PathOf(name);
+    fs::create_directories(dir / "pics");
+    fs::create_directories(root / "out" / PathOf(name));
+    const std::string contents = "<meta charset=\"utf-8\">\n<p>" + name + "</p><img src=\"" +
+                                 written + ".gif\">\n<img src=\"pics/" + written + ".png\">\n";
+    WriteFile(dir / PathOf(name + ".htm"), contents);
+    WriteFile(dir / PathOf(name + ".gif"), "GIF");
+    WriteFile(dir / "pics" / PathOf(name + ".png"), "PNG!");
+    const std::string page = In(Utf8(dir), name + ".htm");
+    const std::string dest = In(out, name);
+
+    Result r = Run({"scan", page, "--web-paths", "--json", "--text"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.json["page"], page);
+    ASSERT_EQ(r.json["files"].size(), 2u) << r.out;
+    EXPECT_EQ(r.json["files"][0]["path"], In(Utf8(dir), name + ".gif"));
+    EXPECT_EQ(r.json["files"][1]["path"], In(Utf8(dir), "pics/" + name + ".png"));
+    EXPECT_EQ(r.json["files"][0]["exists"], true);
+    EXPECT_EQ(r.json["files"][1]["bytes"], 4);
+    EXPECT_NE(r.out.find("<p>" + name + "</p>"), std::string::npos) << r.out;
+    r = Run({"scan", page, "--web-paths"});
+    EXPECT_NE(r.out.find("  " + In(Utf8(dir), name + ".gif") + "    0.003   -> [1]\n"),
+              std::string::npos)
+        << r.out;
+
+    r = Run({"copy", page, dest, "--web-paths", "--keep-folders"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(PathOf(In(dest, name + ".htm"))), contents);
+    EXPECT_EQ(ReadFile(PathOf(In(dest, name + ".gif"))), "GIF");
+    EXPECT_EQ(ReadFile(PathOf(In(dest, "pics/" + name + ".png"))), "PNG!");
+
+    const fs::path moved = root / "moved" / PathOf(name);
+    fs::create_directories(moved);
+    r = Run({"move", page, Utf8(moved), "--web-paths", "--keep-folders", "--yes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir / PathOf(name + ".htm")));
+    EXPECT_FALSE(fs::exists(dir / "pics"));  // emptied by the move
+    EXPECT_EQ(ReadFile(moved / "pics" / PathOf(name + ".png")), "PNG!");
+
+    r = Run({"delete", In(dest, name + ".htm"), "--web-paths", "--yes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Names("out/" + name), std::vector<std::string>{"pics"});
+    EXPECT_TRUE(fs::is_empty(PathOf(In(dest, "pics"))));
+
+    r = Run({"delete", In(Utf8(moved), name + ".htm"), "--web-paths", "--yes", "--trash"},
+            trash ? trash->environment : tarvolin::clitest::Environment{});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(moved / PathOf(name + ".gif")));
+    EXPECT_FALSE(fs::exists(moved / "pics" / PathOf(name + ".png")));
+    if (trash) {
+      EXPECT_EQ(ReadFile(trash->files / PathOf(name + ".png")), "PNG!");
+      EXPECT_TRUE(fs::exists(trash->info / PathOf(name + ".htm.trashinfo")));
+    }
   }
 }
 

@@ -227,6 +227,29 @@ TEST(StateFiles, CloseAndStartAgainGivesEverythingBack) {
   EXPECT_TRUE(started.RecodeEnabled);
 }
 
+// Names beyond Windows-1251 are stored as the program holds them, escaped, and come back; a
+// file of the code page alone, a lone 0x98 in it included, is written as it always was.
+TEST(StateFiles, NamesBeyondTheCodePageSurviveARestart) {
+  const std::string page = *ProgramTextFromUtf8("*\\home\\u\\日本\\café 😀.htm");
+  WindowState closed;
+  closed.pagePath = page;
+  closed.fileList = {*ProgramTextFromUtf8("\\home\\u\\日本\\αβγ.png")};
+  closed.fileInfo = {"0.001   -> [1]"};
+  closed.pageText = {{*ProgramTextFromUtf8("<p>ёїé</p>"), "\x98 lone"}, false};
+  FakeFileSystem fs = ProgramDir();
+  ScriptedDesktop desktop;
+  ASSERT_TRUE(SaveWindowState(closed, fs, desktop, kMainDir));
+  EXPECT_NE(fs.Contents(In(kIni)).find("=" + page + "\r\n"), std::string::npos)
+      << fs.Contents(In(kIni));
+  EXPECT_EQ(fs.Contents(In("~HTML.~~~")), std::string(closed.pageText[0]) + "\r\n\x98 lone");
+  WindowState started;
+  ASSERT_TRUE(RestoreWindowState(started, fs, desktop, kMainDir));
+  EXPECT_EQ(started.pagePath, page);
+  EXPECT_EQ(started.fileList, closed.fileList);
+  EXPECT_EQ(started.pageText, closed.pageText);
+  EXPECT_EQ(Utf8FromProgramText(started.pagePath), "*\\home\\u\\日本\\café 😀.htm");
+}
+
 TEST(StateFiles, WebPathsAndKeepFoldersSurviveARestart) {
   for (const bool on : {true, false}) {
     FakeFileSystem fs = ProgramDir();

@@ -82,6 +82,32 @@ TYPED_TEST_P(FileSystemContract, FindsEveryComponentWithLetterCaseIgnored) {
   EXPECT_FALSE(files.FileExists(this->Program("site\\"_w + "ЕЛКА.GIF"_w)));
 }
 
+// Letters beyond Windows-1251 fold as Windows folds them (the simple upper-case mapping); nothing
+// else of a name is normalised: a composed "é" is not "e" with a combining accent.
+TYPED_TEST_P(FileSystemContract, LettersBeyondTheCodePageFoldAsWindowsFoldsThem) {
+  auto& files = this->files_;
+  this->Put("Café/café.png", "cafe");
+  this->Put("αβγ.gif", "greek");
+  this->Put("їжак.gif", "hedgehog");
+  this->Put("e\xCC\x81.gif", "combining");
+  const auto program = [](const std::string& utf8) { return *ProgramTextFromUtf8(utf8); };
+  const std::pair<std::string, std::string> found[] = {
+      {"CAFÉ\\CAFÉ.PNG", "cafe"}, {"café\\Café.png", "cafe"}, {"ΑΒΓ.GIF", "greek"},
+      {"ΑβΓ.gif", "greek"},       {"ЇЖАК.GIF", "hedgehog"},   {"E\xCC\x81.GIF", "combining"},
+  };
+  for (const auto& [name, contents] : found) {
+    SCOPED_TRACE(name);
+    std::string read;
+    EXPECT_TRUE(files.FileExists(this->Program(program(name))));
+    EXPECT_TRUE(files.ReadWholeFile(this->Program(program(name)), read, 100));
+    EXPECT_EQ(read, contents);
+  }
+  EXPECT_THAT(files.FindFiles(this->Program(program("CAFÉ\\CAFÉ.PNG"))),
+              ::testing::ElementsAre(program("café.png")));
+  EXPECT_FALSE(files.FileExists(this->Program(program("\xC3\x89.gif"))));  // É, not E + accent
+  EXPECT_FALSE(files.FileExists(this->Program(program("cafe\\cafe.png"))));
+}
+
 TYPED_TEST_P(FileSystemContract, WritingReplacesTheFileUnderTheNameItHas) {
   auto& files = this->files_;
   this->Put("Out/logo.gif", "old");
@@ -96,17 +122,28 @@ TYPED_TEST_P(FileSystemContract, WritingReplacesTheFileUnderTheNameItHas) {
   EXPECT_EQ(this->Contents("Out/New.Gif"), "fresh");
 }
 
-TYPED_TEST_P(FileSystemContract, NamesOutsideTheCodePageAreNeverListed) {
+TYPED_TEST_P(FileSystemContract, NamesOutsideTheCodePageAreListedEscaped) {
   auto& files = this->files_;
   this->Put("ä.gif", "U+00E4 has no Windows-1251 byte");
   this->Put("日本.gif", "nor have these");
   this->Put("ё.gif", "ok");
   this->Put("ђ.gif", "ok too");
   this->MakeDir("б");
+  const std::string escaped[] = {
+      "\x98"
+      "0000228.gif",
+      "\x98"
+      "0026085\x98"
+      "0026412.gif"};
   EXPECT_THAT(files.FindFiles(this->Program("*.GIF")),
-              ::testing::ElementsAre("ё.gif"_w, "ђ.gif"_w));
-  EXPECT_THAT(files.FindFiles(this->Program("*")), ::testing::ElementsAre("ё.gif"_w, "ђ.gif"_w));
+              ::testing::ElementsAre(escaped[0], "ё.gif"_w, "ђ.gif"_w, escaped[1]));
+  EXPECT_THAT(files.FindFiles(this->Program("*")),
+              ::testing::ElementsAre(escaped[0], "ё.gif"_w, "ђ.gif"_w, escaped[1]));
   EXPECT_FALSE(files.FileExists(this->Program("A*.GIF")));
+  EXPECT_TRUE(files.FileExists(this->Program(escaped[1])));
+  std::string contents;
+  EXPECT_TRUE(files.ReadWholeFile(this->Program(escaped[1]), contents, 100));
+  EXPECT_EQ(contents, "nor have these");
 }
 
 // --- Wildcards ----------------------------------------------------------------------------------
@@ -500,7 +537,8 @@ TYPED_TEST_P(FileSystemContract, CopiesLargeFilesExactly) {
 
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FindsEveryComponentWithLetterCaseIgnored,
                             WritingReplacesTheFileUnderTheNameItHas,
-                            NamesOutsideTheCodePageAreNeverListed,
+                            NamesOutsideTheCodePageAreListedEscaped,
+                            LettersBeyondTheCodePageFoldAsWindowsFoldsThem,
                             WildcardsMatchTheLastComponentWithLetterCaseIgnored,
                             DirectoriesAndDevicesAreNotFiles, ReadWholeFileHonoursTheLimit,
                             DeleteRemovesOnlyFilesThatAreNotReadOnly,

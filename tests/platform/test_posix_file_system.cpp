@@ -204,8 +204,8 @@ TEST_F(PosixFileSystemTest, FirstMatchInHostByteOrderWinsAndTheNameAsWrittenCome
   EXPECT_FALSE(files_.FileExists(Program("DOCS\\*.*")));  // "0.dir" comes first
 }
 
-TEST_F(PosixFileSystemTest, HostNamesOutsideTheCodePageNeverMatch) {
-  Put("ä.gif", "not a program name");  // U+00E4 has no Windows-1251 byte; sorts first
+TEST_F(PosixFileSystemTest, HostNamesThatAreNoProgramNamesNeverMatch) {
+  Put("caf\xE9.gif", "not a program name");  // Latin-1, not UTF-8; sorts before the folder
   Put("a\\b.gif", "backslash inside a name");
   MakeDir("б");
   Put("ё.gif", "ok");

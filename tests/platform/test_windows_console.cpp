@@ -38,7 +38,10 @@ TEST(ProgramPathOfArgument, IsAbsoluteNormalisedAndInWindows1251) {
     SCOPED_TRACE(c.argument);
     EXPECT_EQ(ProgramPathOfArgument(c.argument), c.path);
   }
-  EXPECT_EQ(ProgramPathOfArgument("C:\\страница-日本.htm"), std::nullopt);
+  EXPECT_EQ(ProgramPathOfArgument("C:\\страница-日本.htm"), "C:\\"_w + "страница-"_w +
+                                                                "\x98"
+                                                                "0026085\x98"
+                                                                "0026412.htm");
   EXPECT_EQ(ProgramPathOfArgument("C:\\bad\xFF.htm"), std::nullopt);  // not UTF-8
   EXPECT_EQ(ProgramPathOfArgument(""), std::nullopt);
 }

@@ -218,6 +218,26 @@ TEST_F(WindowsFileSystemTest, LetterCaseIsTheSystemsForEveryLetter) {
   EXPECT_THAT(files_.FindFiles(Program("Ђ.GIF"_w)), ElementsAre("ђ.gif"_w));
 }
 
+// A Windows name may hold a lone surrogate, which no UTF-8 can: the program names the file by its
+// escape, and finds, copies and deletes it.
+TEST_F(WindowsFileSystemTest, ANameWithALoneSurrogateIsHandledByItsEscape) {
+  const std::wstring lone = root_ + L"\\a\xD800.gif";
+  const HANDLE file = ::CreateFileW(lone.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    GTEST_SKIP() << "this file system takes no lone surrogate (Wine keeps its names in UTF-8)";
+  }
+  ::CloseHandle(file);
+  const std::string name =
+      "a\x98"
+      "0055296.gif";
+  EXPECT_THAT(files_.FindFiles(Program("*.gif")), ElementsAre(name));
+  EXPECT_TRUE(files_.FileExists(Program(name)));
+  EXPECT_TRUE(files_.CopyFile(Program(name), Program("copy.gif")));
+  EXPECT_TRUE(files_.DeleteFile(Program(name)));
+  EXPECT_EQ(::GetFileAttributesW(lone.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 // --- What is a file -----------------------------------------------------------------------------
 
 // A link counts as what it points to. Making one needs a right that not every user has.

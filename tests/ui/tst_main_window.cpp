@@ -423,12 +423,24 @@ class TestMainWindow : public QObject {
     QVERIFY(!frame->isVisible());
   }
 
-  void dropOfANameOutsideTheCodePageIsRefused() {
+  // A name beyond Windows-1251 opens and shows as it is; one with a backslash inside is refused.
+  void dropOfANameOutsideTheCodePageOpensIt() {
+    const std::string page =
+        "\\site\\\x98"
+        "0026085\x98"
+        "0026412.htm";
+    fs_->AddFile(page, SitePage());
     TForm1& form = Open();
     QVERIFY(Drop(&form, {QUrl::fromLocalFile(u"/site/日本.htm"_s)}));
-    QTRY_COMPARE(Messages(desktop_->log).size(), std::size_t{1});
-    QVERIFY(Messages(desktop_->log).front().rfind("error The name \"/site/??.htm\"", 0) == 0);
-    QCOMPARE(form.State().pagePath, std::string());
+    QTRY_COMPARE(form.State().pagePath, page);
+    QCOMPARE(Child<QLineEdit>("Edit1")->text(), u"/site/日本.htm"_s);
+    QCOMPARE(Messages(desktop_->log),
+             std::vector<std::string>{"message Загрузка страницы завершилась"_w});
+
+    QVERIFY(Drop(&form, {QUrl::fromLocalFile(u"/site/a\\b.htm"_s)}));
+    QTRY_COMPARE(Messages(desktop_->log).size(), std::size_t{2});
+    QVERIFY(Messages(desktop_->log).back().rfind("error The name \"/site/a\\b.htm\"", 0) == 0);
+    QCOMPARE(form.State().pagePath, page);
   }
 
   void noDropsWhenTheStateCouldNotBeRead() {

@@ -389,22 +389,34 @@ class TestQtDesktop : public QObject {
     }
   }
 
-  void aNameOutsideTheCodePageIsRefused() {
+  // A chosen name beyond Windows-1251 is taken as it is; one with a backslash is refused.
+  void aNameOutsideTheCodePageIsTakenAndABackslashRefused() {
     QTemporaryDir dir;
     const QString page = dir.filePath(u"日本.htm"_s);
     Touch(page);
     QtDesktop desktop;
-    std::unique_ptr<BoxSeen> seen;
     OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
       dialog->selectFile(page);
-      seen.reset(SeeNextBox(Qt::Key_Return));
       static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+    });
+    const auto chosen = desktop.OpenDialog("");
+    QVERIFY(chosen.has_value());
+    QCOMPARE(*chosen, *ProgramPathFromQString(page));
+    QCOMPARE(ToQString(ShownPath(*chosen)), page);
+
+    const QString backslash = dir.filePath(u"a\\b.htm"_s);
+    Touch(backslash);
+    std::unique_ptr<BoxSeen> seen;
+    OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->selectFile(backslash);
+      seen.reset(SeeNextBox(Qt::Key_Return));
+      static_cast<QDialog*>(dialog)->accept();
     });
     QCOMPARE(desktop.OpenDialog(""), std::nullopt);
     QVERIFY(seen != nullptr);
     QCOMPARE(seen->title, u"Error"_s);
-    QVERIFY(seen->text.contains(page));
-    QVERIFY(seen->text.contains(u"Windows-1251"_s));
+    QVERIFY(seen->text.contains(backslash));
+    QVERIFY(seen->text.contains(u"backslash"_s));
   }
 
   void startFileHandsThePathOverWhole() {
@@ -479,7 +491,12 @@ class TestQtDesktop : public QObject {
     }
     QCOMPARE(ToQString(all), QString::fromUtf8(Cp1251ToUtf8(all)));
     QCOMPARE(ToProgramText(ToQString(all)), all);
-    QCOMPARE(ToProgramText(u"ж日😀"_s), "ж??"_w);
+    const std::string escaped = "ж"_w +
+                                "\x98"
+                                "0026085\x98"
+                                "0128512";
+    QCOMPARE(ToProgramText(u"ж日😀"_s), escaped);
+    QCOMPARE(ToQString(escaped), u"ж日😀"_s);
   }
 };
 

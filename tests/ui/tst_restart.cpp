@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/posix/file_system.h"
+#include "platform/qt/desktop.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "ui/main_window.h"
 #include "ui/memo_view.h"
@@ -132,6 +134,37 @@ class TestRestart : public QObject {
     QVERIFY(restored.PageDir.empty());
     form->close();
     QVERIFY(StateFiles() == firstClose);
+  }
+
+  // A page whose folder and name and whose file hold characters beyond Windows-1251 shows them
+  // as they are, and comes back so after a restart.
+  void aPagePathBeyondTheCodePageIsShownAndRestored() {
+    QDir(QString::fromStdString(host_)).mkpath(u"日本"_s);
+    Write("日本/αβγ.png", "PNG");
+    Write("日本/café 😀.htm", "<meta charset=\"utf-8\">\n<p>ёї 日本</p><img src=\"αβγ.png\">\n");
+    const std::string page = ProgramPathFromHost(host_ + "日本/café 😀.htm").value();
+    const QString shownPage = QString::fromStdString(host_) + u"日本/café 😀.htm"_s;
+    const QString shownFile = QString::fromStdString(host_) + u"日本/αβγ.png"_s;
+    {
+      auto form = Start();
+      form->findChild<QCheckBox*>(u"CheckBox3"_s)->click();  // web paths
+      desktop_->openAnswers.push_back(page);
+      form->HTML1Click();
+      QCOMPARE(form->State().pagePath, page);
+      QCOMPARE(form->findChild<QLineEdit*>(u"Edit1"_s)->text(), shownPage);
+      const auto* files = form->findChild<QListView*>(u"ListBox2"_s)->model();
+      QCOMPARE(files->rowCount(), 1);
+      QCOMPARE(files->index(0, 0).data().toString(), shownFile);
+      QCOMPARE(ToQString(form->State().pageText[1]), u"<p>ёї 日本</p><img src=\"αβγ.png\">"_s);
+      form->close();
+    }
+    QVERIFY(Read("Tarvolin.ini").find(page) != std::string::npos);
+    auto form = Start();
+    QCOMPARE(form->State().pagePath, page);
+    QCOMPARE(form->findChild<QLineEdit*>(u"Edit1"_s)->text(), shownPage);
+    QCOMPARE(form->findChild<QListView*>(u"ListBox2"_s)->model()->index(0, 0).data().toString(),
+             shownFile);
+    form->close();
   }
 
   void webPathsAndKeepFoldersComeBackAfterARestart() {
