@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-dev libgtest-dev
           libgmock-dev libbenchmark-dev fonts-dejavu-core nlohmann-json3-dev
           qt6-translations-l10n
-          # the fault tests inject failed system calls
-          strace
+          # the fault tests inject failed system calls; the sweep of them is a Python script
+          strace python3
           # Unicode's data, from which the checked-in letter-case table is checked
           unicode-data
           # installing and packaging: checks of the installed files, the Debian package

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -25,33 +26,35 @@ struct TrashFolder {
   std::string topdir;
 };
 
-bool IsOwnFolder(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-}
-
-// Creates the folder unless it is there; true when it is a folder of this user afterwards.
-bool MadeOwnFolder(const std::string& path) {
+// Creates the folder unless it is there; it must be a real folder of this user then.
+FsStatus MadeOwnFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    return false;
+    return LastSystemFailure();
   }
-  return IsOwnFolder(path);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    return LastSystemFailure();
+  }
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() ? FsStatus{} : kNoTrash;
 }
 
 // Creates each missing folder of the path, outermost first.
-bool MadeFolders(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      return false;
+FsStatus MadeFolders(const std::string& path) {
+  for (std::size_t end = 0; end < path.size();) {
+    end = std::min(path.find('/', end + 1), path.size());
+    if (::mkdir(path.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST) {
+      return LastSystemFailure();
     }
   }
-  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+  return {};
 }
 
-bool HasItsFolders(const std::string& root) {
-  return MadeOwnFolder(root) && MadeOwnFolder(root + "/files") && MadeOwnFolder(root + "/info");
+FsStatus HasItsFolders(const std::string& root) {
+  FsStatus made = MadeOwnFolder(root);
+  if (made) {
+    made = MadeOwnFolder(root + "/files");
+  }
+  return made ? MadeOwnFolder(root + "/info") : made;
 }
 
 std::string DataHome() {
@@ -64,21 +67,26 @@ std::string DataHome() {
   return {};
 }
 
-// The home trash, when it lies on the file system of the file (device dev).
-std::optional<TrashFolder> HomeTrash(dev_t dev) {
-  const std::string data = DataHome();
-  if (data.empty() || !MadeFolders(data)) {
-    return std::nullopt;
-  }
+// The device of the data folder, or of the nearest folder above it that exists.
+std::optional<dev_t> DeviceOf(std::string folder) {
   struct stat st {};
-  if (::stat(data.c_str(), &st) != 0 || st.st_dev != dev) {
-    return std::nullopt;
+  while (::stat(folder.c_str(), &st) != 0) {
+    if (errno != ENOENT || folder == "/") {
+      return std::nullopt;
+    }
+    folder = DirectoryOf(folder);
   }
-  const std::string root = data + "/Trash";
-  if (!HasItsFolders(root)) {
-    return std::nullopt;
+  return st.st_dev;
+}
+
+// The home trash, for a file on its file system; its folders made as needed.
+FsStatus HomeTrash(const std::string& data, TrashFolder& trash) {
+  FsStatus made = MadeFolders(data);
+  if (made) {
+    made = HasItsFolders(data + "/Trash");
   }
-  return TrashFolder{root, {}};
+  trash = {data + "/Trash", {}};
+  return made;
 }
 
 // The top folder of the mount that holds the absolute path of a file on device dev.
@@ -246,10 +254,15 @@ FsStatus MoveToTrash(const std::string& host) {
   if (file.empty() || ::lstat(file.c_str(), &st) != 0) {
     return file.empty() ? kNoTrash : LastSystemFailure();
   }
-  std::optional<TrashFolder> trash = HomeTrash(st.st_dev);
-  if (!trash) {
-    trash = TopTrash(file, st.st_dev);
+  // A file on the file system of the home trash goes there, and only there: the trash at the top
+  // of the mount is for the files of other file systems.
+  const std::string data = DataHome();
+  if (const auto home = data.empty() ? std::nullopt : DeviceOf(data); home && *home == st.st_dev) {
+    TrashFolder trash;
+    const FsStatus found = HomeTrash(data, trash);
+    return found ? TrashInto(trash, file) : found;
   }
+  const std::optional<TrashFolder> trash = TopTrash(file, st.st_dev);
   return trash ? TrashInto(*trash, file) : kNoTrash;
 }
 
