@@ -1,6 +1,7 @@
 // tarvolin-cli: the page analysis and the file actions of the window, from the command line.
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,9 +131,10 @@ const char* VerbOf(Action action) {
 
 // The file work of the action, with the progress line on a terminal; true when every entry in
 // scope was handled. The facts of the file list's entries, when there are any, learn what became
-// of each.
+// of each, and pageRewritten how many references the page's copy changed when they were
+// rewritten.
 bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& desktop,
-         std::vector<FileFacts>& facts) {
+         std::vector<FileFacts>& facts, std::optional<std::size_t>& pageRewritten) {
   const RemovalPolicy policy{options.outside ? Settle::kInclude : Settle::kLeave,
                              options.shared ? Settle::kInclude : Settle::kLeave,
                              options.linkedPages ? Settle::kInclude : Settle::kLeave};
@@ -150,7 +152,7 @@ bool Act(WindowState& state, const Options& options, FileSystem& fs, Desktop& de
       CarryOutAction(prepared.plan, fs, line.Enabled() ? line.Callback() : ProgressCallback());
   line.Finish();
   FinishAction(state, result, desktop);
-  NoteOutcomes(result, facts);
+  NoteOutcomes(result, facts, &pageRewritten);
   return result.AllHandled();
 }
 
@@ -199,6 +201,7 @@ int Run(const Options& options) {
   state.lowerCaseNames = !options.keepCase;
   state.webPaths = options.webPaths;
   state.keepFolders = options.keepFolders;
+  state.rewriteCopies = options.rewrite;
   state.useTrash = options.trash;
   if (!LoadPage(state, page, fs, desktop)) {
     return kExitFailed;
@@ -209,12 +212,13 @@ int Run(const Options& options) {
   }
   std::vector<FileFacts> facts = options.json ? MeasureFiles(state, fs) : std::vector<FileFacts>();
   int status = kExitOk;
+  std::optional<std::size_t> pageRewritten;
   if (options.command != Command::kScan) {
     state.action = ActionOf(options.command);
-    status = Act(state, options, fs, desktop, facts) ? kExitOk : kExitFailed;
+    status = Act(state, options, fs, desktop, facts, pageRewritten) ? kExitOk : kExitFailed;
   }
   if (options.json) {
-    PrintJson(std::cout, state, facts, options.text);
+    PrintJson(std::cout, state, facts, options.text, pageRewritten);
   } else if (!options.quiet) {
     PrintText(std::cout, state, options.text);
   }

@@ -244,7 +244,7 @@ void PrintVia(std::ostream& out, const NamedVia* via) {
 // One entry of "files"; a key more is one line more. With web paths each tells the style sheet
 // that named it.
 void PrintFileEntry(std::ostream& out, const std::string& path, const std::string& info,
-                    const FileFacts& facts, bool withVia) {
+                    const FileFacts& facts, bool withVia, bool withRewritten) {
   JsonObject entry(out);
   entry.Member("path") << JsonString(ShownPath(path));
   entry.Member("info") << JsonString(info);
@@ -258,6 +258,10 @@ void PrintFileEntry(std::ostream& out, const std::string& path, const std::strin
                                                   : JsonString(std::string(facts.reason)));
   if (withVia) {
     PrintVia(entry.Member("via"), facts.via);
+  }
+  if (withRewritten) {
+    entry.Member("rewritten") << (facts.rewritten ? std::to_string(*facts.rewritten)
+                                                  : std::string("null"));
   }
 }
 
@@ -326,17 +330,25 @@ std::vector<FileFacts> MeasureFiles(const WindowState& state, FileSystem& fs) {
   return facts;
 }
 
-void NoteOutcomes(const ActionResult& result, std::vector<FileFacts>& facts) {
+void NoteOutcomes(const ActionResult& result, std::vector<FileFacts>& facts,
+                  std::optional<std::size_t>* pageRewritten) {
   for (const EntryOutcome& entry : result.entries) {
+    std::optional<std::size_t> rewritten;
+    if (result.rewriteCopies && entry.destination) {
+      rewritten = entry.rewritten;
+    }
     if (entry.index < facts.size()) {
       facts[entry.index].destination = entry.destination;
       facts[entry.index].reason = ReasonWord(entry);
+      facts[entry.index].rewritten = rewritten;
+    } else if (entry.index == kPageEntry && pageRewritten != nullptr && result.rewriteCopies) {
+      *pageRewritten = rewritten.value_or(0);
     }
   }
 }
 
 void PrintJson(std::ostream& out, const WindowState& state, const std::vector<FileFacts>& facts,
-               bool withText) {
+               bool withText, std::optional<std::size_t> pageRewritten) {
   {
     JsonObject report(out);
     report.Member("page") << JsonString(ShownPath(state.pagePath));
@@ -345,13 +357,17 @@ void PrintJson(std::ostream& out, const WindowState& state, const std::vector<Fi
     PrintJsonArray(report.Member("files"), state.fileList,
                    [&](std::size_t i, const std::string& path) {
                      PrintFileEntry(out, path, i < state.fileInfo.size() ? state.fileInfo[i] : "",
-                                    i < facts.size() ? facts[i] : FileFacts{}, state.webPaths);
+                                    i < facts.size() ? facts[i] : FileFacts{}, state.webPaths,
+                                    pageRewritten.has_value());
                    });
     PrintJsonArray(report.Member("links"), state.links);
     PrintJsonArray(report.Member("pageLinks"), state.pageLinks);
     PrintJsonArray(report.Member("linkItems"), state.links,
                    [&out](std::size_t, std::string_view link) { PrintLinkItem(out, link); });
     report.Member("lineCount") << state.pageText.Count();
+    if (pageRewritten) {
+      report.Member("rewritten") << *pageRewritten;
+    }
     if (withText) {
       PrintJsonArray(report.Member("text"), state.pageText);
     }

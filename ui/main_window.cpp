@@ -367,10 +367,13 @@ void TForm1::BuildSettingsTab() {
   addWebExtensions_->setObjectName(u"Button1"_s);
   keepFolders_ = new QCheckBox(u"Копия и перенос сохраняют папки страницы"_s, savedPagesGroup_);
   keepFolders_->setObjectName(u"CheckBox4"_s);
+  rewriteCopies_ = new QCheckBox(u"Переписывать ссылки в копии"_s, savedPagesGroup_);
+  rewriteCopies_->setObjectName(u"CheckBox6"_s);
   auto* webLayout = new QVBoxLayout(savedPagesGroup_);
   webLayout->addWidget(webPaths_);
   webLayout->addWidget(addWebExtensions_, 0, Qt::AlignLeft);
   webLayout->addWidget(keepFolders_);
+  webLayout->addWidget(rewriteCopies_);
   auto* optionsLayout = new QVBoxLayout(optionsPanel_);
   optionsLayout->addWidget(lowerCaseNames_);
   optionsLayout->addWidget(useTrash_);
@@ -478,6 +481,11 @@ void TForm1::ConnectOptions() {
       state_.keepFolders = on;
     }
   });
+  connect(rewriteCopies_, &QCheckBox::toggled, this, [this](bool on) {
+    if (TakesEdits()) {
+      state_.rewriteCopies = on;
+    }
+  });
   connect(addWebExtensions_, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
@@ -541,6 +549,7 @@ void TForm1::ShowState() {
   actOnDrop_->setChecked(state_.actOnDrop);
   webPaths_->setChecked(state_.webPaths);
   keepFolders_->setChecked(state_.keepFolders);
+  rewriteCopies_->setChecked(state_.rewriteCopies);
   loadHint_->SetHint(ToQString(StatusHint(state_.notes)));
   pageSummary_->SetHint(ToQString(PageSummaryText(SummarizePage(state_))));
   tabs_->setCurrentIndex(static_cast<int>(tab_));
@@ -558,6 +567,7 @@ void TForm1::TakeEdits() {
   state_.actOnDrop = actOnDrop_->isChecked();
   state_.webPaths = webPaths_->isChecked();
   state_.keepFolders = keepFolders_->isChecked();
+  state_.rewriteCopies = rewriteCopies_->isChecked();
 }
 
 // While work runs beside the window, no command starts: the keys, menus and clicks that reach the
