@@ -219,14 +219,24 @@ RewrittenCopy RewriteCopy(std::string_view contents, const ReferenceSpans& spans
     }
     replacements.push_back({span.begin, span.end, InCoding(std::move(*name), spans.coding)});
   }
+  // The classic rule may read a name inside another (the search goes on behind an extension), and
+  // a <base href> may be a name too: of names that overlap, the first replaced is.
+  std::stable_sort(replacements.begin(), replacements.end(),
+                   [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
+  std::size_t end = 0;
+  std::erase_if(replacements, [&](const Replacement& replacement) {
+    if (replacement.begin < end) {
+      return true;
+    }
+    end = replacement.end;
+    return false;
+  });
   result.copiesMissed = missed.size();
   result.rewritten = replacements.size();
   if (replacements.empty()) {
     result.contents.assign(contents);
     return result;
   }
-  std::sort(replacements.begin(), replacements.end(),
-            [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
   result.contents.reserve(contents.size());
   std::size_t at = 0;
   for (const Replacement& replacement : replacements) {

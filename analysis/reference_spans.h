@@ -35,7 +35,9 @@ enum class NameRules { kClassic, kWeb };
 struct ReferenceSpans {
   PageCoding coding = PageCoding::kWindows1251;  // the bytes of a new name are written in it
   NameRules rules = NameRules::kClassic;
-  std::vector<ReferenceSpan> spans;  // from the file's start on, none overlapping
+  // From the file's start on. With the classic rule a name may overlap the one before it: the
+  // search for an extension goes on behind its last occurrence, inside the name that held it.
+  std::vector<ReferenceSpan> spans;
   // With web rules, a page's first <base href> when it names a local folder: its value's span
   // (written holds the value) and the folder it names.
   std::optional<ReferenceSpan> base;

@@ -52,6 +52,9 @@ TEST(PageReferences, ClassicRuleTakesEveryOccurrenceOfTheNameItFinds) {
         {"b.gif", "C:\\a\\site\\b.gif"}}},
       // Web addresses, folders named with "/" and mail addresses name no file for this rule.
       {"<img src=\"pics/a.gif\"> <a href=\"http://x.ru/b.gif\">\n", {}},
+      // The search goes on behind an extension, inside the name that held it.
+      {"<img src=\"A.gifB\\b.gif\">\n",
+       {{"A.gifB\\b.gif", "C:\\a\\site\\A.gifB\\b.gif"}, {"B\\b.gif", "C:\\a\\site\\B\\b.gif"}}},
       // Found by two searches (.HTM and .HTML), one name.
       {"<a href=\"about.html\">\n", {{"about.html", "C:\\a\\site\\about.html"}}},
       // Absolute names, and names with spaces and folders above.
