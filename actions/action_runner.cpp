@@ -434,7 +434,7 @@ class EntryHandler {
   // rewriting every copied style sheet, are read from their sources for the names they hold.
   // Without the rewriting the page's copy stays as copied, and the result learns how many copied
   // files it will not find; with it, a copy whose names change is written anew as a whole, and
-  // one that cannot be goes as a failed copy (its source then stays).
+  // one that cannot be is a failed copy (see Unwrite).
   void RewriteCopies(ActionResult& result) {
     if (plan_.action == Action::kDelete) {
       return;
@@ -510,10 +510,14 @@ class EntryHandler {
   }
 
   // A copy that could not be rewritten goes, and its source stays.
+  // A copy that could not be rewritten goes, unless it replaced a file that was there before: then
+  // it stays as copied, whole. Either way its source stays.
   void Unwrite(std::size_t i, EntryOutcome& outcome, const FsStatus& status) {
-    (void)fs_.DeleteFile(*outcome.destination);
-    written_.erase(UpCased(*outcome.destination));
-    outcome.destination.reset();
+    if (replaced_.count(i) == 0) {
+      (void)fs_.DeleteFile(*outcome.destination);
+      written_.erase(UpCased(*outcome.destination));
+      outcome.destination.reset();
+    }
     Fail(outcome, FileStep::kCopy, status);
     std::erase(copied_, i);
   }
@@ -550,6 +554,11 @@ class EntryHandler {
     };
     std::vector<std::string> created;
     bool kept = false;
+    // A copy that may be rewritten remembers whether it replaces a file.
+    if (plan_.rewriteCopies && (entry.index == kPageEntry || IsStyleSheetName(entry.source)) &&
+        !fs_.FileId(placement.target).empty()) {
+      replaced_.insert(i);
+    }
     FsStatus copied = MadeFoldersFor(placement.target, created);
     if (copied) {
       copied = fs_.CopyFileUnlessKept(entry.source, placement.target, inTheWay, kept);
@@ -628,6 +637,7 @@ class EntryHandler {
   std::vector<std::size_t> copied_;                       // a move's copies, their sources to go
   std::unordered_map<std::string, std::string> written_;  // destination key -> source id
   std::vector<std::string> emptiedFolders_;               // of the removed sources, kept folders
+  std::unordered_set<std::size_t> replaced_;  // the entries whose copies replaced a file
 };
 
 std::uint64_t MeasuredSize(FileSystem& fs, const std::string& path) {

@@ -340,6 +340,19 @@ TEST_F(RewriteActionTest, ACopyThatCannotBeRewrittenIsAFailedCopy) {
   EXPECT_FALSE(result.entries.back().destination);
   EXPECT_FALSE(fs.Has("D:\\Out\\index.htm"));
   EXPECT_EQ(fs.Contents("C:\\Site\\index.htm"), kPageText);
+
+  // A copy that replaced a file stays as copied, whole: the file it replaced is gone already.
+  TearDown();
+  fs = FakeFileSystem();
+  state = WindowState();
+  desktop = ScriptedDesktop();
+  SetUp();
+  fs.AddFile("D:\\Out\\index.htm", "an older copy");
+  fs.failAfterBytes = static_cast<std::int64_t>(std::string_view(kPageText).size());
+  const ActionResult again = Run(Action::kMove, true, true);
+  EXPECT_EQ(again.entries.back().reason, EntryReason::kFailed);
+  EXPECT_EQ(fs.Contents("D:\\Out\\index.htm"), kPageText);
+  EXPECT_EQ(fs.Contents("C:\\Site\\index.htm"), kPageText);
   EXPECT_EQ(result.referencesRewritten, 0u);
 }
 
