@@ -82,6 +82,9 @@ Options:
                   0-based line there (the entry's line is the page line that names the first
                   sheet of the chain).
                   Each entry of linkItems is {url, line} for the entry of links beside it.
+                  With --rewrite the object has rewritten, the names the page's copy
+                  changed, and each entry of files rewritten, those its copy changed (null
+                  for an entry not copied).
   --text          print the page text too
   --quiet         print nothing but errors: no messages, no progress line, no plain-text
                   report (the JSON of --json is still printed); the exit status tells whether

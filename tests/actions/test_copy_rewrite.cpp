@@ -48,7 +48,6 @@ struct Files {
   }
 };
 
-constexpr char kPage[] = "C:\\site\\index.htm";
 constexpr char kChosen[] = "D:\\copy\\";
 
 struct Case {
