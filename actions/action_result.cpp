@@ -135,7 +135,23 @@ std::string_view ReasonWord(const EntryOutcome& entry) {
   return kEntryReasonNames[static_cast<std::size_t>(entry.reason)].word;
 }
 
-std::string ResultMessage(const ActionResult& result) {
+std::string CopyNamesText(const ActionResult& result) {
+  if (result.rewriteCopies) {
+    return "Ссылок переписано в копиях: "_w + std::to_string(result.referencesRewritten) + ".";
+  }
+  if (result.copiesMissed > 0) {
+    return "Копия страницы не найдёт скопированных с ней файлов: "_w +
+           std::to_string(result.copiesMissed) +
+           " (их найдёт копия с настройкой «Переписывать ссылки в копии»)."_w;
+  }
+  return {};
+}
+
+namespace {
+
+// "Готово !", and when not every entry was handled, how many were and the first few that were
+// not, with the reason.
+std::string EntriesMessage(const ActionResult& result) {
   std::string message = "Готово !"_w;
   if (result.AllHandled() && !result.cancelled) {
     return message;
@@ -158,6 +174,16 @@ std::string ResultMessage(const ActionResult& result) {
     }
     message += "\n" + ShownPath(entry.source) + " — "_w + ReasonText(entry);
     ++named;
+  }
+  return message;
+}
+
+}  // namespace
+
+std::string ResultMessage(const ActionResult& result) {
+  std::string message = EntriesMessage(result);
+  if (const std::string names = CopyNamesText(result); !names.empty()) {
+    message += "\n" + names;
   }
   return message;
 }

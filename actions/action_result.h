@@ -49,7 +49,8 @@ struct EntryOutcome {
   EntryReason reason = EntryReason::kHandled;
   FsStatus status;                        // with kFailed: what the file system reported
   FileStep failedStep = FileStep::kCopy;  // with kFailed: of which operation
-  std::string unread{};  // with kUnchecked: the folder or page the check could not read
+  std::string unread{};       // with kUnchecked: the folder or page the check could not read
+  std::size_t rewritten = 0;  // references written anew in the copy
 
   bool Handled() const { return reason == EntryReason::kHandled; }
 };
@@ -58,15 +59,26 @@ struct ActionResult {
   ActionOutcome outcome = ActionOutcome::kDone;
   bool cancelled = false;
   std::vector<EntryOutcome> entries;  // the files of the list in their order, then the page
+  // A copy or move with its references rewritten: how many were, over all copies.
+  bool rewriteCopies = false;
+  std::size_t referencesRewritten = 0;
+  // Without the rewriting: the copied files that the copied page will not find.
+  std::size_t copiesMissed = 0;
 
   // Every entry in scope was handled; true of a run that ended early with nothing in scope.
   bool AllHandled() const;
   std::size_t HandledCount() const;
 };
 
-// What the window shows at the end: "Готово !" alone when every entry was handled; otherwise
-// followed by how many were handled and how many not, and the first few of those with the reason.
+// What the window shows at the end: "Готово !", followed, when not every entry was handled, by
+// how many were handled and how many not and the first few of those with the reason; last, on a
+// line of its own, what CopyNamesText tells, if anything.
 std::string ResultMessage(const ActionResult& result);
+
+// What a copy or a move did with the names of the copies: with the rewriting, how many references
+// it wrote anew; without, how many copied files the copied page will not find, and the setting
+// that mends it. Empty when there is nothing to tell.
+std::string CopyNamesText(const ActionResult& result);
 
 // The reason of an entry that was not handled, in Russian: "нет такого файла", "нет места на
 // диске", "уже обработан (\"*\")", ...

@@ -9,9 +9,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "actions/copy_rewrite.h"
 #include "actions/destinations.h"
 #include "actions/removal_checks.h"
 #include "analysis/entry_texts.h"
+#include "analysis/page_loader.h"
+#include "analysis/reference_spans.h"
+#include "analysis/style_sheets.h"
 #include "analysis/web_paths.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
@@ -451,6 +455,76 @@ class EntryHandler {
     }
   }
 
+  // Once every copy is written, before a move deletes a source: the copied page, and with the
+  // rewriting every copied style sheet, are read from their sources for the names they hold.
+  // Without the rewriting the page's copy stays as copied, and the result learns how many copied
+  // files it will not find; with it, a copy whose names change is written anew as a whole, and
+  // one that cannot be is a failed copy (see Unwrite).
+  void RewriteCopies(ActionResult& result) {
+    if (plan_.action == Action::kDelete) {
+      return;
+    }
+    std::unordered_map<std::string, std::string> copies;  // source id -> the copy
+    for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
+      const EntryOutcome& outcome = result.entries[i];
+      if (outcome.Handled() && outcome.destination && !sourceIds_[i].empty()) {
+        copies.emplace(sourceIds_[i], *outcome.destination);
+      }
+    }
+    if (copies.empty()) {
+      return;
+    }
+    std::unordered_map<std::string, ReferenceTarget> known;
+    const TargetOf targetOf = [&](const std::string& path) {
+      if (const auto found = known.find(path); found != known.end()) {
+        return found->second;
+      }
+      ReferenceTarget target;
+      if (const std::string id = fs_.FileId(path); !id.empty()) {
+        const auto copy = copies.find(id);
+        target = copy != copies.end()
+                     ? ReferenceTarget{ReferenceTarget::Kind::kCopied, copy->second}
+                     : ReferenceTarget{ReferenceTarget::Kind::kInPlace, path};
+      }
+      return known.emplace(path, std::move(target)).first->second;
+    };
+    for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
+      EntryOutcome& outcome = result.entries[i];
+      const std::string& source = plan_.entries[i].source;
+      const bool page = plan_.entries[i].index == kPageEntry;
+      if (!outcome.Handled() || !outcome.destination ||
+          !(page || (plan_.rewriteCopies && IsStyleSheetName(source)))) {
+        continue;
+      }
+      std::string contents;
+      if (const FsStatus read = fs_.ReadWholeFile(source, contents, kMaxPageBytes); !read) {
+        if (plan_.rewriteCopies) {
+          Unwrite(i, outcome, read);
+        }
+        continue;
+      }
+      const std::string dir = DirectoryWithBackslash(source);
+      const ReferenceSpans spans =
+          page ? FindPageReferences(contents, dir, plan_.extensions, plan_.webPaths)
+               : FindSheetReferences(contents, dir, plan_.extensions);
+      const RewrittenCopy copy =
+          RewriteCopy(contents, spans, *outcome.destination, plan_.chosenDir, targetOf);
+      if (page) {
+        result.copiesMissed = copy.copiesMissed;
+      }
+      if (!plan_.rewriteCopies || copy.rewritten == 0) {
+        continue;
+      }
+      if (const FsStatus written = fs_.WriteWholeFile(*outcome.destination, copy.contents);
+          !written) {
+        Unwrite(i, outcome, written);
+        continue;
+      }
+      outcome.rewritten = copy.rewritten;
+      result.referencesRewritten += copy.rewritten;
+    }
+  }
+
   void Finish() { RemoveEmptiedFolders(); }
 
  private:
@@ -458,6 +532,19 @@ class EntryHandler {
     outcome.reason = EntryReason::kFailed;
     outcome.failedStep = step;
     outcome.status = status;
+  }
+
+  // A copy that could not be rewritten goes, and its source stays.
+  // A copy that could not be rewritten goes, unless it replaced a file that was there before: then
+  // it stays as copied, whole. Either way its source stays.
+  void Unwrite(std::size_t i, EntryOutcome& outcome, const FsStatus& status) {
+    if (replaced_.count(i) == 0) {
+      (void)fs_.DeleteFile(*outcome.destination);
+      written_.erase(UpCased(*outcome.destination));
+      outcome.destination.reset();
+    }
+    Fail(outcome, FileStep::kCopy, status);
+    std::erase(copied_, i);
   }
 
   bool Remove(const std::string& source, FileStep step, EntryOutcome& outcome) {
@@ -495,6 +582,11 @@ class EntryHandler {
     if (plan_.action == Action::kMove) {
       // Taken before the copy reads the file: a change from here on leaves the source.
       stamps_[i] = fs_.FileStamp(entry.source);
+    }
+    // A copy that may be rewritten remembers whether it replaces a file.
+    if (plan_.rewriteCopies && (entry.index == kPageEntry || IsStyleSheetName(entry.source)) &&
+        !fs_.FileId(placement.target).empty()) {
+      replaced_.insert(i);
     }
     FsStatus copied = MadeFoldersFor(placement.target, created);
     if (copied) {
@@ -575,6 +667,7 @@ class EntryHandler {
   std::vector<std::string> stamps_;                       // a move's sources as they were copied
   std::unordered_map<std::string, std::string> written_;  // destination key -> source id
   std::vector<std::string> emptiedFolders_;               // of the removed sources, kept folders
+  std::unordered_set<std::size_t> replaced_;  // the entries whose copies replaced a file
 };
 
 std::uint64_t MeasuredSize(FileSystem& fs, const std::string& path) {
@@ -631,6 +724,9 @@ ActionOutcome Prepare(const WindowState& state, Scope scope, FileSystem& fs, Act
   plan.lowerCaseNames = state.lowerCaseNames;
   plan.useTrash = state.useTrash;
   plan.chosenDir = DirectoryWithBackslash(destination);
+  plan.rewriteCopies = state.rewriteCopies;
+  plan.webPaths = state.webPaths;
+  plan.extensions = state.extensions;
   if (state.action != Action::kDelete && IsPageDirectory(state, plan.chosenDir, fs)) {
     return ActionOutcome::kOwnDirectory;
   }
@@ -696,6 +792,8 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
     ++done.filesDone;
     done.bytesDone += sizes[i];
   }
+  result.rewriteCopies = plan.rewriteCopies && plan.action != Action::kDelete;
+  handler.RewriteCopies(result);
   handler.RemoveMoved(result.entries);
   handler.Finish();
   done.current.clear();

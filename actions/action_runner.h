@@ -56,8 +56,13 @@ struct ActionPlan {
   Action action = Action::kCopy;
   bool lowerCaseNames = true;
   bool useTrash = false;
-  std::string chosenDir;              // the destination folder as chosen, with its backslash
-  std::string keptCommon;             // with folders kept: the folder below which places are kept
+  std::string chosenDir;   // the destination folder as chosen, with its backslash
+  std::string keptCommon;  // with folders kept: the folder below which places are kept
+  // The copied page and style sheets are written with their references changed, so that the
+  // copy finds its files (copy_rewrite.h); the page's names are found as the load finds them.
+  bool rewriteCopies = false;
+  bool webPaths = false;
+  TextLines extensions;
   std::vector<PlannedEntry> entries;  // the files of the list in their order, then the page
 };
 

@@ -31,7 +31,8 @@ bool IsDelimiter(char c) {
   }
 }
 
-// Network paths, URLs and mail addresses name no local file.
+}  // namespace
+
 bool NamesLocalFile(std::string_view name) {
   if (name.find("\\\\") != std::string_view::npos || name.find('/') != std::string_view::npos) {
     return false;
@@ -51,15 +52,15 @@ bool IsRelativeName(std::string_view name) {
   return name.find(':') == std::string_view::npos && name.front() != '\\';
 }
 
-// A name written with a drive or from the root stays as written; any other name, bare or with a
-// relative directory, lies in the page's directory.
-void CompleteWithPageDir(std::string& path, const std::string& pageDir, std::string_view name) {
+void CompleteWithPageDir(std::string& path, std::string_view pageDir, std::string_view name) {
   path.clear();
   if (IsRelativeName(name)) {
     path += pageDir;
   }
   path += name;
 }
+
+namespace {
 
 // The bytes of a name that web paths read otherwise than as they stand.
 constexpr std::array<bool, 256> kWebPathBytes = [] {

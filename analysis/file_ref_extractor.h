@@ -195,6 +195,15 @@ bool TakeFileName(WindowState& state, PageFiles& files, std::string_view piece, 
 // from just behind the nearest delimiter left of the extension to just before the next one.
 std::string_view NameAround(std::string_view piece, std::size_t at);
 
+// Whether a name that NameAround found names a local file: network paths, URLs and mail addresses
+// (a "/" or "\\" in them, http:, ftp:, mailto:) and names ending in a backslash name none.
+bool NamesLocalFile(std::string_view name);
+// Whether such a name is relative: without a drive and not from the root.
+bool IsRelativeName(std::string_view name);
+// Its path: a name written with a drive or from the root stays as written; any other name, bare
+// or with a relative directory, lies in the page's directory.
+void CompleteWithPageDir(std::string& path, std::string_view pageDir, std::string_view name);
+
 // The file step for a name that NameAround found, as TakeFileName goes on with it.
 bool TakeName(WindowState& state, PageFiles& files, std::string_view name, int lineNo,
               bool* webLike = nullptr);

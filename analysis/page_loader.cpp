@@ -275,6 +275,14 @@ class LinePass {
 
 }  // namespace
 
+PageCoding CodingOfPage(const TextLines& text, bool webPaths, bool byteOrderMark) {
+  const Declarations declared = FindCharset(text);
+  if (webPaths && (byteOrderMark || IsUtf8Page(text.Buffer(), declared.last))) {
+    return PageCoding::kUtf8;
+  }
+  return declared.choice == Charset::kKoi8r ? PageCoding::kKoi8r : PageCoding::kWindows1251;
+}
+
 FsStatus PageAccess(FileSystem& fs, const std::string& path) {
   if (fs.FileExists(path)) {
     return {};

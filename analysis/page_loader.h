@@ -51,6 +51,12 @@ bool LoadPage(WindowState& state, const std::string& path, FileSystem& fs, Quest
 // reached.
 FsStatus PageAccess(FileSystem& fs, const std::string& path);
 
+// The code page a load reads a page's bytes in: KOI8-R when it declares it, UTF-8 with web paths
+// when it is a UTF-8 page (byteOrderMark: it started with the mark, which text no longer holds),
+// Windows-1251 otherwise.
+enum class PageCoding { kWindows1251, kKoi8r, kUtf8 };
+PageCoding CodingOfPage(const TextLines& text, bool webPaths, bool byteOrderMark);
+
 enum class RecodeDirection { kKoiToWin, kWinToKoi };
 
 // Converts every line of the page text: direction 0 from KOI8-R to Windows-1251, 1 back.

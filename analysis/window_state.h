@@ -183,6 +183,7 @@ struct WindowState {
   bool actOnDrop = true;              // immediate action on drop; stored, never acted on
   bool webPaths = false;              // names read as a browser resolves them, UTF-8 pages read
   bool keepFolders = false;           // copies keep the places of the page and its files
+  bool rewriteCopies = false;         // copies name their files anew, so that they find them
   bool useTrash = false;              // the delete command moves the files into the trash
   // What the analysis found of each file and link, entry i beside fileList[i] and links[i]; empty
   // when the lists came from their files.

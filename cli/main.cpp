@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,9 +144,10 @@ const char* VerbOf(Action action) {
 
 // The file work of the action, with the progress line on a terminal; true when every entry in
 // scope was handled. The notes of the file list's entries, when there are any, learn what became
-// of each.
+// of each, and pageRewritten how many references the page's copy changed when they were
+// rewritten.
 bool Act(WindowState& state, const Options& options, FileSystem& fs, TerminalDesktop& desktop,
-         std::vector<FileNotes>& notes) {
+         std::vector<FileNotes>& notes, std::optional<std::size_t>& pageRewritten) {
   NoFeedback feedback;
   const RemovalPolicy policy{options.outside ? Settle::kInclude : Settle::kLeave,
                              options.shared ? Settle::kInclude : Settle::kLeave,
@@ -165,7 +167,7 @@ bool Act(WindowState& state, const Options& options, FileSystem& fs, TerminalDes
       CarryOutAction(prepared.plan, fs, line.Enabled() ? line.Callback() : ProgressCallback());
   line.Finish();
   FinishAction(state, result, desktop, feedback);
-  NoteOutcomes(result, notes);
+  NoteOutcomes(result, notes, &pageRewritten);
   return result.AllHandled();
 }
 
@@ -214,6 +216,7 @@ int Run(const Options& options) {
   state.lowerCaseNames = !options.keepCase;
   state.webPaths = options.webPaths;
   state.keepFolders = options.keepFolders;
+  state.rewriteCopies = options.rewrite;
   state.useTrash = options.trash;
   NoFeedback feedback;
   if (!LoadPage(state, page, fs, desktop, feedback)) {
@@ -225,12 +228,13 @@ int Run(const Options& options) {
   }
   std::vector<FileNotes> notes = options.json ? NotesOfFiles(state) : std::vector<FileNotes>();
   int status = kExitOk;
+  std::optional<std::size_t> pageRewritten;
   if (options.command != Command::kScan) {
     state.action = ActionOf(options.command);
-    status = Act(state, options, fs, desktop, notes) ? kExitOk : kExitFailed;
+    status = Act(state, options, fs, desktop, notes, pageRewritten) ? kExitOk : kExitFailed;
   }
   if (options.json) {
-    PrintJson(std::cout, state, notes, options.text);
+    PrintJson(std::cout, state, notes, options.text, pageRewritten);
   } else if (!options.quiet) {
     PrintText(std::cout, state, options.text);
   }

@@ -7,10 +7,10 @@ namespace tarvolin::cli {
 const char* const kUsage = R"(Usage:
   tarvolin-cli scan PAGE [--web-paths] [--ext FILE] [--json] [--text] [--quiet]
   tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--web-paths] [--ext FILE] [--json] [--quiet]
+                    [--rewrite] [--web-paths] [--ext FILE] [--json] [--quiet]
   tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--outside] [--shared] [--linked-pages] [--yes] [--web-paths] [--ext FILE]
-                    [--json] [--quiet]
+                    [--rewrite] [--outside] [--shared] [--linked-pages] [--yes] [--web-paths]
+                    [--ext FILE] [--json] [--quiet]
   tarvolin-cli delete PAGE [--files-only | --page-only] [--outside] [--shared] [--linked-pages]
                     [--trash] [--yes] [--web-paths] [--ext FILE] [--json] [--quiet]
   tarvolin-cli --help
@@ -52,6 +52,11 @@ Options:
   --keep-folders  the page and the files it names relatively keep their places below their
                   common folder, so that the copy finds its files; folders are created as needed,
                   and a move removes the folders it emptied
+  --rewrite       copy and move write the copied page and the copied style sheets with their
+                  names changed, so that the copy finds what the original finds: a copied file
+                  at its copy, relative to the copy, a file that was not copied where it is (a
+                  file: URL or an absolute path); other names stay as written. Without it the
+                  result tells how many copied files the copied page will not find
   --yes           answer the confirmations of move and delete with OK; needed when standard
                   input is not a terminal
   --outside       move and delete take the files outside the page's folder along too
@@ -80,6 +85,9 @@ Options:
                   0-based line there (the entry's line is the page line that names the first
                   sheet of the chain).
                   Each entry of linkItems is {url, line} for the entry of links beside it.
+                  With --rewrite the object has rewritten, the names the page's copy
+                  changed, and each entry of files rewritten, those its copy changed (null
+                  for an entry not copied).
   --text          print the page text too
   --quiet         print nothing but errors: no messages, no progress line, no plain-text
                   report (the JSON of --json is still printed); the exit status tells whether
@@ -142,6 +150,8 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
       options.webPaths = true;
     } else if (arg == "--keep-folders") {
       options.keepFolders = true;
+    } else if (arg == "--rewrite") {
+      options.rewrite = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return {std::nullopt, "unknown option " + arg};
     } else {
@@ -174,12 +184,15 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
   if (!acts && (filesOnly || pageOnly || options.keepCase || options.yes)) {
     return {std::nullopt, "scan takes no action options"};
   }
-  if (!acts && options.keepFolders) {
+  if (!acts && (options.keepFolders || options.rewrite)) {
     return {std::nullopt, "scan takes no action options"};
   }
-  if (options.command == Command::kDelete && (options.keepCase || options.keepFolders)) {
-    return {std::nullopt, std::string("delete takes no ") +
-                              (options.keepCase ? "--keep-case" : "--keep-folders")};
+  if (options.command == Command::kDelete &&
+      (options.keepCase || options.keepFolders || options.rewrite)) {
+    return {std::nullopt,
+            std::string("delete takes no ") + (options.keepCase      ? "--keep-case"
+                                               : options.keepFolders ? "--keep-folders"
+                                                                     : "--rewrite")};
   }
   const bool removes = options.command == Command::kMove || options.command == Command::kDelete;
   if (!removes && (options.outside || options.shared || options.linkedPages)) {

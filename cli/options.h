@@ -19,6 +19,7 @@ struct Options {
   Scope scope = Scope::kPageAndFiles;
   bool keepCase = false;
   bool keepFolders = false;
+  bool rewrite = false;  // copy and move write the copies' references anew
   bool webPaths = false;
   bool yes = false;
   bool json = false;

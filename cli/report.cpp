@@ -209,7 +209,8 @@ void PrintVia(std::ostream& out, const NamedVia* via) {
 // One entry of "files"; a key more is one line more. With web paths each tells the style sheet
 // that named it.
 void PrintFileEntry(std::ostream& out, const std::string& path, const std::string& info,
-                    const FileFacts& facts, const FileNotes& notes, bool withVia) {
+                    const FileFacts& facts, const FileNotes& notes, bool withVia,
+                    bool withRewritten) {
   JsonObject entry(out);
   entry.Member("path") << JsonString(ShownPath(path));
   entry.Member("info") << JsonString(info);
@@ -223,6 +224,10 @@ void PrintFileEntry(std::ostream& out, const std::string& path, const std::strin
                                                   : JsonString(std::string(notes.reason)));
   if (withVia) {
     PrintVia(entry.Member("via"), notes.via);
+  }
+  if (withRewritten) {
+    entry.Member("rewritten") << (notes.rewritten ? std::to_string(*notes.rewritten)
+                                                  : std::string("null"));
   }
 }
 
@@ -285,34 +290,45 @@ std::vector<FileNotes> NotesOfFiles(const WindowState& state) {
   return notes;
 }
 
-void NoteOutcomes(const ActionResult& result, std::vector<FileNotes>& notes) {
+void NoteOutcomes(const ActionResult& result, std::vector<FileNotes>& notes,
+                  std::optional<std::size_t>* pageRewritten) {
   for (const EntryOutcome& entry : result.entries) {
+    std::optional<std::size_t> rewritten;
+    if (result.rewriteCopies && entry.destination) {
+      rewritten = entry.rewritten;
+    }
     if (entry.index < notes.size()) {
       notes[entry.index].destination = entry.destination;
       notes[entry.index].reason = ReasonWord(entry);
+      notes[entry.index].rewritten = rewritten;
+    } else if (entry.index == kPageEntry && pageRewritten != nullptr && result.rewriteCopies) {
+      *pageRewritten = rewritten.value_or(0);
     }
   }
 }
 
 void PrintJson(std::ostream& out, const WindowState& state, const std::vector<FileNotes>& notes,
-               bool withText) {
+               bool withText, std::optional<std::size_t> pageRewritten) {
   {
     JsonObject report(out);
     report.Member("page") << JsonString(ShownPath(state.pagePath));
     report.Member("pageDir") << JsonString(ShownPath(state.PageDir));
     report.Member("charset") << CharsetIndex(state.charset);
-    PrintJsonArray(report.Member("files"), state.fileList,
-                   [&](std::size_t i, const std::string& path) {
-                     PrintFileEntry(out, path, i < state.fileInfo.size() ? state.fileInfo[i] : "",
-                                    FactsOfFile(state, i),
-                                    i < notes.size() ? notes[i] : FileNotes{}, state.webPaths);
-                   });
+    PrintJsonArray(
+        report.Member("files"), state.fileList, [&](std::size_t i, const std::string& path) {
+          PrintFileEntry(out, path, i < state.fileInfo.size() ? state.fileInfo[i] : "",
+                         FactsOfFile(state, i), i < notes.size() ? notes[i] : FileNotes{},
+                         state.webPaths, pageRewritten.has_value());
+        });
     PrintJsonArray(report.Member("links"), state.links);
     PrintJsonArray(report.Member("pageLinks"), state.pageLinks);
     PrintJsonArray(report.Member("linkItems"), state.links, [&](std::size_t i, std::string_view) {
       PrintLinkItem(out, LinkUrl(state, i), FactsOfLink(state, i));
     });
     report.Member("lineCount") << state.pageText.Count();
+    if (pageRewritten) {
+      report.Member("rewritten") << *pageRewritten;
+    }
     if (withText) {
       PrintJsonArray(report.Member("text"), state.pageText);
     }

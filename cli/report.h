@@ -19,16 +19,20 @@ struct FileNotes {
   std::optional<std::string> destination;  // the copy the action wrote, a program path
   std::string_view reason;                 // ReasonWord of an entry not handled; empty else
   const NamedVia* via = nullptr;           // with web paths: the style sheet that named it
+  std::optional<std::size_t> rewritten;    // with --rewrite: the references its copy changed
 };
 
-// What the action did with each entry of the file list.
-void NoteOutcomes(const ActionResult& result, std::vector<FileNotes>& notes);
+// What the action did with each entry of the file list; with the rewriting, the references
+// that the page's copy changed go to pageRewritten.
+void NoteOutcomes(const ActionResult& result, std::vector<FileNotes>& notes,
+                  std::optional<std::size_t>* pageRewritten = nullptr);
 
 // The notes of every entry of the file list, in its order, as the analysis left it.
 std::vector<FileNotes> NotesOfFiles(const WindowState& state);
 
 void PrintText(std::ostream& out, const WindowState& state, bool withText);
+// With pageRewritten the object tells it as "rewritten", and each entry of files its own.
 void PrintJson(std::ostream& out, const WindowState& state, const std::vector<FileNotes>& notes,
-               bool withText);
+               bool withText, std::optional<std::size_t> pageRewritten = std::nullopt);
 
 }  // namespace tarvolin::cli

@@ -47,6 +47,7 @@ void WindowController::TakeEdits() {
   state_.actOnDrop = edits.actOnDrop;
   state_.webPaths = edits.webPaths;
   state_.keepFolders = edits.keepFolders;
+  state_.rewriteCopies = edits.rewriteCopies;
 }
 
 // While work runs beside the window, no command starts: the keys, menus and clicks that reach the

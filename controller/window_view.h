@@ -24,6 +24,7 @@ struct UserEdits {
   bool actOnDrop = false;
   bool webPaths = false;
   bool keepFolders = false;
+  bool rewriteCopies = false;
 };
 
 // How the file work beside the window tells the window of its progress; called on the work's

@@ -22,6 +22,7 @@ constexpr std::uint64_t kMaxSettingsBytes = std::uint64_t{64} << 20;
 constexpr char kWebPathsKey[] = "WebPaths";
 constexpr char kKeepFoldersKey[] = "KeepFolders";
 constexpr char kUseTrashKey[] = "UseTrash";
+constexpr char kRewriteCopiesKey[] = "RewriteCopies";
 
 void WriteLaterBool(IniFile& ini, const char* key, bool value, bool defaultValue) {
   if (value != defaultValue || ini.Value(kFilesSection, key)) {
@@ -47,6 +48,7 @@ Settings LoadSettings(FileSystem& fs, const std::string& mainDir) {
   settings.webPaths = ini.ReadBool(kFilesSection, kWebPathsKey, settings.webPaths);
   settings.keepFolders = ini.ReadBool(kFilesSection, kKeepFoldersKey, settings.keepFolders);
   settings.useTrash = ini.ReadBool(kFilesSection, kUseTrashKey, settings.useTrash);
+  settings.rewriteCopies = ini.ReadBool(kFilesSection, kRewriteCopiesKey, settings.rewriteCopies);
   return settings;
 }
 
@@ -72,6 +74,7 @@ std::optional<std::string> WriteSettings(FileSystem& fs, const std::string& main
   WriteLaterBool(ini, kWebPathsKey, settings.webPaths, false);
   WriteLaterBool(ini, kKeepFoldersKey, settings.keepFolders, false);
   WriteLaterBool(ini, kUseTrashKey, settings.useTrash, true);
+  WriteLaterBool(ini, kRewriteCopiesKey, settings.rewriteCopies, false);
   ini.WriteString(kDirSection, "MainDir", mainDir);
   if (const FsStatus written = fs.WriteWholeFile(path, ini.Text()); !written) {
     return fail(written);

@@ -18,16 +18,17 @@ struct Settings {
   bool webPaths = false;       // WebPaths: names read as a browser resolves them
   bool keepFolders = false;    // KeepFolders: copies keep the page's folders
   bool useTrash = true;        // UseTrash: the delete command moves files into the trash
+  bool rewriteCopies = false;  // RewriteCopies: copies name their files anew
 };
 
 // Reads section FILES of mainDir + "Tarvolin.ini"; whatever is missing or unreadable takes its
 // default.
 Settings LoadSettings(FileSystem& fs, const std::string& mainDir);
 
-// Writes the four keys to section FILES, WebPaths, KeepFolders and UseTrash when they differ from
-// their defaults or are in the file already, and mainDir to section DIR, keeping every other line
-// of the file. On failure the old file stays, and the text that tells it is returned: "Unable to
-// write to <file>" with the reason.
+// Writes the four keys to section FILES, WebPaths, KeepFolders, UseTrash and RewriteCopies when
+// they differ from their defaults or are in the file already, and mainDir to section DIR, keeping
+// every other line of the file. On failure the old file stays, and the text that tells it is
+// returned: "Unable to write to <file>" with the reason.
 std::optional<std::string> WriteSettings(FileSystem& fs, const std::string& mainDir,
                                          const Settings& settings);
 

@@ -123,6 +123,7 @@ StateFailure ReadWindowState(WindowState& state, FileSystem& fs, const std::stri
   state.pagePath = settings.pagePath;
   state.webPaths = settings.webPaths;
   state.keepFolders = settings.keepFolders;
+  state.rewriteCopies = settings.rewriteCopies;
   state.RecodeEnabled = true;
 
   state.ClearResults();
@@ -157,6 +158,7 @@ StateFailure WriteWindowState(const WindowState& state, FileSystem& fs,
   settings.pagePath = state.pagePath;
   settings.webPaths = state.webPaths;
   settings.keepFolders = state.keepFolders;
+  settings.rewriteCopies = state.rewriteCopies;
   // One text at a time: the page text alone may be hundreds of megabytes.
   const std::function<StateFailure()> steps[] = {
       [&] { return WriteSettings(fs, mainDir, settings); },

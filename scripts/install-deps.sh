@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
-# Usage: install-deps.sh [windows]
+# Usage: install-deps.sh [windows | browser]
 set -euo pipefail
 
 # libclang-rt-14-dev: the sanitizer and libFuzzer runtimes, which clang only recommends.
@@ -18,6 +18,14 @@ packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-
 if [ "${1:-}" = windows ]; then
   packages=(g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev)
 fi
+# "browser": headless Chromium and Node for the test of rewritten copies (the npm packages of
+# tools/browser-check come from its lock file).
+if [ "${1:-}" = browser ]; then
+  packages=(chromium)
+  # A Node installed otherwise (with its own npm) serves as well.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -27,7 +35,9 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+  # Another apt may hold the package lock: wait for it rather than fail.
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+    --no-install-recommends \
     "${missing[@]}"
 fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything from scratch and runs every test: the whole program, then the core and the
+# Builds everything from scratch and runs every test (with headless Chromium for the copies that
+# --rewrite makes): the whole program, then the core and the
 # CLI without Qt built by Clang, then under the address and undefined-behaviour sanitizers, then
 # each fuzz target for 20 seconds (two at a time), failing on any finding, then the core and the
 # CLI cross-built for Windows with their tests run under Wine, and its zip.
@@ -7,6 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The browser test of rewritten copies: Chromium, Node and the npm packages of its lock file.
+bash scripts/install-deps.sh browser
+if [ ! -f tools/browser-check/node_modules/playwright-core/package.json ] ||
+   [ tools/browser-check/package-lock.json -nt tools/browser-check/node_modules/.package-lock.json ]; then
+  (cd tools/browser-check && npm ci --no-audit --no-fund --loglevel=error)
+fi
 jobs=$(nproc)
 for preset in default clang asan; do
   rm -rf "build/$preset"

@@ -307,10 +307,13 @@ void TForm1::BuildSettingsTab() {
   addWebExtensions_->setObjectName(u"Button1"_s);
   keepFolders_ = new QCheckBox(u"Копия и перенос сохраняют папки страницы"_s, savedPagesGroup_);
   keepFolders_->setObjectName(u"CheckBox4"_s);
+  rewriteCopies_ = new QCheckBox(u"Переписывать ссылки в копии"_s, savedPagesGroup_);
+  rewriteCopies_->setObjectName(u"CheckBox6"_s);
   auto* webLayout = new QVBoxLayout(savedPagesGroup_);
   webLayout->addWidget(webPaths_);
   webLayout->addWidget(addWebExtensions_, 0, Qt::AlignLeft);
   webLayout->addWidget(keepFolders_);
+  webLayout->addWidget(rewriteCopies_);
   auto* optionsLayout = new QVBoxLayout(optionsPanel_);
   optionsLayout->addWidget(lowerCaseNames_);
   optionsLayout->addWidget(useTrash_);
@@ -403,6 +406,8 @@ void TForm1::ConnectOptions() {
           [this](bool on) { OptionEdited(&WindowState::webPaths, on); });
   connect(keepFolders_, &QCheckBox::toggled, this,
           [this](bool on) { OptionEdited(&WindowState::keepFolders, on); });
+  connect(rewriteCopies_, &QCheckBox::toggled, this,
+          [this](bool on) { OptionEdited(&WindowState::rewriteCopies, on); });
   connect(addWebExtensions_, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
@@ -466,6 +471,7 @@ void TForm1::Show(const WindowState& state, Tab tab) {
   actOnDrop_->setChecked(state.actOnDrop);
   webPaths_->setChecked(state.webPaths);
   keepFolders_->setChecked(state.keepFolders);
+  rewriteCopies_->setChecked(state.rewriteCopies);
   loadHint_->SetHint(ToQString(StatusHint(state.notes)));
   pageSummary_->SetHint(ToQString(PageSummaryText(SummarizePage(state))));
   tabs_->setCurrentIndex(static_cast<int>(tab));
@@ -484,6 +490,7 @@ UserEdits TForm1::TakeEdits() {
   edits.actOnDrop = actOnDrop_->isChecked();
   edits.webPaths = webPaths_->isChecked();
   edits.keepFolders = keepFolders_->isChecked();
+  edits.rewriteCopies = rewriteCopies_->isChecked();
   return edits;
 }
 

@@ -177,6 +177,7 @@ class TForm1 : public QMainWindow, private WindowView {
   QCheckBox* webPaths_ = nullptr;
   QPushButton* addWebExtensions_ = nullptr;
   QCheckBox* keepFolders_ = nullptr;
+  QCheckBox* rewriteCopies_ = nullptr;
   QFrame* bottomBar_ = nullptr;
   QLabel* menuHint_ = nullptr;
   ElidedLabel* loadHint_ = nullptr;     // the hint of the last load

@@ -67,12 +67,14 @@ class RunActionTest : public ::testing::Test {
 };
 
 // The names are lowered; the files go into the folder as it was chosen (the same folder as
-// d:\out\ where letter case does not count, and the right one where it does).
+// d:\out\ where letter case does not count, and the right one where it does). The page is read
+// once its copy is made, for the names its copy will not find.
 TEST_F(RunActionTest, CopyWithLowerCaseNames) {
   EXPECT_EQ(Run(Action::kCopy, Scope::kPageAndFiles), ActionOutcome::kDone);
   EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> D:\\Out\\logo.gif",
                                     "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif",
-                                    "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm"));
+                                    "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm",
+                                    "read C:\\Site\\Index.htm"));
   EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
   EXPECT_EQ(fs.Contents("D:\\Out\\index.htm"), "<page>");
   EXPECT_THAT(state.fileList, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
@@ -164,7 +166,7 @@ TEST_F(RunActionTest, MoveDeletesOnlyAfterItsCopiesAreOnTheDisk) {
   const std::vector<std::string> copies = {"copy C:\\Site\\Logo.GIF -> D:\\Out\\logo.gif",
                                            "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif",
                                            "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm",
-                                           "sync D:\\Out\\"};
+                                           "read C:\\Site\\Index.htm", "sync D:\\Out\\"};
   for (const bool syncFails : {false, true}) {
     SCOPED_TRACE(syncFails ? "the sync fails" : "the sync succeeds");
     fs = FakeFileSystem();
@@ -237,7 +239,7 @@ TEST_F(RunActionTest, RepeatingMarksNothingNew) {
                                     ShownPath(kLogo) + " — уже обработан (\"*\")\n"_w + "*" +
                                     ShownPath(kPicsB) + " — уже обработан (\"*\")\n"_w + "*" +
                                     ShownPath(kIndex) + " — уже обработан (\"*\")"_w);
-  EXPECT_EQ(fs.calls.size(), 3u);
+  EXPECT_EQ(fs.calls.size(), 4u);  // the first run's three copies and its read of the page
 }
 
 TEST_F(RunActionTest, TwoEntriesWithOneFileNameNeverReplaceEachOther) {

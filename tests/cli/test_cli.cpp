@@ -858,10 +858,40 @@ TEST_F(SavedPageTest, AMoveWithKeepFoldersLeavesNoEmptyFolderBehind) {
   ExpectEveryFileIn(out, again.out);
 }
 
+// Flat, the copy finds its files only with --rewrite: the copied page and its style sheet then
+// name the copies beside them, and standard error and the JSON tell how many names changed.
+TEST_F(SavedPageTest, AFlatCopyWithRewriteFindsItsFiles) {
+  const std::string original = ReadFile(PathOf(page));
+  const Result off = Run({"copy", page, out, "--web-paths", "--keep-case"});
+  EXPECT_EQ(off.status, 0) << off.err;
+  EXPECT_NE(off.err.find("Копия страницы не найдёт скопированных с ней файлов: "),
+            std::string::npos)
+      << off.err;
+  EXPECT_EQ(ReadFile(root / "out/Page.html"), original);
+
+  const Result r = Run({"copy", page, out, "--web-paths", "--keep-case", "--rewrite", "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Ссылок переписано в копиях: "), std::string::npos) << r.err;
+  EXPECT_GT(r.json.value("rewritten", 0), 0) << r.out;
+  for (const auto& entry : r.json["files"]) {
+    EXPECT_TRUE(entry["rewritten"].is_number()) << entry;
+  }
+  EXPECT_EQ(ReadFile(PathOf(page)), original);
+  const Result again = Run({"scan", In(out, "Page.html"), "--web-paths"});
+  const auto files = Files(again.out);
+  ASSERT_EQ(files.size(), kFiles.size()) << again.out;
+  for (std::size_t i = 0; i < kFiles.size(); ++i) {
+    EXPECT_EQ(files[i].first, In(out, kFiles[i].substr(kFiles[i].rfind('/') + 1))) << again.out;
+    EXPECT_NE(files[i].second.rfind("? ", 0), 0u) << files[i].first;
+  }
+}
+
 TEST_F(SavedPageTest, TheNewOptionsBelongToTheirCommands) {
   const std::vector<std::vector<std::string>> refused = {
       {"scan", page, "--keep-folders"},
       {"delete", page, "--keep-folders", "--yes"},
+      {"scan", page, "--rewrite"},
+      {"delete", page, "--rewrite", "--yes"},
   };
   for (const auto& args : refused) {
     const Result r = Run(args);
@@ -871,6 +901,7 @@ TEST_F(SavedPageTest, TheNewOptionsBelongToTheirCommands) {
   const Result help = Run({"--help"});
   EXPECT_NE(help.out.find("--web-paths"), std::string::npos);
   EXPECT_NE(help.out.find("--keep-folders"), std::string::npos);
+  EXPECT_NE(help.out.find("--rewrite"), std::string::npos);
   const Result deleted = Run({"delete", page, "--page-only", "--web-paths", "--yes"});
   EXPECT_EQ(deleted.status, 0) << deleted.err;
   EXPECT_FALSE(fs::exists(PathOf(page)));

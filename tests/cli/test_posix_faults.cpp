@@ -320,6 +320,52 @@ TEST_F(FaultTest, NoFileGoesIntoTheTrashWithoutItsRecord) {
   }
 }
 
+// A move with --rewrite whose page, written anew, names the file it leaves outside the folder by
+// its full path and so outgrows the file size limit, or that is killed while it writes the page:
+// the page stays where it was, as it was, and its copy is whole (the copy as it was made, or the
+// rewritten one) or not there.
+TEST_F(FaultTest, ARewrittenPageIsWholeOrNotThere) {
+  const fs::path site = *root_ / "rewrite";
+  const auto put = [&] {
+    // Just under the limit; the full path of ../other/o.gif takes it over.
+    std::string page = "<img src=\"..\\other\\o.gif\"> <img src=\"small.gif\">\n";
+    page.append((std::size_t{1} << 20) - page.size() - 8, 'x');
+    Put(site / "index.htm", page);
+    Put(site / "small.gif", "GIF89");
+    return page;
+  };
+  const std::string page = put();
+  // One level deeper than the page, so that ../other/o.gif names another file from there.
+  const fs::path clean = *root_ / "rewrite-clean/copy";
+  fs::create_directories(clean);
+  RunWithFault({TARVOLIN_CLI, "copy", (site / "index.htm").string(), clean.string(), "--rewrite"},
+               Fault::kNone, clean, false);
+  const auto rewritten = ChecksumOf(clean / "index.htm");
+  ASSERT_TRUE(rewritten);
+  ASSERT_NE(rewritten, Checksum(page));
+  int row = 0;
+  for (const Fault fault : {Fault::kFileSizeLimit, Fault::kKill}) {
+    for (const bool named : {false, true}) {
+      SCOPED_TRACE(std::string(fault == Fault::kKill ? "killed" : "file size limit") +
+                   (named ? ", named temporary files" : ""));
+      put();
+      const fs::path out = *root_ / "rewrite-out" / std::to_string(row++);
+      fs::create_directories(out);
+      const Outcome outcome = RunWithFault(
+          {TARVOLIN_CLI, "move", (site / "index.htm").string(), out.string(), "--rewrite", "--yes"},
+          fault, out, named, std::uintmax_t{1} << 19);
+      if (fault == Fault::kFileSizeLimit) {
+        EXPECT_EQ(outcome.exitStatus, 1) << outcome.err;
+        EXPECT_FALSE(fs::exists(out / "index.htm"));
+      }
+      EXPECT_EQ(ChecksumOf(site / "index.htm"), Checksum(page));
+      EXPECT_TRUE(fs::exists(*root_ / "other/o.gif"));
+      const auto copy = ChecksumOf(out / "index.htm");
+      EXPECT_TRUE(!copy || copy == Checksum(page) || copy == rewritten);
+    }
+  }
+}
+
 // The window's state files, saved by a helper that is killed while it writes the page text
 // (some 100 MB): each file is wholly the old or wholly the new one.
 TEST_F(FaultTest, AStateSaveKeepsEachFileWhole) {

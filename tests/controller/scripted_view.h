@@ -43,6 +43,7 @@ class ScriptedView : public WindowView {
     edits.actOnDrop = state.actOnDrop;
     edits.webPaths = state.webPaths;
     edits.keepFolders = state.keepFolders;
+    edits.rewriteCopies = state.rewriteCopies;
     Log("show " + std::to_string(static_cast<int>(tab)) + " " + state.pagePath + " " +
         std::to_string(state.fileList.size()));
   }

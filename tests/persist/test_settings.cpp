@@ -325,6 +325,25 @@ TEST(SaveSettings, WritesWebPathsAndKeepFoldersOnceTheyWereOn) {
   EXPECT_TRUE(desktop.log.empty());
 }
 
+// The rewriting of copies is off until the file turns it on; off, its key is written only into a
+// file that has it already.
+TEST(Settings, RewriteCopiesIsOffUntilTurnedOn) {
+  FakeFileSystem fs = FileSystemWith("[FILES]\r\nRewriteCopies=1\r\n");
+  EXPECT_TRUE(LoadSettings(fs, kMainDir).rewriteCopies);
+  ScriptedDesktop desktop;
+  Settings settings{"a.htm", true, true, -1};
+  FakeFileSystem fresh = FileSystemWith(std::nullopt);
+  ASSERT_TRUE(SaveSettings(fresh, desktop, kMainDir, settings));
+  EXPECT_EQ(fresh.Contents(kIniPath).find("RewriteCopies"), std::string::npos);
+  settings.rewriteCopies = true;
+  ASSERT_TRUE(SaveSettings(fresh, desktop, kMainDir, settings));
+  EXPECT_EQ(IniFile(fresh.Contents(kIniPath)).Value("FILES", "RewriteCopies"), "1");
+  settings.rewriteCopies = false;
+  ASSERT_TRUE(SaveSettings(fresh, desktop, kMainDir, settings));
+  EXPECT_EQ(IniFile(fresh.Contents(kIniPath)).Value("FILES", "RewriteCopies"), "0");
+  EXPECT_FALSE(LoadSettings(fresh, kMainDir).rewriteCopies);
+}
+
 // The trash is on unless the file turns it off; on, the key is written only into a file that has
 // it already.
 TEST(Settings, UseTrashIsOnUntilTurnedOff) {

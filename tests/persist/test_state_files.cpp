@@ -253,19 +253,22 @@ TEST(StateFiles, NamesBeyondTheCodePageSurviveARestart) {
 TEST(StateFiles, WebPathsAndKeepFoldersSurviveARestart) {
   for (const bool on : {true, false}) {
     FakeFileSystem fs = ProgramDir();
-    fs.AddFile(In(kIni), "[FILES]\r\nWebPaths=1\r\nKeepFolders=1\r\n");
+    fs.AddFile(In(kIni), "[FILES]\r\nWebPaths=1\r\nKeepFolders=1\r\nRewriteCopies=1\r\n");
     ScriptedDesktop desktop;
     WindowState closed;
     ASSERT_TRUE(RestoreWindowState(closed, fs, desktop, kMainDir));
     EXPECT_TRUE(closed.webPaths);
     EXPECT_TRUE(closed.keepFolders);
+    EXPECT_TRUE(closed.rewriteCopies);
     closed.webPaths = on;
     closed.keepFolders = !on;
+    closed.rewriteCopies = on;
     ASSERT_TRUE(SaveWindowState(closed, fs, desktop, kMainDir));
     WindowState started;
     ASSERT_TRUE(RestoreWindowState(started, fs, desktop, kMainDir));
     EXPECT_EQ(started.webPaths, on);
     EXPECT_EQ(started.keepFolders, !on);
+    EXPECT_EQ(started.rewriteCopies, on);
   }
 }
 

@@ -764,6 +764,19 @@ class TestMainWindow : public QObject {
     QVERIFY(!keep->isChecked());
   }
 
+  void rewriteCopiesCheckBoxIsTheStatesSetting() {
+    TForm1& form = Open();
+    auto* rewrite = Child<QCheckBox>("CheckBox6");
+    QVERIFY(!rewrite->isChecked());
+    form.ShowTab(Tab::kSettings);
+    // On its box: the caption is shorter than the row, and only box and caption take a click.
+    QTest::mouseClick(rewrite, Qt::LeftButton, {}, QPoint(6, rewrite->height() / 2));
+    QVERIFY(form.State().rewriteCopies);
+    form.State().rewriteCopies = false;
+    form.ShowState();
+    QVERIFY(!rewrite->isChecked());
+  }
+
   void manyEntriesShowAtOnce() {
     TForm1& form = Open();
     for (int i = 0; i < 100'000; ++i) {

@@ -10,7 +10,8 @@
 //     or a style sheet asks for them, or they are a <script src>), "script"
 //     files those only a script's doing makes the browser load.
 //  2. Does a copy made with `tarvolin-cli copy PAGE DEST --web-paths
-//     --keep-folders --keep-case` render exactly like the original? Both are
+//     --keep-folders --keep-case` (with --rewrite: `--web-paths --rewrite
+//     --keep-case`, flat) render exactly like the original? Both are
 //     shot full page in the same viewport and compared pixel by pixel. When they
 //     differ, the original is shot once more: a page that does not even match
 //     itself is reported as unstable rather than as a broken copy.
@@ -50,6 +51,8 @@ Options:
   --viewport WxH      the window size (default: 1280x800)
   --max-height PX     shoot at most this much of a page's height, 0 for all (default: 16384)
   --no-copy           only compare the lists, make no copies
+  --rewrite           copy flat with the names rewritten (--web-paths --rewrite
+                      --keep-case, folders not kept) instead of keeping folders
   --diff-dir DIR      keep the original's and the copy's shots of differing pages here
   --keep-temp         leave the copies in the temporary folder
   --timeout MS        for one page's load (default: 30000)
@@ -65,7 +68,7 @@ function parseArgs(argv) {
   const o = {
     pagesFiles: [], kinds: [], sample: 0, cli: null, chromium: process.env.CHROMIUM || '/usr/bin/chromium',
     json: null, jobs: Math.max(1, Math.min(4, Math.floor(os.cpus().length / 2))), width: 1280, height: 800, maxHeight: 16384, copy: true, diffDir: null,
-    keepTemp: false, timeout: 30000,
+    keepTemp: false, timeout: 30000, rewrite: false,
   };
   const need = (i, n) => { if (i + n >= argv.length) fail(`${argv[i]} needs ${n} value(s)`); };
   const int = (s, what) => { const v = Number(s); if (!Number.isInteger(v) || v < 0) fail(`bad ${what}: ${s}`); return v; };
@@ -89,6 +92,7 @@ function parseArgs(argv) {
       }
       case '--max-height': need(i, 1); o.maxHeight = int(argv[++i], 'max-height'); break;
       case '--no-copy': o.copy = false; break;
+      case '--rewrite': o.rewrite = true; break;
       case '--diff-dir': need(i, 1); o.diffDir = path.resolve(argv[++i]); break;
       case '--keep-temp': o.keepTemp = true; break;
       case '--timeout': need(i, 1); o.timeout = int(argv[++i], 'timeout'); break;
@@ -515,8 +519,11 @@ async function checkCopy(browser, cli, page, original, o, tmpRoot) {
   }
   const dest = fs.mkdtempSync(path.join(tmpRoot, 'copy-'));
   try {
-    await runCli(cli, ['copy', page, dest, '--web-paths', '--keep-folders', '--keep-case', '--json', '--quiet']);
-    const copied = findCopiedPage(dest, page);
+    const how = o.rewrite ? ['--rewrite'] : ['--keep-folders'];
+    await runCli(cli, ['copy', page, dest, '--web-paths', ...how, '--keep-case', '--json', '--quiet']);
+    // Flat, the page lies in DEST under its own name, its names rewritten.
+    const copied = o.rewrite ? path.join(dest, path.basename(page)) : findCopiedPage(dest, page);
+    if (o.rewrite && !isRegularFile(copied)) { copy.status = 'failed'; copy.error = 'the copy holds no page'; return copy; }
     if (!copied) { copy.status = 'failed'; copy.error = 'the copy holds no page'; return copy; }
     copy.page = path.relative(dest, copied);
     const seen = await visit(browser, pathToFileURL(copied).href, o, { js: true, shoot: true });
@@ -527,7 +534,8 @@ async function checkCopy(browser, cli, page, original, o, tmpRoot) {
     const loaded = loadedFiles(seen, copied);
     const lacking = [];
     for (const f of loadedFiles(original, page).keys()) {
-      const own = f.startsWith(root) ? path.join(dest, f.slice(root.length)) : null;
+      const own = o.rewrite ? path.join(dest, path.basename(f))
+        : f.startsWith(root) ? path.join(dest, f.slice(root.length)) : null;
       if (!(own && loaded.has(own)) && !loaded.has(f)) lacking.push(path.relative(path.dirname(page), f));
     }
     copy.lacking = lacking.sort();
