@@ -507,12 +507,16 @@ class EntryHandler {
       const ReferenceSpans spans =
           page ? FindPageReferences(contents, dir, plan_.extensions, plan_.webPaths)
                : FindSheetReferences(contents, dir, plan_.extensions);
+      if (!plan_.rewriteCopies) {
+        result.copiesMissed = CountMissedCopies(spans, *outcome.destination, targetOf);
+        continue;
+      }
       const RewrittenCopy copy =
           RewriteCopy(contents, spans, *outcome.destination, plan_.chosenDir, targetOf);
       if (page) {
         result.copiesMissed = copy.copiesMissed;
       }
-      if (!plan_.rewriteCopies || copy.rewritten == 0) {
+      if (copy.rewritten == 0) {
         continue;
       }
       if (const FsStatus written = fs_.WriteWholeFile(*outcome.destination, copy.contents);
@@ -534,7 +538,6 @@ class EntryHandler {
     outcome.status = status;
   }
 
-  // A copy that could not be rewritten goes, and its source stays.
   // A copy that could not be rewritten goes, unless it replaced a file that was there before: then
   // it stays as copied, whole. Either way its source stays.
   void Unwrite(std::size_t i, EntryOutcome& outcome, const FsStatus& status) {

@@ -162,20 +162,55 @@ struct Replacement {
 
 }  // namespace
 
+namespace {
+
+// What the copy in copyDir completes its relative names with as it stands: its folder, or the
+// local folder its <base href> names from there.
+std::string StandingDir(const ReferenceSpans& spans, const std::string& copyDir) {
+  if (spans.base) {
+    const auto standing = ResolveBase(spans.base->written, copyDir);
+    if (standing && standing->kind != Reference::kNotLocal) {
+      return standing->dir;
+    }
+  }
+  return copyDir;
+}
+
+}  // namespace
+
+std::size_t CountMissedCopies(const ReferenceSpans& spans, const std::string& copyPath,
+                              const TargetOf& targetOf) {
+  const std::string standingDir = StandingDir(spans, DirectoryWithBackslash(copyPath));
+  std::unordered_set<std::string> missed;
+  // A name written alike names the same file from the same folder: each is looked at once.
+  std::unordered_set<std::string_view> seen;
+  for (const ReferenceSpan& span : spans.spans) {
+    if (!seen.insert(span.written).second) {
+      continue;
+    }
+    const ReferenceTarget target = targetOf(span.path);
+    if (target.kind != ReferenceTarget::Kind::kCopied) {
+      continue;
+    }
+    const std::string wanted = ResolveDotSegments(target.path);
+    const auto standing = ResolveWritten(spans, span, standingDir);
+    if (!standing || *standing != wanted) {
+      missed.insert(UpCased(wanted));
+    }
+  }
+  return missed.size();
+}
+
 RewrittenCopy RewriteCopy(std::string_view contents, const ReferenceSpans& spans,
                           const std::string& copyPath, const std::string& chosenDir,
                           const TargetOf& targetOf) {
   const std::string copyDir = DirectoryWithBackslash(copyPath);
   std::vector<Replacement> replacements;
-  // What the copy completes its relative names with, as it stands and once written anew.
-  std::string standingDir = copyDir;
+  // What the copy completes its relative names with once written anew.
   std::string baseDir = copyDir;
   bool relativeNames = true;
   if (spans.base) {
     const auto standing = ResolveBase(spans.base->written, copyDir);
-    if (standing && standing->kind != Reference::kNotLocal) {
-      standingDir = standing->dir;
-    }
     if (standing && standing->kind == Reference::kRelative &&
         HoldsFolder(standing->dir, chosenDir)) {
       baseDir = standing->dir;
@@ -187,19 +222,13 @@ RewrittenCopy RewriteCopy(std::string_view contents, const ReferenceSpans& spans
   }
 
   RewrittenCopy result;
-  std::unordered_set<std::string> missed;
+  result.copiesMissed = CountMissedCopies(spans, copyPath, targetOf);
   for (const ReferenceSpan& span : spans.spans) {
     const ReferenceTarget target = targetOf(span.path);
     if (target.kind == ReferenceTarget::Kind::kMissing) {
       continue;
     }
     const std::string wanted = ResolveDotSegments(target.path);
-    if (target.kind == ReferenceTarget::Kind::kCopied) {
-      const auto standing = ResolveWritten(spans, span, standingDir);
-      if (!standing || *standing != wanted) {
-        missed.insert(UpCased(wanted));
-      }
-    }
     if (const auto found = ResolveWritten(spans, span, baseDir); found && *found == wanted) {
       continue;
     }
@@ -237,7 +266,6 @@ RewrittenCopy RewriteCopy(std::string_view contents, const ReferenceSpans& spans
     end = replacement.end;
     return false;
   });
-  result.copiesMissed = missed.size();
   result.rewritten = replacements.size();
   if (replacements.empty()) {
     result.contents.assign(contents);

@@ -34,4 +34,9 @@ RewrittenCopy RewriteCopy(std::string_view contents, const ReferenceSpans& spans
                           const std::string& copyPath, const std::string& chosenDir,
                           const TargetOf& targetOf);
 
+// The copied files that the copy at copyPath, as it stands, would not find: what RewriteCopy
+// counts, without writing anything anew.
+std::size_t CountMissedCopies(const ReferenceSpans& spans, const std::string& copyPath,
+                              const TargetOf& targetOf);
+
 }  // namespace tarvolin
