@@ -2,9 +2,11 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -455,6 +457,30 @@ class EntryHandler {
     }
   }
 
+  // The names of the page, found on a thread of their own while the files are copied, for
+  // RewriteCopies: the page is read here first, and nothing else asks the file system there.
+  void FindPageNamesBeside() {
+    if (plan_.action == Action::kDelete) {
+      return;
+    }
+    for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
+      const PlannedEntry& entry = plan_.entries[i];
+      if (entry.index != kPageEntry || entry.leftBecause != EntryReason::kHandled ||
+          !fs_.ReadWholeFile(entry.source, pageNames_.contents, kMaxPageBytes)) {
+        continue;
+      }
+      try {
+        pageNames_.spans =
+            std::async(std::launch::async, [this, dir = DirectoryWithBackslash(entry.source)] {
+              return FindPageReferences(pageNames_.contents, dir, plan_.extensions, plan_.webPaths);
+            });
+        pageNames_.entry = i;
+      } catch (const std::system_error&) {
+        // No thread to be had: RewriteCopies finds them itself.
+      }
+    }
+  }
+
   // Once every copy is written, before a move deletes a source: the copied page, and with the
   // rewriting every copied style sheet, are read from their sources for the names they hold.
   // Without the rewriting the page's copy stays as copied, and the result learns how many copied
@@ -497,16 +523,21 @@ class EntryHandler {
         continue;
       }
       std::string contents;
-      if (const FsStatus read = fs_.ReadWholeFile(source, contents, kMaxPageBytes); !read) {
-        if (plan_.rewriteCopies) {
-          Unwrite(i, outcome, read);
+      ReferenceSpans spans;
+      if (pageNames_.entry == i) {
+        spans = pageNames_.spans.get();
+        contents = std::move(pageNames_.contents);
+      } else {
+        if (const FsStatus read = fs_.ReadWholeFile(source, contents, kMaxPageBytes); !read) {
+          if (plan_.rewriteCopies) {
+            Unwrite(i, outcome, read);
+          }
+          continue;
         }
-        continue;
+        const std::string dir = DirectoryWithBackslash(source);
+        spans = page ? FindPageReferences(contents, dir, plan_.extensions, plan_.webPaths)
+                     : FindSheetReferences(contents, dir, plan_.extensions);
       }
-      const std::string dir = DirectoryWithBackslash(source);
-      const ReferenceSpans spans =
-          page ? FindPageReferences(contents, dir, plan_.extensions, plan_.webPaths)
-               : FindSheetReferences(contents, dir, plan_.extensions);
       if (!plan_.rewriteCopies) {
         result.copiesMissed = CountMissedCopies(spans, *outcome.destination, targetOf);
         continue;
@@ -671,6 +702,12 @@ class EntryHandler {
   std::unordered_map<std::string, std::string> written_;  // destination key -> source id
   std::vector<std::string> emptiedFolders_;               // of the removed sources, kept folders
   std::unordered_set<std::size_t> replaced_;  // the entries whose copies replaced a file
+  // The page's names found beside the copying; last, so that its thread ends first.
+  struct {
+    std::optional<std::size_t> entry;  // the page's entry, while the names are found
+    std::string contents;
+    std::future<ReferenceSpans> spans;
+  } pageNames_;
 };
 
 std::uint64_t MeasuredSize(FileSystem& fs, const std::string& path) {
@@ -784,6 +821,7 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
     AwaitDurable(const AwaitDurable&) = delete;
     AwaitDurable& operator=(const AwaitDurable&) = delete;
   } awaitDurable(fs, plan.action == Action::kMove);
+  handler.FindPageNamesBeside();
   for (const std::size_t i : work) {
     done.current = plan.entries[i].source;
     if (result.cancelled || (progress && !progress(done))) {

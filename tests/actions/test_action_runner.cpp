@@ -68,13 +68,13 @@ class RunActionTest : public ::testing::Test {
 
 // The names are lowered; the files go into the folder as it was chosen (the same folder as
 // d:\out\ where letter case does not count, and the right one where it does). The page is read
-// once its copy is made, for the names its copy will not find.
+// before the copies are made, for the names its copy will not find, which are found meanwhile.
 TEST_F(RunActionTest, CopyWithLowerCaseNames) {
   EXPECT_EQ(Run(Action::kCopy, Scope::kPageAndFiles), ActionOutcome::kDone);
-  EXPECT_THAT(fs.calls, ElementsAre("copy C:\\Site\\Logo.GIF -> D:\\Out\\logo.gif",
+  EXPECT_THAT(fs.calls, ElementsAre("read C:\\Site\\Index.htm",
+                                    "copy C:\\Site\\Logo.GIF -> D:\\Out\\logo.gif",
                                     "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif",
-                                    "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm",
-                                    "read C:\\Site\\Index.htm"));
+                                    "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm"));
   EXPECT_EQ(fs.Contents("D:\\Out\\logo.gif"), "logo bytes");
   EXPECT_EQ(fs.Contents("D:\\Out\\index.htm"), "<page>");
   EXPECT_THAT(state.fileList, ElementsAre("*C:\\Site\\Logo.GIF", "*C:\\Site\\pics\\b.gif"));
@@ -163,10 +163,10 @@ TEST_F(RunActionTest, MoveCopiesThenDeletes) {
 // A move deletes no source before every copy of the run is made and the destination is on the
 // disk; when the destination cannot be synced, it deletes nothing and marks nothing.
 TEST_F(RunActionTest, MoveDeletesOnlyAfterItsCopiesAreOnTheDisk) {
-  const std::vector<std::string> copies = {"copy C:\\Site\\Logo.GIF -> D:\\Out\\logo.gif",
-                                           "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif",
-                                           "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm",
-                                           "read C:\\Site\\Index.htm", "sync D:\\Out\\"};
+  const std::vector<std::string> copies = {
+      "read C:\\Site\\Index.htm", "copy C:\\Site\\Logo.GIF -> D:\\Out\\logo.gif",
+      "copy C:\\Site\\pics\\b.gif -> D:\\Out\\b.gif",
+      "copy C:\\Site\\Index.htm -> D:\\Out\\index.htm", "sync D:\\Out\\"};
   for (const bool syncFails : {false, true}) {
     SCOPED_TRACE(syncFails ? "the sync fails" : "the sync succeeds");
     fs = FakeFileSystem();
