@@ -12,7 +12,7 @@
 
 namespace tarvolin {
 
-// The pages of the notebook TN1, in their order.
+// The pages of the window's notebook, in their order.
 enum class Tab { kFiles = 0, kPageText = 1, kLinks = 2, kSettings = 3 };
 
 // What the user has edited in the window: the extension list when it was changed since it was

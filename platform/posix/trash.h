@@ -1,4 +1,4 @@
-// The desktop's trash as the freedesktop.org trash specification lays it out, the one the file
+// The desktop's trash as freedesktop.org lays it out, the one the file
 // managers keep: a folder of files and a folder of records that tell where each file was and
 // when it was trashed.
 #pragma once
