@@ -1,9 +1,11 @@
 #include "actions/action_runner.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -20,6 +22,7 @@
 #include "analysis/style_sheets.h"
 #include "analysis/web_paths.h"
 #include "platform/code_page.h"
+#include "platform/copy_batch.h"
 #include "platform/host_path.h"
 #include "util/path_parts.h"
 #include "util/text.h"
@@ -428,14 +431,32 @@ class EntryHandler {
     stamps_.resize(plan_.entries.size());
   }
 
-  // Deletes or copies the entry's file; a move's copy waits for RemoveMoved to delete its source.
-  void Handle(std::size_t i, EntryOutcome& outcome) {
+  // A copy or move hands its files to one batch of the file system, which may write several at
+  // once; a delete needs none.
+  void Begin() {
+    if (plan_.action != Action::kDelete) {
+      batch_ = fs_.BeginCopies();
+    }
+  }
+
+  // Deletes the entry's file, or starts its copy; outcomes receive what the copies that ended
+  // meanwhile came to. A move's copy waits for RemoveMoved to delete its source.
+  void Handle(std::size_t i, std::vector<EntryOutcome>& outcomes) {
     const std::string& source = plan_.entries[i].source;
     if (plan_.action == Action::kDelete) {
-      Remove(source, plan_.useTrash ? FileStep::kTrash : FileStep::kDelete, outcome);
-    } else if (Copy(i, outcome) && plan_.action == Action::kMove) {
-      copied_.push_back(i);
+      Remove(source, plan_.useTrash ? FileStep::kTrash : FileStep::kDelete, outcomes[i]);
+    } else {
+      StartCopy(i, outcomes);
     }
+  }
+
+  // Waits for every copy started: each is in place, or failed and left nothing behind.
+  void EndCopies(std::vector<EntryOutcome>& outcomes) {
+    if (batch_) {
+      Ended(batch_->Finish(), outcomes);
+      batch_.reset();
+    }
+    std::sort(copied_.begin(), copied_.end());  // the sources go in the list's order
   }
 
   // The sources of a move's copies go once the copies are on the disk; when that cannot be made
@@ -594,25 +615,26 @@ class EntryHandler {
     return true;
   }
 
-  bool Copy(std::size_t i, EntryOutcome& outcome) {
+  void StartCopy(std::size_t i, std::vector<EntryOutcome>& outcomes) {
     const PlannedEntry& entry = plan_.entries[i];
+    EntryOutcome& outcome = outcomes[i];
     // The file goes into the folder as it was chosen: on a host that tells letter case apart, the
     // re-cased folder could name another one.
     Placement placement = entry.keepsPlace
                               ? KeptPlacement(plan_.chosenDir, plan_.keptCommon, entry.source)
                               : FlatPlacement(plan_.chosenDir, entry.source, plan_.lowerCaseNames);
     const std::string& sourceId = sourceIds_[i];
-    if (const auto written = written_.find(placement.key);
-        written != written_.end() && (sourceId.empty() || written->second != sourceId)) {
-      outcome.reason = EntryReason::kNameTaken;
-      return false;
-    }
-    // Another entry's source where the copy would go stays (its folder exists then already).
-    const auto inTheWay = [&](const std::string& targetId) {
-      return targetId != sourceId && sources_.count(targetId) != 0;
+    const auto takenByAnother = [&] {
+      const auto written = written_.find(placement.key);
+      return written != written_.end() && (sourceId.empty() || written->second != sourceId);
     };
-    std::vector<std::string> created;
-    bool kept = false;
+    if (takenByAnother() && pendingKeys_.count(placement.key) != 0) {
+      Ended(batch_->Settle(), outcomes);  // the name is free again if that copy failed
+    }
+    if (takenByAnother()) {
+      outcome.reason = EntryReason::kNameTaken;
+      return;
+    }
     if (plan_.action == Action::kMove) {
       // Taken before the copy reads the file: a change from here on leaves the source.
       stamps_[i] = fs_.FileStamp(entry.source);
@@ -622,24 +644,59 @@ class EntryHandler {
         !fs_.FileId(placement.target).empty()) {
       replaced_.insert(i);
     }
-    FsStatus copied = MadeFoldersFor(placement.target, created);
-    if (copied) {
-      copied = fs_.CopyFileUnlessKept(entry.source, placement.target, inTheWay, kept);
-    }
-    if (!copied || kept) {
-      RemoveFolders(created);
-    }
-    if (kept) {
-      outcome.reason = EntryReason::kInTheWay;
-      return false;
-    }
-    if (!copied) {
-      Fail(outcome, FileStep::kCopy, copied);
-      return false;
+    PendingCopy& pending = pending_[i];
+    if (const FsStatus made = MadeFoldersFor(placement.target, pending.created); !made) {
+      RemoveFolders(pending.created);
+      pending_.erase(i);
+      Fail(outcome, FileStep::kCopy, made);
+      return;
     }
     written_[placement.key] = sourceId;
-    outcome.destination = std::move(placement.target);
-    return true;
+    pendingKeys_.insert(placement.key);
+    pending.key = std::move(placement.key);
+    pending.target = std::move(placement.target);
+    // Another entry's source where the copy would go stays (its folder exists then already).
+    const auto inTheWay = [&](const std::string& targetId) {
+      return targetId != sourceId && sources_.count(targetId) != 0;
+    };
+    batch_->Add(i, entry.source, pending.target, inTheWay);
+    Ended(batch_->TakeDone(), outcomes);
+  }
+
+  // What the copies that ended came to. A copy that failed, or was kept from writing, frees its
+  // name and leaves no folder behind that it made; the copies still being written finish first,
+  // since one of them may be writing into such a folder.
+  void Ended(std::vector<CopyBatch::Done> ended, std::vector<EntryOutcome>& outcomes) {
+    std::vector<std::vector<std::string>> unmade;
+    while (!ended.empty()) {
+      for (const CopyBatch::Done& done : ended) {
+        auto node = pending_.extract(done.tag);
+        PendingCopy& pending = node.mapped();
+        EntryOutcome& outcome = outcomes[done.tag];
+        pendingKeys_.erase(pending.key);
+        if (done.status && !done.kept) {
+          outcome.destination = std::move(pending.target);
+          if (plan_.action == Action::kMove) {
+            copied_.push_back(done.tag);
+          }
+          continue;
+        }
+        written_.erase(pending.key);
+        if (!pending.created.empty()) {
+          unmade.push_back(std::move(pending.created));
+        }
+        if (done.kept) {
+          outcome.reason = EntryReason::kInTheWay;
+        } else {
+          Fail(outcome, FileStep::kCopy, done.status);
+        }
+      }
+      ended =
+          unmade.empty() || pending_.empty() ? std::vector<CopyBatch::Done>() : batch_->Settle();
+    }
+    for (const std::vector<std::string>& created : unmade) {
+      RemoveFolders(created);
+    }
   }
 
   // The folders a kept place needs below the chosen one, created outermost first; created
@@ -693,8 +750,18 @@ class EntryHandler {
     }
   }
 
+  // A copy handed to the batch, until it ends.
+  struct PendingCopy {
+    std::string key;                   // of its destination in written_
+    std::string target;                // the destination
+    std::vector<std::string> created;  // the folders made for it
+  };
+
   const ActionPlan& plan_;
   FileSystem& fs_;
+  std::unique_ptr<CopyBatch> batch_;
+  std::unordered_map<std::size_t, PendingCopy> pending_;  // by entry
+  std::unordered_set<std::string> pendingKeys_;           // their destinations' keys
   std::vector<std::string> sourceIds_;                    // of each entry, empty for no file
   std::unordered_set<std::string> sources_;               // the ids of the entries' files
   std::vector<std::size_t> copied_;                       // a move's copies, their sources to go
@@ -822,6 +889,7 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
     AwaitDurable& operator=(const AwaitDurable&) = delete;
   } awaitDurable(fs, plan.action == Action::kMove);
   handler.FindPageNamesBeside();
+  handler.Begin();
   for (const std::size_t i : work) {
     done.current = plan.entries[i].source;
     if (result.cancelled || (progress && !progress(done))) {
@@ -829,10 +897,11 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
       result.entries[i].reason = EntryReason::kCancelled;
       continue;
     }
-    handler.Handle(i, result.entries[i]);
+    handler.Handle(i, result.entries);
     ++done.filesDone;
     done.bytesDone += sizes[i];
   }
+  handler.EndCopies(result.entries);
   result.rewriteCopies = plan.rewriteCopies && plan.action != Action::kDelete;
   handler.RewriteCopies(result);
   handler.RemoveMoved(result.entries);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct FileProbe {
   std::int64_t size = 0;
   std::string id;  // empty when the path names no file
 };
+
+class CopyBatch;
 
 class FileSystem {
  public:
@@ -95,6 +98,10 @@ class FileSystem {
     kept = !id.empty() && keep(id);
     return kept ? FsStatus{} : CopyFile(source, destination);
   }
+
+  // A batch for copying many files (see CopyBatch); the file system lives longer than it. The
+  // default copies one file after another.
+  virtual std::unique_ptr<CopyBatch> BeginCopies();
 
   // Removes a file that is not read-only (kReadOnly); never a directory (kNotAFile).
   virtual FsStatus DeleteFile(const std::string& path) = 0;

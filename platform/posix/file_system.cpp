@@ -4,18 +4,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
+#include "platform/copy_batch.h"
 #include "platform/host_path.h"
 #include "platform/posix/fd.h"
-#include "platform/posix/trash.h"
 #include "platform/posix/name_resolver.h"
 #include "platform/posix/support.h"
+#include "platform/posix/trash.h"
 #include "platform/read_whole_file.h"
 
 namespace tarvolin {
@@ -108,6 +117,18 @@ bool CanRead(const std::string& host, const struct stat& st, uid_t user) {
 
 }  // namespace
 
+// A copy on its way: the source open, the new contents written to a temporary file beside the
+// destination until it takes the destination's name.
+struct PendingCopy {
+  Fd in;
+  struct stat sourceStat {};
+  posix::TempFile temp;
+  std::string dir;     // the destination's folder, a host path
+  std::string target;  // the destination, a host path
+  struct stat dirBefore {};
+  bool replacing = false;  // the destination exists and is replaced
+};
+
 struct PosixFileSystem::Impl {
   posix::NameResolver names;
   std::vector<char> buffer;
@@ -134,7 +155,7 @@ struct PosixFileSystem::Impl {
 
   // Copies in to out: copy_file_range where the kernel offers it, read and write where it does not
   // (another file system, an old kernel) or where the file holds more than its size told.
-  FsStatus CopyData(int in, int out, off_t size) {
+  static FsStatus CopyData(int in, int out, off_t size, std::vector<char>& buffer) {
     off_t copied = 0;
 #if defined(__linux__)
     while (copied < size) {
@@ -161,7 +182,9 @@ struct PosixFileSystem::Impl {
 #endif
     (void)copied;
     (void)size;
-    buffer.resize(kCopyBufferSize);
+    if (buffer.size() < kCopyBufferSize) {
+      buffer.resize(kCopyBufferSize);
+    }
     for (;;) {
       const ssize_t n = ::read(in, buffer.data(), buffer.size());
       if (n == 0) {
@@ -235,6 +258,26 @@ struct PosixFileSystem::Impl {
   // that it answered true and nothing was written.
   FsStatus Copy(const std::string& source, const std::string& destination,
                 const std::function<bool(const std::string&)>* keep, bool& kept) {
+    PendingCopy copy;
+    if (const FsStatus prepared = PrepareCopy(source, destination, keep, kept, copy);
+        !prepared || kept) {
+      return prepared;
+    }
+    if (const FsStatus written = WriteCopy(copy, buffer, copiesAwaitDurable); !written) {
+      return written;
+    }
+    // New contents go on the disk before they replace a file (a batch syncs them all at once).
+    if (copy.replacing && ::fdatasync(copy.temp.fd()) != 0) {
+      return posix::LastSystemFailure();
+    }
+    return PlaceCopy(copy);
+  }
+
+  // The first step of a copy, on the caller's thread: the names resolved, the guards asked, the
+  // source opened and the temporary file created beside the destination.
+  FsStatus PrepareCopy(const std::string& source, const std::string& destination,
+                       const std::function<bool(const std::string&)>* keep, bool& kept,
+                       PendingCopy& copy) {
     kept = false;
     const auto from = names.Resolve(source);
     const auto to = ResolveForWriting(destination);
@@ -247,48 +290,54 @@ struct PosixFileSystem::Impl {
       kept = true;
       return {};
     }
-    Fd in;
-    struct stat sourceStat {};
-    if (const FsStatus opened = OpenRegularFile(*from, in, sourceStat); !opened) {
+    if (const FsStatus opened = OpenRegularFile(*from, copy.in, copy.sourceStat); !opened) {
       return opened;
     }
     // The same file under another name, a directory, a device or a read-only file stays.
-    bool replacing = false;
-    if (const FsStatus target = CheckTarget(present, old, &sourceStat, replacing); !target) {
+    if (const FsStatus target = CheckTarget(present, old, &copy.sourceStat, copy.replacing);
+        !target) {
       return target;
     }
-    const std::string dir = posix::DirectoryOf(to->host);
-    struct stat dirBefore {};
-    if (const FsStatus found = DirectoryBefore(*to, dir, dirBefore); !found) {
+    copy.dir = posix::DirectoryOf(to->host);
+    copy.target = to->host;
+    if (const FsStatus found = DirectoryBefore(*to, copy.dir, copy.dirBefore); !found) {
       return found;
     }
-    if (const FsStatus written = WriteCopy(in.get(), sourceStat, dir, to->host, replacing);
-        !written) {
-      return written;
+    return copy.temp.Create(copy.dir, 0600);
+  }
+
+  // The data, mode and times of the copy written to its temporary file: on any thread. When the
+  // copy is to be made durable, the file starts on its way to the disk at once.
+  static FsStatus WriteCopy(PendingCopy& copy, std::vector<char>& buffer, bool durable) {
+    const struct stat& sourceStat = copy.sourceStat;
+    if (const FsStatus copied = CopyData(copy.in.get(), copy.temp.fd(), sourceStat.st_size, buffer);
+        !copied) {
+      return copied;
     }
-    names.NoteChange(dir, dirBefore, posix::NameOf(to->host), true);
+    copy.in.Reset();
+    // The read-only state travels with the copy, as on Windows, and so do the times.
+    const timespec times[2] = {posix::AccessedAt(sourceStat), posix::ModifiedAt(sourceStat)};
+    if (::fchmod(copy.temp.fd(), sourceStat.st_mode & 0777) != 0 ||
+        ::futimens(copy.temp.fd(), times) != 0) {
+      return posix::LastSystemFailure();
+    }
+    if (durable || copy.replacing) {
+      StartWriteBack(copy.temp.fd());
+    }
     return {};
   }
 
-  // Writes the copy of the open source in a temporary file of dir and puts it in place as target.
-  FsStatus WriteCopy(int in, const struct stat& sourceStat, const std::string& dir,
-                     const std::string& target, bool replacing) {
-    posix::TempFile temp;
-    if (const FsStatus created = temp.Create(dir, 0600); !created) {
-      return created;
+  // The written copy put in place as its destination, and the caches told.
+  FsStatus PlaceCopy(PendingCopy& copy) {
+    if (const FsStatus placed = copy.temp.PlaceAs(copy.target, copy.replacing); !placed) {
+      return placed;
     }
-    if (const FsStatus copied = CopyData(in, temp.fd(), sourceStat.st_size); !copied) {
-      return copied;
-    }
-    // The read-only state travels with the copy, as on Windows, and so do the times.
-    const timespec times[2] = {posix::AccessedAt(sourceStat), posix::ModifiedAt(sourceStat)};
-    if (::fchmod(temp.fd(), sourceStat.st_mode & 0777) != 0 || ::futimens(temp.fd(), times) != 0) {
-      return posix::LastSystemFailure();
-    }
-    if (copiesAwaitDurable) {
-      StartWriteBack(temp.fd());
-    }
-    return temp.PlaceAs(target, replacing);
+    NoteCopied(copy);
+    return {};
+  }
+
+  void NoteCopied(const PendingCopy& copy) {
+    names.NoteChange(copy.dir, copy.dirBefore, posix::NameOf(copy.target), true);
   }
 
   // Starts writing the file to the disk without waiting for it, so that the sync before a move
@@ -436,12 +485,17 @@ struct PosixFileSystem::Impl {
     if (!S_ISDIR(st.st_mode)) {
       return posix::SystemFailure(ENOTDIR);
     }
-    const Fd dirFd(::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return SyncFileSystemOf(resolved->host);
+  }
+
+  // One sync of the whole file system that holds the host directory: far cheaper than one per
+  // file of a large move.
+  static FsStatus SyncFileSystemOf(const std::string& hostDir) {
+    const Fd dirFd(::open(posix::DirArg(hostDir), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirFd) {
       return posix::LastSystemFailure();
     }
 #if defined(__linux__)
-    // One sync of the whole file system: far cheaper than one per file of a large move.
     if (::syncfs(dirFd.get()) != 0) {
       return posix::LastSystemFailure();
     }
@@ -611,6 +665,203 @@ FileProbe PosixFileSystem::Probe(const std::string& path) {
 
 std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
   return impl_->Guarded(std::vector<std::string>(), [&] { return impl_->Find(mask); });
+}
+
+namespace {
+
+// The number of threads that write the data of a batch: the machine's cores, two to eight, and two
+// onto a spinning disk, which seeks between the files.
+unsigned CopyWorkers(const std::string& hostDir) {
+  unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2U, 8U);
+  struct stat st {};
+  if (::stat(posix::DirArg(hostDir), &st) == 0) {
+    const std::string device = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ':' +
+                               std::to_string(minor(st.st_dev));
+    for (const char* queue : {"/queue/rotational", "/../queue/rotational"}) {
+      const Fd flag(::open((device + queue).c_str(), O_RDONLY | O_CLOEXEC));
+      char first = 0;
+      if (flag && ::read(flag.get(), &first, 1) == 1) {
+        if (first == '1') {
+          workers = 2;
+        }
+        break;
+      }
+    }
+  }
+  return workers;
+}
+
+// How many replacing copies may wait for their sync at once, each holding its temporary file
+// open: a share of the descriptors the process may have.
+std::size_t StagedLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return 4096;
+  }
+  const auto room = static_cast<std::size_t>(limit.rlim_cur);
+  return std::clamp<std::size_t>(room > 256 ? (room - 256) / 2 : 16, 16, 8192);
+}
+
+}  // namespace
+
+// The batch of this host: the caller's thread resolves, checks and creates each temporary file;
+// workers write the data and give new files their names; replacing copies wait, complete, until
+// one sync of their file system has put them on the disk, and are renamed into place then.
+class PosixCopyBatch final : public CopyBatch {
+ public:
+  PosixCopyBatch(PosixFileSystem::Impl& fs, bool durable) : fs_(fs), durable_(durable) {}
+
+  ~PosixCopyBatch() override {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) {
+      worker.join();
+    }
+  }
+
+  void Add(std::size_t tag, const std::string& source, const std::string& destination,
+           const std::function<bool(const std::string&)>& keep) override {
+    auto job = std::make_unique<Job>();
+    job->tag = tag;
+    bool kept = false;
+    const FsStatus prepared = fs_.PrepareCopy(source, destination, &keep, kept, job->copy);
+    if (!prepared || kept) {
+      done_.push_back({tag, prepared, kept});
+      return;
+    }
+    StartWorkers(job->copy.dir);
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return inFlight_ < 2 * workers_.size(); });
+    ++inFlight_;
+    queue_.push_back(std::move(job));
+    lock.unlock();
+    wake_.notify_one();
+  }
+
+  std::vector<Done> TakeDone() override {
+    std::vector<std::unique_ptr<Job>> written;
+    {
+      const std::lock_guard lock(mutex_);
+      written.swap(written_);
+    }
+    for (auto& job : written) {
+      Collect(std::move(job));
+    }
+    return std::exchange(done_, {});
+  }
+
+  std::vector<Done> Settle() override {
+    {
+      std::unique_lock lock(mutex_);
+      room_.wait(lock, [&] { return inFlight_ == 0; });
+    }
+    return TakeDone();
+  }
+
+  std::vector<Done> Finish() override {
+    std::vector<Done> done = Settle();
+    PlaceStaged();
+    for (Done& placed : std::exchange(done_, {})) {
+      done.push_back(std::move(placed));
+    }
+    return done;
+  }
+
+ private:
+  struct Job {
+    std::size_t tag = 0;
+    PendingCopy copy;
+    FsStatus status;
+  };
+
+  void StartWorkers(const std::string& hostDir) {
+    if (!workers_.empty()) {
+      return;
+    }
+    const unsigned count = CopyWorkers(hostDir);
+    for (unsigned i = 0; i < count; ++i) {
+      workers_.emplace_back([this] { Work(); });
+    }
+  }
+
+  void Work() {
+    std::vector<char> buffer;
+    for (;;) {
+      std::unique_ptr<Job> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) {
+          return;
+        }
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      job->status = PosixFileSystem::Impl::WriteCopy(job->copy, buffer, durable_);
+      if (job->status && !job->copy.replacing) {
+        job->status = job->copy.temp.PlaceAs(job->copy.target, false);
+      }
+      {
+        const std::lock_guard lock(mutex_);
+        written_.push_back(std::move(job));
+        --inFlight_;
+      }
+      room_.notify_all();
+    }
+  }
+
+  // A written copy: a new file is in place, a replacing one waits for the sync.
+  void Collect(std::unique_ptr<Job> job) {
+    if (!job->status) {
+      done_.push_back({job->tag, job->status, false});
+    } else if (job->copy.replacing) {
+      staged_.push_back(std::move(job));
+      if (staged_.size() >= stagedLimit_) {
+        PlaceStaged();
+      }
+    } else {
+      fs_.NoteCopied(job->copy);
+      done_.push_back({job->tag, {}, false});
+    }
+  }
+
+  // Every waiting replacement on the disk, one sync for each file system, then in place; where
+  // the sync fails, the files they would have replaced stay as they were.
+  void PlaceStaged() {
+    std::map<dev_t, FsStatus> synced;
+    for (auto& job : staged_) {
+      const dev_t device = job->copy.dirBefore.st_dev;
+      auto found = synced.find(device);
+      if (found == synced.end()) {
+        found =
+            synced.emplace(device, PosixFileSystem::Impl::SyncFileSystemOf(job->copy.dir)).first;
+      }
+      job->status = found->second ? fs_.PlaceCopy(job->copy) : found->second;
+      done_.push_back({job->tag, job->status, false});
+    }
+    staged_.clear();
+  }
+
+  PosixFileSystem::Impl& fs_;
+  const bool durable_;
+  const std::size_t stagedLimit_ = StagedLimit();
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;  // a job for the workers, or the end
+  std::condition_variable room_;  // a job done
+  std::deque<std::unique_ptr<Job>> queue_;
+  std::vector<std::unique_ptr<Job>> written_;  // by the workers, not collected yet
+  std::size_t inFlight_ = 0;                   // queued or being written
+  bool stopping_ = false;
+  std::vector<std::unique_ptr<Job>> staged_;  // replacing copies written, awaiting the sync
+  std::vector<Done> done_;
+};
+
+std::unique_ptr<CopyBatch> PosixFileSystem::BeginCopies() {
+  return std::make_unique<PosixCopyBatch>(*impl_, impl_->copiesAwaitDurable);
 }
 
 FsStatus PosixFileSystem::CopyFile(const std::string& source, const std::string& destination) {

@@ -32,6 +32,7 @@ class PosixFileSystem : public HostFileSystem {
   FsStatus CopyFileUnlessKept(const std::string& source, const std::string& destination,
                               const std::function<bool(const std::string&)>& keep,
                               bool& kept) override;
+  std::unique_ptr<CopyBatch> BeginCopies() override;
   FsStatus DeleteFile(const std::string& path) override;
   FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override;
   bool DirectoryExists(const std::string& path) override;
@@ -51,6 +52,7 @@ class PosixFileSystem : public HostFileSystem {
   std::optional<std::string> HostPathOf(const std::string& path) override;
 
  private:
+  friend class PosixCopyBatch;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

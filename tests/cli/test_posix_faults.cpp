@@ -225,8 +225,15 @@ TEST_F(FaultTest, CopiesAndMovesKeepEveryByteAndLeaveNoTemporaryFile) {
       const auto copy = ChecksumOf(out / "big.zip");
       const auto old = c.ontoExisting ? std::optional(Checksum(oldContents)) : std::nullopt;
       EXPECT_TRUE(copy == old || copy == bigSum_);
-      // A killed writer of a named temporary file leaves it; nothing else does.
-      EXPECT_EQ(TempFilesIn(out).size(), named && c.fault == Fault::kKill ? 1u : 0u);
+      // A killed writer of named temporary files leaves big.zip's, and those of the files written
+      // beside it at that moment; nothing else does.
+      const std::size_t left = TempFilesIn(out).size();
+      if (named && c.fault == Fault::kKill) {
+        EXPECT_GE(left, 1u);
+        EXPECT_LE(left, 3u);
+      } else {
+        EXPECT_EQ(left, 0u);
+      }
       // The next write into the folder removes what a killed writer left there.
       RunWithFault({TARVOLIN_CLI, "copy", (*root_ / "other/other.htm").string(), out.string()},
                    Fault::kNone, out, named);
