@@ -117,11 +117,12 @@ bool CanRead(const std::string& host, const struct stat& st, uid_t user) {
 
 }  // namespace
 
-// A copy on its way: the source open, the new contents written to a temporary file beside the
-// destination until it takes the destination's name.
+// A copy on its way: its names resolved, then its new contents written to a temporary file beside
+// the destination until it takes the destination's name.
 struct PendingCopy {
-  Fd in;
-  struct stat sourceStat {};
+  Resolved from;
+  FsStatus present;  // the destination's StatTarget
+  struct stat old {};
   posix::TempFile temp;
   std::string dir;     // the destination's folder, a host path
   std::string target;  // the destination, a host path
@@ -273,48 +274,49 @@ struct PosixFileSystem::Impl {
     return PlaceCopy(copy);
   }
 
-  // The first step of a copy, on the caller's thread: the names resolved, the guards asked, the
-  // source opened and the temporary file created beside the destination.
+  // The first step of a copy, on the caller's thread: the names resolved and the destination
+  // looked at, which asks the caches.
   FsStatus PrepareCopy(const std::string& source, const std::string& destination,
                        const std::function<bool(const std::string&)>* keep, bool& kept,
                        PendingCopy& copy) {
     kept = false;
-    const auto from = names.Resolve(source);
+    auto from = names.Resolve(source);
     const auto to = ResolveForWriting(destination);
     if (!from || !to) {
       return kNoHostPath;
     }
-    struct stat old {};
-    const FsStatus present = posix::StatTarget(*to, old);
-    if (keep != nullptr && present && S_ISREG(old.st_mode) && (*keep)(IdOf(old))) {
+    copy.present = posix::StatTarget(*to, copy.old);
+    if (keep != nullptr && copy.present && S_ISREG(copy.old.st_mode) && (*keep)(IdOf(copy.old))) {
       kept = true;
       return {};
     }
-    if (const FsStatus opened = OpenRegularFile(*from, copy.in, copy.sourceStat); !opened) {
+    copy.from = std::move(*from);
+    copy.dir = posix::DirectoryOf(to->host);
+    copy.target = to->host;
+    return DirectoryBefore(*to, copy.dir, copy.dirBefore);
+  }
+
+  // The rest of the copy but its placing, on any thread: the source opened, the destination
+  // checked against it, and the data, mode and times written to a temporary file beside it. When
+  // the copy is to be made durable, the file starts on its way to the disk at once.
+  static FsStatus WriteCopy(PendingCopy& copy, std::vector<char>& buffer, bool durable) {
+    Fd in;
+    struct stat sourceStat {};
+    if (const FsStatus opened = OpenRegularFile(copy.from, in, sourceStat); !opened) {
       return opened;
     }
     // The same file under another name, a directory, a device or a read-only file stays.
-    if (const FsStatus target = CheckTarget(present, old, &copy.sourceStat, copy.replacing);
+    if (const FsStatus target = CheckTarget(copy.present, copy.old, &sourceStat, copy.replacing);
         !target) {
       return target;
     }
-    copy.dir = posix::DirectoryOf(to->host);
-    copy.target = to->host;
-    if (const FsStatus found = DirectoryBefore(*to, copy.dir, copy.dirBefore); !found) {
-      return found;
+    if (const FsStatus created = copy.temp.Create(copy.dir, 0600); !created) {
+      return created;
     }
-    return copy.temp.Create(copy.dir, 0600);
-  }
-
-  // The data, mode and times of the copy written to its temporary file: on any thread. When the
-  // copy is to be made durable, the file starts on its way to the disk at once.
-  static FsStatus WriteCopy(PendingCopy& copy, std::vector<char>& buffer, bool durable) {
-    const struct stat& sourceStat = copy.sourceStat;
-    if (const FsStatus copied = CopyData(copy.in.get(), copy.temp.fd(), sourceStat.st_size, buffer);
+    if (const FsStatus copied = CopyData(in.get(), copy.temp.fd(), sourceStat.st_size, buffer);
         !copied) {
       return copied;
     }
-    copy.in.Reset();
     // The read-only state travels with the copy, as on Windows, and so do the times.
     const timespec times[2] = {posix::AccessedAt(sourceStat), posix::ModifiedAt(sourceStat)};
     if (::fchmod(copy.temp.fd(), sourceStat.st_mode & 0777) != 0 ||
@@ -669,10 +671,10 @@ std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
 
 namespace {
 
-// The number of threads that write the data of a batch: the machine's cores, two to eight, and two
-// onto a spinning disk, which seeks between the files.
+// The number of threads that write the data of a batch: half the machine's cores, two to eight (more
+// mostly wait for the file system's locks), and two onto a spinning disk, which seeks between files.
 unsigned CopyWorkers(const std::string& hostDir) {
-  unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2U, 8U);
+  unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 2U, 8U);
   struct stat st {};
   if (::stat(posix::DirArg(hostDir), &st) == 0) {
     const std::string device = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ':' +

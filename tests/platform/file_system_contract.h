@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/copy_batch.h"
 #include "platform/fs_status.h"
 
 namespace tarvolin {
@@ -535,20 +536,89 @@ TYPED_TEST_P(FileSystemContract, CopiesLargeFilesExactly) {
       "too-large");
 }
 
-REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FindsEveryComponentWithLetterCaseIgnored,
-                            WritingReplacesTheFileUnderTheNameItHas,
-                            NamesOutsideTheCodePageAreListedEscaped,
-                            LettersBeyondTheCodePageFoldAsWindowsFoldsThem,
-                            WildcardsMatchTheLastComponentWithLetterCaseIgnored,
-                            DirectoriesAndDevicesAreNotFiles, ReadWholeFileHonoursTheLimit,
-                            DeleteRemovesOnlyFilesThatAreNotReadOnly,
-                            CreatesFoldersOneAtATimeAndFindsThemAtOnce, RemovesOnlyEmptyFolders,
-                            FolderKeysResolveEverySpelling, DirectoryIdentityAndSyncs,
-                            AStampTellsThatAFileChanged, WriteWholeFileReplacesTheFileAsAWhole,
-                            WriteWholeFileFailureLeavesTheOldFile,
-                            CopyReplacesTheDestinationUnderTheNameItHas,
-                            CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater,
-                            CopyOntoTheSameFileIsRefusedWhateverTheSpelling,
-                            FailedCopyChangesNothing, CopiesLargeFilesExactly);
+TYPED_TEST_P(FileSystemContract, ABatchCopiesEachFileAsCopyFileDoes) {
+  auto& files = this->files_;
+  const std::string large = PatternedBytes(3 * (1 << 20) + 777);
+  this->Put("site/large.bin", large);
+  this->Put("site/new.txt", "new");
+  this->Put("site/replacing.txt", "replacing");
+  this->Put("site/kept.txt", "not written");
+  this->Put("out/REPLACING.TXT", "the old one");
+  this->Put("out/kept.txt", "kept");
+  this->PutReadOnly("out/ro.txt", "read only");
+  const std::string keptId = files.FileId(this->Program("out\\kept.txt"));
+
+  struct Case {
+    std::string from, to;
+    std::string_view reason;  // empty for a copy made
+    bool kept = false;
+  };
+  std::vector<Case> cases = {
+      {"site\\large.bin", "out\\large.bin", ""},
+      {"site\\new.txt", "out\\new.txt", ""},
+      {"site\\replacing.txt", "out\\replacing.txt", ""},
+      {"site\\kept.txt", "out\\KEPT.txt", "", true},
+      {"site\\missing.txt", "out\\missing.txt", "missing"},
+      {"site\\new.txt", "out\\ro.txt", "read-only"},
+      {"site\\new.txt", "site\\NEW.TXT", "same-file"},
+      {"site\\new.txt", "nowhere\\new.txt", "missing"},
+  };
+  for (int i = 0; i < 40; ++i) {  // enough for several at once
+    const std::string name = "many" + std::to_string(i) + ".txt";
+    this->Put("site/" + name, name);
+    cases.push_back({"site\\" + name, "out\\" + name, ""});
+  }
+  std::vector<CopyBatch::Done> ended;
+  {
+      const auto batch = files.BeginCopies();
+      const auto keep = [&](const std::string& id) { return id == keptId; };
+      for (std::size_t i = 0; i < cases.size(); ++i) {
+        batch->Add(i, this->Program(cases[i].from), this->Program(cases[i].to), keep);
+        for (CopyBatch::Done& done : batch->TakeDone()) {
+          ended.push_back(done);
+        }
+      }
+      for (CopyBatch::Done& done : batch->Finish()) {
+        ended.push_back(done);
+      }
+  }
+  ASSERT_EQ(ended.size(), cases.size());
+  std::vector<bool> seen(cases.size(), false);
+  for (const CopyBatch::Done& done : ended) {
+      ASSERT_LT(done.tag, cases.size());
+      const Case& c = cases[done.tag];
+      SCOPED_TRACE(c.from + " -> " + c.to);
+      EXPECT_FALSE(seen[done.tag]);
+      seen[done.tag] = true;
+      EXPECT_EQ(done.status ? std::string_view() : FsStatusWord(done.status), c.reason);
+      EXPECT_EQ(done.kept, c.kept);
+  }
+  EXPECT_TRUE(this->Contents("out/large.bin") == large);
+  EXPECT_EQ(this->Contents("out/new.txt"), "new");
+  EXPECT_EQ(this->Contents("out/REPLACING.TXT"), "replacing");
+  EXPECT_EQ(this->Contents("out/kept.txt"), "kept");
+  EXPECT_EQ(this->Contents("out/ro.txt"), "read only");
+  EXPECT_EQ(this->Contents("site/new.txt"), "new");
+  for (int i = 0; i < 40; ++i) {
+      const std::string name = "many" + std::to_string(i) + ".txt";
+      EXPECT_EQ(this->Contents("out/" + name), name);
+  }
+  EXPECT_EQ(this->Entries("out").size(), 45u);  // no temporary file left
+  EXPECT_THAT(this->Entries(), ::testing::ElementsAre("out", "site"));
+  }
+
+  REGISTER_TYPED_TEST_SUITE_P(
+      FileSystemContract, FindsEveryComponentWithLetterCaseIgnored,
+      WritingReplacesTheFileUnderTheNameItHas, NamesOutsideTheCodePageAreListedEscaped,
+      LettersBeyondTheCodePageFoldAsWindowsFoldsThem,
+      WildcardsMatchTheLastComponentWithLetterCaseIgnored, DirectoriesAndDevicesAreNotFiles,
+      ReadWholeFileHonoursTheLimit, DeleteRemovesOnlyFilesThatAreNotReadOnly,
+      CreatesFoldersOneAtATimeAndFindsThemAtOnce, RemovesOnlyEmptyFolders,
+      FolderKeysResolveEverySpelling, DirectoryIdentityAndSyncs, AStampTellsThatAFileChanged,
+      WriteWholeFileReplacesTheFileAsAWhole, WriteWholeFileFailureLeavesTheOldFile,
+      CopyReplacesTheDestinationUnderTheNameItHas,
+      CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater,
+      CopyOntoTheSameFileIsRefusedWhateverTheSpelling, FailedCopyChangesNothing,
+      CopiesLargeFilesExactly, ABatchCopiesEachFileAsCopyFileDoes);
 
 }  // namespace tarvolin
