@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
 #include "bench/site_generator.h"
+#include "platform/copy_batch.h"
 #include "platform/host_path.h"
 #include "platform/posix/file_system.h"
 #include "platform/quiet_desktop.h"
@@ -110,6 +112,7 @@ class WithoutSyncs : public FileSystem {
                               bool& kept) override {
     return fs_.CopyFileUnlessKept(source, destination, keep, kept);
   }
+  std::unique_ptr<CopyBatch> BeginCopies() override { return fs_.BeginCopies(); }
   FsStatus DeleteFile(const std::string& path) override { return fs_.DeleteFile(path); }
   FsStatus WriteWholeFile(const std::string& path, const std::string& contents) override {
     return fs_.WriteWholeFile(path, contents);

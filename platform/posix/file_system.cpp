@@ -671,8 +671,9 @@ std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
 
 namespace {
 
-// The number of threads that write the data of a batch: half the machine's cores, two to eight (more
-// mostly wait for the file system's locks), and two onto a spinning disk, which seeks between files.
+// The number of threads that write the data of a batch: half the machine's cores, two to eight
+// (more mostly wait for the file system's locks), and two onto a spinning disk, which seeks between
+// files.
 unsigned CopyWorkers(const std::string& hostDir) {
   unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 2U, 8U);
   struct stat st {};
@@ -735,31 +736,16 @@ class PosixCopyBatch final : public CopyBatch {
       return;
     }
     StartWorkers(job->copy.dir);
-    std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return inFlight_ < 2 * workers_.size(); });
-    ++inFlight_;
-    queue_.push_back(std::move(job));
-    lock.unlock();
-    wake_.notify_one();
+    Queue(std::move(job));
   }
 
   std::vector<Done> TakeDone() override {
-    std::vector<std::unique_ptr<Job>> written;
-    {
-      const std::lock_guard lock(mutex_);
-      written.swap(written_);
-    }
-    for (auto& job : written) {
-      Collect(std::move(job));
-    }
+    TakeWritten();
     return std::exchange(done_, {});
   }
 
   std::vector<Done> Settle() override {
-    {
-      std::unique_lock lock(mutex_);
-      room_.wait(lock, [&] { return inFlight_ == 0; });
-    }
+    WaitForAll();
     return TakeDone();
   }
 
@@ -777,7 +763,23 @@ class PosixCopyBatch final : public CopyBatch {
     std::size_t tag = 0;
     PendingCopy copy;
     FsStatus status;
+    bool synced = false;  // a replacing copy on the disk, to be renamed into place
   };
+
+  // Hands the job to the workers once fewer than two for each are waiting or being done.
+  void Queue(std::unique_ptr<Job> job) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return inFlight_ < 2 * workers_.size(); });
+    ++inFlight_;
+    queue_.push_back(std::move(job));
+    lock.unlock();
+    wake_.notify_one();
+  }
+
+  void WaitForAll() {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return inFlight_ == 0; });
+  }
 
   void StartWorkers(const std::string& hostDir) {
     if (!workers_.empty()) {
@@ -802,9 +804,13 @@ class PosixCopyBatch final : public CopyBatch {
         job = std::move(queue_.front());
         queue_.pop_front();
       }
-      job->status = PosixFileSystem::Impl::WriteCopy(job->copy, buffer, durable_);
-      if (job->status && !job->copy.replacing) {
-        job->status = job->copy.temp.PlaceAs(job->copy.target, false);
+      if (job->synced) {
+        job->status = job->copy.temp.PlaceAs(job->copy.target, true);
+      } else {
+        job->status = PosixFileSystem::Impl::WriteCopy(job->copy, buffer, durable_);
+        if (job->status && !job->copy.replacing) {
+          job->status = job->copy.temp.PlaceAs(job->copy.target, false);
+        }
       }
       {
         const std::lock_guard lock(mutex_);
@@ -819,7 +825,7 @@ class PosixCopyBatch final : public CopyBatch {
   void Collect(std::unique_ptr<Job> job) {
     if (!job->status) {
       done_.push_back({job->tag, job->status, false});
-    } else if (job->copy.replacing) {
+    } else if (job->copy.replacing && !job->synced) {
       staged_.push_back(std::move(job));
       if (staged_.size() >= stagedLimit_) {
         PlaceStaged();
@@ -830,21 +836,42 @@ class PosixCopyBatch final : public CopyBatch {
     }
   }
 
-  // Every waiting replacement on the disk, one sync for each file system, then in place; where
-  // the sync fails, the files they would have replaced stay as they were.
+  // Every waiting replacement on the disk, one sync for each file system, then renamed into
+  // place by the workers (a rename that replaces a file frees the old one, which takes a while);
+  // where the sync fails, the files they would have replaced stay as they were.
   void PlaceStaged() {
+    if (staged_.empty()) {
+      return;
+    }
     std::map<dev_t, FsStatus> synced;
-    for (auto& job : staged_) {
+    for (auto& job : std::exchange(staged_, {})) {
       const dev_t device = job->copy.dirBefore.st_dev;
       auto found = synced.find(device);
       if (found == synced.end()) {
         found =
             synced.emplace(device, PosixFileSystem::Impl::SyncFileSystemOf(job->copy.dir)).first;
       }
-      job->status = found->second ? fs_.PlaceCopy(job->copy) : found->second;
-      done_.push_back({job->tag, job->status, false});
+      if (!found->second) {
+        done_.push_back({job->tag, found->second, false});
+        continue;
+      }
+      job->synced = true;
+      Queue(std::move(job));
     }
-    staged_.clear();
+    WaitForAll();
+    TakeWritten();
+  }
+
+  // The jobs the workers have ended, collected.
+  void TakeWritten() {
+    std::vector<std::unique_ptr<Job>> written;
+    {
+      const std::lock_guard lock(mutex_);
+      written.swap(written_);
+    }
+    for (auto& job : written) {
+      Collect(std::move(job));
+    }
   }
 
   PosixFileSystem::Impl& fs_;
