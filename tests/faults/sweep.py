@@ -2,7 +2,8 @@
 """Fails the system calls of tarvolin-cli's copy, move, delete and trash one occurrence at a time.
 
 Each run starts from a fresh fixture (subfolders, a 4 MB file, a read-only file, a file another
-page names, a file outside the page's folder, a name already at the destination), runs one command
+page names, a file outside the page's folder, a name already at the destination, or, for a copy
+over older copies, every name), runs one command
 under strace with one occurrence of one system call failed with EIO, ENOSPC or EACCES, or the
 program killed there, and checks afterwards:
 
@@ -42,6 +43,7 @@ TEMP_PREFIX = ".~tarvolin-"
 # What each command does, with every guard's files taken along where it has them.
 COMMANDS = {
     "copy": ["copy", "{page}", "{dest}", "--yes"],
+    "copy-over": ["copy", "{page}", "{dest}", "--yes"],  # onto older copies of every file
     "move": ["move", "{page}", "{dest}", "--yes", "--outside", "--shared"],
     "move-kept": ["move", "{page}", "{dest}", "--yes", "--outside", "--shared", "--keep-folders"],
     "delete": ["delete", "{page}", "--yes", "--outside", "--shared"],
@@ -49,8 +51,9 @@ COMMANDS = {
 }
 
 
-def make_fixture(root):
-    """The fixture under root; the names of the page's sources and of what nothing may touch."""
+def make_fixture(root, command):
+    """The fixture under root; the names of the page's sources and of what nothing may touch.
+    For copy-over the destination holds an older copy of each file already."""
     files = {
         "site/a.gif": b"GIF89a a",
         "site/sub/b.png": b"PNG b",
@@ -69,6 +72,10 @@ def make_fixture(root):
     files["site/index.htm"] = page.encode()
     files["site/other.htm"] = b'<img src="shared.gif">\n'
     files["dest/dup.gif"] = b"GIF89a dup, old"
+    if command == "copy-over":
+        for name in list(files):
+            if name.startswith(("site/", "outside/")) and name != "site/other.htm":
+                files["dest/" + os.path.basename(name).lower()] = b"older " + name.encode()
     files["untouched/keep.txt"] = b"nothing may change this"
     for name, contents in files.items():
         path = os.path.join(root, name)
@@ -124,7 +131,7 @@ def environment(root):
 def count_calls(command):
     """How often each system call occurs in an undisturbed run of the command."""
     with tempfile.TemporaryDirectory(prefix="tarvolin-sweep-") as root:
-        make_fixture(root)
+        make_fixture(root, command)
         log = os.path.join(root, "strace.log")
         cli_args = [a.format(page=os.path.join(root, "site/index.htm"),
                              dest=os.path.join(root, "dest")) for a in COMMANDS[command]]
@@ -211,7 +218,7 @@ def check(root, command, before, sources, status, err):
         at_source = source in after
         copied = any(p.startswith("dest/") and os.path.basename(p) == name and after[p] == before[source]
                      for p in after)
-        if command == "copy" and not copied:
+        if command.startswith("copy") and not copied:
             undone.append(source)
         if command.startswith("move") and (at_source or not copied):
             undone.append(source)
@@ -232,7 +239,7 @@ def check(root, command, before, sources, status, err):
 def run_one(job):
     command, fault = job
     with tempfile.TemporaryDirectory(prefix="tarvolin-sweep-") as root:
-        sources = make_fixture(root)
+        sources = make_fixture(root, command)
         before = snapshot(root)
         result = subprocess.run(command_line(root, command, fault), env=environment(root),
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
