@@ -423,6 +423,11 @@ void MainWindow::Layout() {
     Place(Control(Ctl::Label5), x, y, summary, h);
     x += summary + Scale(12);
     Place(Control(Ctl::Label4), x, y, width - x - Scale(6), h);
+    // The texts move with their neighbours' widths: the bar is drawn afresh.
+    RedrawWindow(Control(Ctl::Panel2), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    for (Ctl label : {Ctl::Label2, Ctl::Label5, Ctl::Label4}) {
+      InvalidateRect(Control(label), nullptr, TRUE);
+    }
   }
 
   // The notebook and the rectangle of its pages.
@@ -473,7 +478,12 @@ void MainWindow::Layout() {
   // Page 3: the extension list beside the options.
   const int extWidth = std::max(Scale(kColumnWidth), textWidth(Ctl::GroupBox5) + Scale(20));
   Place(Control(Ctl::GroupBox5), px, py, extWidth, ph);
-  const int hintHeight = std::max(Scale(kHintHeight), 2 * line + Scale(4));
+  // The hint wraps within the column: as high as its lines.
+  RECT hintRect{0, 0, extWidth - Scale(12), 0};
+  const std::wstring hint = Text(Control(Ctl::Label3));
+  DrawTextW(dc, hint.c_str(), static_cast<int>(hint.size()), &hintRect,
+            DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+  const int hintHeight = std::max(Scale(kHintHeight), static_cast<int>(hintRect.bottom) + Scale(2));
   Place(Control(Ctl::Memo4), px + Scale(6), py + frameTop + Scale(2), extWidth - Scale(12),
         ph - frameTop - hintHeight - Scale(12));
   Place(Control(Ctl::Label3), px + Scale(6), py + ph - hintHeight - Scale(6), extWidth - Scale(12),

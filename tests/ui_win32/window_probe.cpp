@@ -6,6 +6,7 @@
 //   rows CONTROL              prints the number of rows of a list
 //   tab N                     turns the notebook to page N, as a click on its tab does
 //   command ID                the WM_COMMAND of a menu item
+//   click CONTROL             clicks a button, check box or radio button of the main window
 //   answer TITLE BUTTON [MS]  presses the button (IDOK 1, IDYES 6) of the box captioned TITLE,
 //                             waiting MS milliseconds for it
 //   save PATH                 types PATH into the save dialog and presses its OK
@@ -138,6 +139,14 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"tab") {
     SendMessageW(ControlOf(main, "TN1"), TCM_SETCURFOCUS,
                  static_cast<WPARAM>(std::atoi(argument(2).c_str())), 0);
+    return 0;
+  }
+  if (command == L"click") {
+    HWND control = ControlOf(main, argument(2));
+    if (control == nullptr) {
+      return Fail("no such control");
+    }
+    PostMessageW(control, BM_CLICK, 0, 0);
     return 0;
   }
   if (command == L"command") {
