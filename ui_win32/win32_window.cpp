@@ -13,6 +13,7 @@
 #include "platform/windows/text.h"
 #include "ui_win32/about_box.h"
 #include "ui_win32/background_work.h"
+#include "ui_win32/lines_view.h"
 #include "ui_win32/win32_desktop.h"
 
 namespace tarvolin::win {
@@ -34,19 +35,33 @@ constexpr int kHintHeight = 34;
 constexpr std::size_t kShownEntryChars = 4096;
 
 constexpr std::array<const char*, static_cast<std::size_t>(Ctl::kCount)> kNames = {
-    "Panel1",      "RG2",           "RG2.0",         "RG2.1",     "RG2.2",     "GroupBox3",
-    "Edit1",       "TN1",           "GroupBox1",     "ListBox1",  "GroupBox2", "ListBox2",
-    "RadioGroup1", "RadioGroup1.0", "RadioGroup1.1", "GroupBox4", "Memo1",     "Memo2",
-    "GroupBox7",   "Memo3",         "GroupBox5",     "Memo4",     "Label3",    "CheckBox1",
-    "CheckBox5",   "GroupBox6",     "Label1",        "CheckBox2", "GroupBox8", "CheckBox3",
-    "Button1",     "CheckBox4",     "CheckBox6",     "Panel2",    "Label2",    "Label5",
-    "Label4"};
+    "Panel1",         "RG2",
+    "RG2.0",          "RG2.1",
+    "RG2.2",          "GroupBox3",
+    "Edit1",          "TN1",
+    "GroupBox1",      "ListBox1",
+    "GroupBox2",      "ListBox2",
+    "RadioGroup1",    "RadioGroup1.0",
+    "RadioGroup1.1",  "GroupBox4",
+    "Memo1",          "Memo2",
+    "GroupBox7",      "Memo3",
+    "GroupBox5",      "Memo4",
+    "Label3",         "CheckBox1",
+    "CheckBox5",      "GroupBox6",
+    "Label1",         "CheckBox2",
+    "GroupBox8",      "CheckBox3",
+    "Button1",        "CheckBox4",
+    "CheckBox6",      "Panel2",
+    "Label2",         "Label5",
+    "Label4",         "Memo1LongLines",
+    "Memo2LongLines", "Memo3LongLines"};
 
 // The controls of each page of the notebook.
 const std::array<std::vector<Ctl>, 4> kPages = {{
     {Ctl::GroupBox1, Ctl::ListBox1, Ctl::GroupBox2, Ctl::ListBox2},
-    {Ctl::RadioGroup1, Ctl::RadioGroup1Windows, Ctl::RadioGroup1Koi8r, Ctl::GroupBox4, Ctl::Memo1},
-    {Ctl::Memo2, Ctl::GroupBox7, Ctl::Memo3},
+    {Ctl::RadioGroup1, Ctl::RadioGroup1Windows, Ctl::RadioGroup1Koi8r, Ctl::GroupBox4, Ctl::Memo1,
+     Ctl::Memo1LongLines},
+    {Ctl::Memo2, Ctl::GroupBox7, Ctl::Memo3, Ctl::Memo2LongLines, Ctl::Memo3LongLines},
     {Ctl::GroupBox5, Ctl::Memo4, Ctl::Label3, Ctl::CheckBox1, Ctl::CheckBox5, Ctl::GroupBox6,
      Ctl::Label1, Ctl::CheckBox2, Ctl::GroupBox8, Ctl::CheckBox3, Ctl::Button1, Ctl::CheckBox4,
      Ctl::CheckBox6},
@@ -64,6 +79,13 @@ constexpr std::array<OptionBox, 6> kOptionBoxes = {{
     {Ctl::CheckBox3, &WindowState::webPaths},
     {Ctl::CheckBox4, &WindowState::keepFolders},
     {Ctl::CheckBox6, &WindowState::rewriteCopies},
+}};
+
+// Each memo and its light view.
+constexpr std::array<std::pair<Ctl, Ctl>, 3> kMemoViews = {{
+    {Ctl::Memo1, Ctl::Memo1LongLines},
+    {Ctl::Memo2, Ctl::Memo2LongLines},
+    {Ctl::Memo3, Ctl::Memo3LongLines},
 }};
 
 constexpr std::array<Ctl, 3> kActionButtons = {Ctl::RG2Copy, Ctl::RG2Move, Ctl::RG2Delete};
@@ -120,6 +142,8 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 }  // namespace
+
+static_assert(kNames.back() != nullptr, "every control has its name");
 
 const char* ControlName(Ctl control) {
   return kNames[static_cast<std::size_t>(control)];
@@ -302,6 +326,10 @@ void MainWindow::CreateControls() {
   make(Ctl::Label4, WC_STATICW, L"",
        SS_RIGHT | SS_CENTERIMAGE | SS_ENDELLIPSIS | SS_NOPREFIX | shown);
 
+  for (const auto& [edit, light] : kMemoViews) {
+    controls_[static_cast<std::size_t>(light)] =
+        CreateLinesView(hwnd_, kIdControls + static_cast<int>(light));
+  }
   SendMessageW(Control(Ctl::Memo1), EM_SETLIMITTEXT, 0, 0);
   SendMessageW(Control(Ctl::Memo2), EM_SETLIMITTEXT, 0, 0);
   SendMessageW(Control(Ctl::Memo3), EM_SETLIMITTEXT, 0, 0);
@@ -350,6 +378,9 @@ void MainWindow::UpdateFonts() {
 void MainWindow::SetDpi(int dpi) {
   dpi_ = dpi;
   UpdateFonts();
+  for (const auto& [edit, light] : kMemoViews) {
+    SetViewDpi(Control(light), dpi);
+  }
   Layout();
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -523,6 +554,13 @@ void MainWindow::Layout() {
   }
   SelectObject(dc, oldFont);
   ReleaseDC(hwnd_, dc);
+  // A light view lies where its memo lies.
+  for (const auto& [edit, light] : kMemoViews) {
+    RECT rect;
+    GetWindowRect(Control(edit), &rect);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rect), 2);
+    Place(Control(light), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  }
   FitListColumn(Control(Ctl::ListBox1), State().fileInfo, false);
   FitListColumn(Control(Ctl::ListBox2), State().fileList, true);
 }
@@ -553,10 +591,23 @@ void MainWindow::FitListColumn(HWND list, const std::vector<std::string>& entrie
   }
 }
 
+bool MainWindow::Unused(Ctl control) const {
+  for (std::size_t i = 0; i < kMemoViews.size(); ++i) {
+    if (control == kMemoViews[i].first) {
+      return light_[i];
+    }
+    if (control == kMemoViews[i].second) {
+      return !light_[i];
+    }
+  }
+  return false;
+}
+
 void MainWindow::ShowPage(Tab tab) {
   for (std::size_t page = 0; page < kPages.size(); ++page) {
     for (Ctl control : kPages[page]) {
-      ShowWindow(Control(control), page == static_cast<std::size_t>(tab) ? SW_SHOWNA : SW_HIDE);
+      const bool shown = page == static_cast<std::size_t>(tab) && !Unused(control);
+      ShowWindow(Control(control), shown ? SW_SHOWNA : SW_HIDE);
     }
   }
 }
@@ -572,7 +623,12 @@ void MainWindow::Show(const WindowState& state, Tab tab) {
   for (std::size_t i = 0; i < memos.size(); ++i) {
     const std::size_t fingerprint = Fingerprint(*memos[i].second);
     if (shownText_[i] != fingerprint) {
-      SetWindowTextW(Control(memos[i].first), WideLines(*memos[i].second).c_str());
+      // A text the edit control would lay out for seconds goes to the light view.
+      light_[i] = NeedsLightView(*memos[i].second);
+      HWND lightView = Control(kMemoViews[i].second);
+      SetViewLines(lightView, light_[i] ? memos[i].second : nullptr);
+      SetWindowTextW(Control(memos[i].first),
+                     light_[i] ? L"" : WideLines(*memos[i].second).c_str());
       shownText_[i] = fingerprint;
     }
   }

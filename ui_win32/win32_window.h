@@ -72,6 +72,10 @@ enum class Ctl : int {
   Label2,
   Label5,
   Label4,
+  // The light views of Memo1 to Memo3.
+  Memo1LongLines,
+  Memo2LongLines,
+  Memo3LongLines,
   kCount
 };
 
@@ -138,6 +142,9 @@ class MainWindow : private WindowView {
   void UpdateFonts();
   void Layout();
   void ShowPage(Tab tab);
+  // Whether a control of its page stays hidden: a memo's edit or light view, whichever is not
+  // used.
+  bool Unused(Ctl control) const;
   void OnCommand(int id, int code, HWND from);
   LRESULT OnNotify(const NMHDR& header);
   HBRUSH OnColour(HDC dc, HWND control);
@@ -175,7 +182,8 @@ class MainWindow : private WindowView {
   bool deleting_ = false;
   std::size_t extensionsShown_ = 0;
   std::optional<std::size_t> shownText_[3];
-  std::wstring cellText_;  // the text of the list cell handed to the list view last
+  bool light_[3] = {false, false, false};  // the memo shows in its light view
+  std::wstring cellText_;                  // the text of the list cell handed to the list view last
 };
 
 }  // namespace tarvolin::win

@@ -13,6 +13,7 @@
 #include "tests/ui_win32/win32_driver.h"
 #include "tests/window_cases/window_cases.h"
 #include "ui_win32/background_work.h"
+#include "ui_win32/lines_view.h"
 
 namespace tarvolin::testing {
 namespace {
@@ -246,6 +247,31 @@ TEST_F(Win32Window, NothingIsCutAtAnyScale) {
       }
     }
   }
+}
+
+// A line of hundreds of thousands of characters is drawn by the light view, which scrolls to its
+// end; the next ordinary page goes back to the edit control.
+TEST_F(Win32Window, LongLineShowsInTheLightView) {
+  const std::size_t length = win::kLongLineChars * 20;
+  fixture_.fs->AddFile("\\site\\long.htm", "<p>" + std::string(length, 'x') + "</p>\r\n");
+  fixture_.desktop->openAnswers.push_back("\\site\\long.htm");
+  window_.Press(Key::kF4);
+  HWND light = window_.Control("Memo1LongLines");
+  EXPECT_TRUE(IsWindowVisible(light));
+  EXPECT_FALSE(IsWindowVisible(window_.Control("Memo1")));
+  EXPECT_EQ(window_.Text("Memo1"), "");
+  EXPECT_EQ(win::LongestViewLine(light), length + 7);
+  SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE, 0, 0, 0, 0, 0};
+  GetScrollInfo(light, SB_HORZ, &horizontal);
+  EXPECT_EQ(horizontal.nMax, static_cast<int>(length + 7));
+  SendMessageW(light, WM_HSCROLL, SB_BOTTOM, 0);
+  UpdateWindow(light);
+
+  fixture_.desktop->openAnswers.push_back(kCasePage);
+  window_.Press(Key::kF4);
+  EXPECT_FALSE(IsWindowVisible(light));
+  EXPECT_TRUE(IsWindowVisible(window_.Control("Memo1")));
+  EXPECT_NE(window_.Text("Memo1").find("Заголовок страницы"_w), std::string::npos);
 }
 
 }  // namespace

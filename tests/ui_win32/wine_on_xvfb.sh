@@ -5,7 +5,8 @@
 # keeps the display it was started on, so programs without one must not start it. Its server is
 # stopped at the end, so that the next run starts afresh on its own display. The program's windows
 # are left unmanaged: with no window manager on the server, Wine would wait two seconds for one at
-# every window it hides.
+# every window it hides. A program that crashes ends there, without Wine's debugger, which would
+# wait for a terminal.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${TARVOLIN_ON_XVFB:-}" ]; then
@@ -18,6 +19,8 @@ program=$2
 name=$(basename "$program")
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 status=0
+sh "$wine_run" "$prefix" reg delete \
+  "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug" /v Debugger /f >/dev/null 2>&1 || true
 sh "$wine_run" "$prefix" reg add "HKCU\\Software\\Wine\\AppDefaults\\$name\\X11 Driver" \
   /v Managed /d N /f >/dev/null 2>&1 || true
 sh "$wine_run" "$@" || status=$?
