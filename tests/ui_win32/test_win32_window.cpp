@@ -55,6 +55,23 @@ class Win32Window : public ::testing::Test {
   Win32Driver window_{fixture_};
 };
 
+// tarvolin.exe carries the manifest that asks for the common controls of version 6 and
+// per-monitor DPI awareness.
+TEST(Win32Program, CarriesItsManifest) {
+  HMODULE program = LoadLibraryExW(win::WideFromProgram(TARVOLIN_WIN32_EXE).c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(resource, nullptr);
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, resource)));
+  const std::string manifest(bytes, SizeofResource(program, resource));
+  EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+            std::string::npos);
+  EXPECT_NE(manifest.find("<dpiAwareness"), std::string::npos);
+  EXPECT_NE(manifest.find("PerMonitorV2"), std::string::npos);
+  FreeLibrary(program);
+}
+
 TEST_F(Win32Window, MenusHoldTheirItemsAndShortcuts) {
   HMENU menu = window_.Window().Menu();
   ASSERT_EQ(GetMenuItemCount(menu), 2);
