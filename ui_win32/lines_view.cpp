@@ -21,8 +21,15 @@ struct View {
   int charWidth = 8;
 };
 
+// The view's data, or nullptr before WM_NCCREATE, after WM_NCDESTROY and for a view that could
+// not be created.
+View* Find(HWND hwnd) {
+  return hwnd != nullptr ? reinterpret_cast<View*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))
+                         : nullptr;
+}
+
 View& Of(HWND hwnd) {
-  return *reinterpret_cast<View*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return *Find(hwnd);
 }
 
 int Clamp(std::size_t value) {
@@ -122,10 +129,13 @@ void Paint(HWND hwnd) {
 }
 
 LRESULT CALLBACK LinesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new View));
+  }
+  if (Find(hwnd) == nullptr) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
   switch (message) {
-    case WM_NCCREATE:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new View));
-      break;
     case WM_NCDESTROY:
       if (Of(hwnd).font != nullptr) {
         DeleteObject(Of(hwnd).font);
@@ -186,6 +196,9 @@ HWND CreateLinesView(HWND parent, int id) {
 }
 
 void SetViewLines(HWND hwnd, const TextLines* lines) {
+  if (Find(hwnd) == nullptr) {
+    return;
+  }
   View& view = Of(hwnd);
   view.lines = lines;
   view.longest = 0;
@@ -201,10 +214,13 @@ void SetViewLines(HWND hwnd, const TextLines* lines) {
 }
 
 std::size_t LongestViewLine(HWND view) {
-  return Of(view).longest;
+  return Find(view) != nullptr ? Of(view).longest : 0;
 }
 
 void SetViewDpi(HWND hwnd, int dpi) {
+  if (Find(hwnd) == nullptr) {
+    return;
+  }
   View& view = Of(hwnd);
   if (view.font != nullptr) {
     DeleteObject(view.font);
