@@ -127,8 +127,8 @@ int Win32Desktop::Choose(const std::string& text, const std::array<std::string, 
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = GetActiveWindow();
-    config.dwFlags =
-        TDF_ALLOW_DIALOG_CANCELLATION | TDF_USE_HICON_MAIN | TDF_POSITION_RELATIVE_TO_WINDOW;
+    // Centred on the screen, as every box of the program.
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_USE_HICON_MAIN;
     config.hMainIcon = LoadIconW(nullptr, IDI_QUESTION);
     config.pszWindowTitle = L"Confirm";
     config.pszContent = content.c_str();
