@@ -16,7 +16,8 @@ packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-
 # "windows": what the Windows cross build and its tests under Wine need instead; only the test
 # command asks for it.
 if [ "${1:-}" = windows ]; then
-  packages=(g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev)
+  # xvfb: the X server of the window tests under Wine; libx11-dev: the drop of their end-to-end run
+  packages=(g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev xvfb xauth gcc libx11-dev)
 fi
 # "browser": headless Chromium and Node for the test of rewritten copies (the npm packages of
 # tools/browser-check come from its lock file).

@@ -2,8 +2,9 @@
 # Builds everything from scratch and runs every test (with headless Chromium for the copies that
 # --rewrite makes): the whole program, then the core and the
 # CLI without Qt built by Clang, then under the address and undefined-behaviour sanitizers, then
-# each fuzz target for 20 seconds (two at a time), failing on any finding, then the core and the
-# CLI cross-built for Windows with their tests run under Wine, and its zip.
+# each fuzz target for 20 seconds (two at a time), failing on any finding, then the core, the CLI
+# and the Win32 window cross-built for Windows with their tests run under Wine (the window's on
+# Xvfb), and its zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

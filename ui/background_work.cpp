@@ -11,7 +11,7 @@
 #include <exception>
 #include <memory>
 
-#include "analysis/page_summary.h"
+#include "controller/progress_text.h"
 #include "platform/host_path.h"
 #include "platform/qt/desktop.h"
 
@@ -23,18 +23,6 @@ namespace {
 // The widest the file in hand is shown, in average characters, so that the dialog keeps its
 // width.
 constexpr int kShownPathChars = 60;
-
-QString DialogTitle(Action action) {
-  switch (action) {
-    case Action::kMove:
-      return u"Перенос"_s;
-    case Action::kDelete:
-      return u"Удаление"_s;
-    case Action::kCopy:
-      break;
-  }
-  return u"Копирование"_s;
-}
 
 int ToBarValue(std::size_t files) {
   return static_cast<int>(std::min<std::size_t>(files, INT_MAX));
@@ -76,7 +64,7 @@ QString ShortPath(const std::string& path, const QFontMetrics& metrics) {
 
 void SetUpDialog(QProgressDialog& dialog, Action action) {
   dialog.setObjectName(u"ProgressDialog"_s);
-  dialog.setWindowTitle(DialogTitle(action));
+  dialog.setWindowTitle(ToQString(ProgressTitle(action)));
   dialog.setCancelButtonText(u"Отмена"_s);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setMinimumDuration(kProgressShowsAfterMs);
@@ -116,15 +104,13 @@ void RunWithProgressDialog(Action action, const std::function<void(ProgressRepor
   DialogReport report(dialog);
   QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
     report.Stop();
-    dialog.setLabelText(u"Отмена: работа остановится после текущего файла…"_s);
+    dialog.setLabelText(ToQString(ProgressStopping()));
   });
   RunBesideWindow([&] { work(report); });
 }
 
 QString ProgressText(const ActionProgress& progress, const QFontMetrics& metrics) {
-  QString text = u"Файлов: %1 из %2"_s.arg(progress.filesDone).arg(progress.filesTotal);
-  text += u"\nДанных: "_s + ToQString(SizeInUnits(progress.bytesDone)) + u" из "_s +
-          ToQString(SizeInUnits(progress.bytesTotal));
+  QString text = ToQString(ProgressCounts(progress));
   if (!progress.current.empty()) {
     text += u"\n"_s + ShortPath(progress.current, metrics);
   }

@@ -8,14 +8,6 @@
 
 namespace tarvolin {
 
-std::size_t Fingerprint(const std::vector<std::string>& entries) {
-  std::size_t sum = entries.size();
-  for (const auto& entry : entries) {
-    sum = (sum * 1099511628211u) ^ std::hash<std::string_view>{}(entry);
-  }
-  return sum;
-}
-
 StateListModel::StateListModel(const std::vector<std::string>& entries, Shown shown,
                                QObject* parent)
     : QAbstractListModel(parent),

@@ -4,14 +4,13 @@
 
 #include <QAbstractListModel>
 
+#include "controller/fingerprint.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace tarvolin {
-
-// A cheap summary of a list's contents, to tell whether a control must be filled again.
-std::size_t Fingerprint(const std::vector<std::string>& entries);
 
 class StateListModel : public QAbstractListModel {
   Q_OBJECT

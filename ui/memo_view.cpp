@@ -26,14 +26,6 @@ QString MemoText(const TextLines& memo) {
   return ToQString(memo.Joined("\n"));
 }
 
-std::size_t Fingerprint(const TextLines& memo) {
-  std::size_t sum = memo.Count();
-  for (const std::string_view line : memo) {
-    sum = (sum * 1099511628211u) ^ std::hash<std::string_view>{}(line);
-  }
-  return sum * 2 + (memo.EndsWithBreak() ? 1 : 0);
-}
-
 LongLinesView::LongLinesView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/window_state.h"
+#include "controller/fingerprint.h"
 
 namespace tarvolin {
 
@@ -73,7 +74,5 @@ class MemoView : public QStackedWidget {
 
 // The memo's text with '\n' between lines, as Qt text.
 QString MemoText(const TextLines& memo);
-
-std::size_t Fingerprint(const TextLines& memo);
 
 }  // namespace tarvolin

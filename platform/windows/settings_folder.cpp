@@ -10,8 +10,9 @@ namespace tarvolin {
 namespace {
 
 // On Windows the folders end in a backslash, and the user's configuration folder is %APPDATA%,
-// which stands where $XDG_CONFIG_HOME stands on POSIX.
-constexpr char kFolderName[] = "tarvolin\\";
+// which stands where $XDG_CONFIG_HOME stands on POSIX; the program's folder there is named as
+// Windows programs name theirs.
+constexpr char kFolderName[] = "Tarvolin\\";
 
 std::string WithBackslash(std::string dir) {
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') {
