@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
   }
   tarvolin::PrepareHeapForLargeWork();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf16(tarvolin::kApplicationTitle));
-  // The desktop matches the window to its menu entry by this name (and WM_CLASS on X11).
-  QGuiApplication::setDesktopFileName(QString::fromUtf16(tarvolin::kDesktopEntry));
-  QApplication::setWindowIcon(tarvolin::ProgramIcon());
+  tarvolin::TakeProgramIdentity();
   QTranslator qtTexts;
   tarvolin::InstallQtTranslation(qtTexts);
 

@@ -150,6 +150,12 @@ QIcon ProgramIcon() {
   return QIcon::fromTheme(id, own);
 }
 
+void TakeProgramIdentity() {
+  QApplication::setApplicationName(QString::fromUtf16(kApplicationTitle));
+  QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntry));
+  QApplication::setWindowIcon(ProgramIcon());
+}
+
 TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* parent)
     : QMainWindow(parent),
       controller_(*this, fs, desktop, std::move(mainDir)),

@@ -49,6 +49,11 @@ inline constexpr char kPageTextView[] = "Memo1";
 // The program's icon: the desktop theme's, or the one built in.
 QIcon ProgramIcon();
 
+// The application's name, desktop entry and icon, by which the desktop matches its windows to
+// the menu entry: on X11 by WM_CLASS, whose class is the name (the entry's StartupWMClass), on
+// Wayland by the desktop file name.
+void TakeProgramIdentity();
+
 // The window keeps the control names of the form as its widgets' object names (Edit1, ListBox2,
 // TN1, ...; docs/controls.md maps them to the state they show), and its handlers as thin aliases
 // of the controller's commands. It lays out the controls, shows what the controller hands it and

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -733,6 +734,30 @@ class TestMainWindow : public QObject {
     QVERIFY(!form.isVisible());
     Open();
     QCOMPARE(form_->State().pagePath, kPage);
+  }
+
+  // The desktop finds the menu entry of the window: the desktop file name is the entry's, and
+  // the class of WM_CLASS, which Qt takes from the application name, is its StartupWMClass; the
+  // window shows the program's icon even where the theme lacks it.
+  void theWindowNamesItsMenuEntry() {
+    TakeProgramIdentity();
+    TForm1& form = Open();
+    QCOMPARE(QGuiApplication::desktopFileName(), u"org.tarvolin.Tarvolin"_s);
+    QFile entry(QStringLiteral(TARVOLIN_PACKAGING "/org.tarvolin.Tarvolin.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> keys;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+      if (const qsizetype equals = line.indexOf(u'='); equals > 0) {
+        keys.insert(line.left(equals), line.mid(equals + 1));
+      }
+    }
+    QCOMPARE(keys.value(u"StartupWMClass"_s), QCoreApplication::applicationName());
+    QCOMPARE(keys.value(u"Icon"_s), QGuiApplication::desktopFileName());
+    for (const QIcon& icon : {form.windowIcon(), QApplication::windowIcon(), ProgramIcon()}) {
+      QVERIFY(!icon.isNull());
+      QVERIFY(icon.availableSizes().contains(QSize(48, 48)) || !icon.name().isEmpty());
+    }
+    QVERIFY(QFile::exists(u":/icons/48x48/org.tarvolin.Tarvolin.png"_s));
   }
 
   // Every menu item has a mnemonic of its own within its menu; the captions read as before.
