@@ -913,13 +913,17 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
   return result;
 }
 
-void FinishAction(WindowState& state, const ActionResult& result, Questions& questions,
-                  Feedback& feedback) {
+void MarkHandledEntries(WindowState& state, const ActionResult& result) {
   for (const EntryOutcome& entry : result.entries) {
     if (entry.Handled()) {
       MarkHandled(state, entry);
     }
   }
+}
+
+void FinishAction(WindowState& state, const ActionResult& result, Questions& questions,
+                  Feedback& feedback) {
+  MarkHandledEntries(state, result);
   feedback.Beep(Sound::kDefault);
   questions.ShowMessage(ResultMessage(result));
 }

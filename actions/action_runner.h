@@ -116,6 +116,9 @@ PreparedAction PrepareAction(const WindowState& state, Scope scope, FileSystem& 
 ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
                             const ProgressCallback& progress = {});
 
+// Marks each handled entry with "*".
+void MarkHandledEntries(WindowState& state, const ActionResult& result);
+
 // Marks each handled entry with "*", then the default beep and the result message.
 void FinishAction(WindowState& state, const ActionResult& result, Questions& questions,
                   Feedback& feedback);

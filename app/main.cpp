@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTranslator>
-#include <QUrl>
 
 #include <iostream>
 #include <optional>
@@ -17,6 +16,8 @@
 #include "platform/host_path.h"
 #include "platform/process_memory.h"
 #include "platform/qt/desktop.h"
+#include "platform/qt/desktop_bus.h"
+#include "platform/qt/single_window.h"
 #include "platform/settings_folder.h"
 #include "tarvolin_version.h"
 #include "ui/main_window.h"
@@ -33,14 +34,10 @@ QString SettingsFolder() {
   return folder ? QString::fromStdString(*folder) : programDir;
 }
 
-// A page named on the command line (the menu entry's "open with") is taken as a dropped one.
-void LoadPageOfCommandLine(tarvolin::TForm1& form) {
+// The file named on the command line (the menu entry's "open with"), absolute; empty for none.
+QString FileOfCommandLine() {
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() < 2) {
-    return;
-  }
-  const QUrl page = QUrl::fromLocalFile(QFileInfo(args.at(1)).absoluteFilePath());
-  QTimer::singleShot(0, &form, [&form, page] { form.WMDropFiles({page}); });
+  return args.size() < 2 ? QString() : QFileInfo(args.at(1)).absoluteFilePath();
 }
 
 }  // namespace
@@ -53,7 +50,7 @@ int main(int argc, char** argv) {
   }
   tarvolin::PrepareHeapForLargeWork();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf16(tarvolin::kApplicationTitle));
+  tarvolin::TakeProgramIdentity();
   QTranslator qtTexts;
   tarvolin::InstallQtTranslation(qtTexts);
 
@@ -64,13 +61,25 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // One window per user and settings folder: a later start hands its file to the window that
+  // runs, which loads it and comes to the front.
+  const QString file = FileOfCommandLine();
+  tarvolin::SingleWindow single(tarvolin::SingleWindow::KeyFor(folder));
+  if (single.HandOver(file)) {
+    return 0;
+  }
+
   const auto fs = tarvolin::MakeHostFileSystem();
   tarvolin::QtDesktop desktop(tarvolin::QtDesktop::DefaultOpener(),
                               [&fs](const std::string& path) { return fs->HostPathOf(path); });
   // The window restores its state as it is created and creates the About box, hidden.
   tarvolin::TForm1 form1(*fs, desktop, *mainDir);
   form1.SetMainDirMaker([host = folder.toStdString()] { return tarvolin::CreateFolder(host); });
+  form1.SetHostPathOf([&fs](const std::string& path) { return fs->HostPathOf(path); });
+  tarvolin::TakeFilesOfLaterStarts(single, form1);
   form1.showMaximized();
-  LoadPageOfCommandLine(form1);
+  if (!file.isEmpty()) {
+    QTimer::singleShot(0, &form1, [&form1, file] { form1.OpenHostFile(file); });
+  }
   return QApplication::exec();
 }

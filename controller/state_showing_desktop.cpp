@@ -33,6 +33,12 @@ void StateShowingDesktop::ShowException(const std::string& text) {
   desktop_.ShowException(text);
 }
 
+void StateShowingDesktop::ShowMessageWithDetails(const std::string& text,
+                                                 const std::string& details) {
+  show_();
+  desktop_.ShowMessageWithDetails(text, details);
+}
+
 std::optional<std::string> StateShowingDesktop::OpenDialog(const std::string& fileName) {
   show_();
   return desktop_.OpenDialog(fileName);

@@ -23,9 +23,11 @@ class StateShowingDesktop : public Desktop {
   void Information(const std::string& text) override;
   void Error(const std::string& text) override;
   void ShowException(const std::string& text) override;
+  void ShowMessageWithDetails(const std::string& text, const std::string& details) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
   bool OpenFile(const std::string& path) override;
+  bool ShowInFolder(const std::string& path) override { return desktop_.ShowInFolder(path); }
 
  private:
   Desktop& desktop_;

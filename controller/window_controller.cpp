@@ -6,9 +6,11 @@
 #include "analysis/default_extensions.h"
 #include "analysis/entry_texts.h"
 #include "analysis/page_loader.h"
+#include "controller/action_report.h"
 #include "controller/progress_throttle.h"
 #include "persist/state_files.h"
 #include "platform/code_page.h"
+#include "platform/fs_status.h"
 #include "platform/host_path.h"
 #include "util/path_parts.h"
 #include "util/text.h"
@@ -164,8 +166,21 @@ void WindowController::ActOn(Scope scope) {
         });
       });
     });
-    FinishAction(state_, result, desktop_, desktop_);
+    TellActionEnd(prepared.plan, result);
   });
+}
+
+void WindowController::TellActionEnd(const ActionPlan& plan, const ActionResult& result) {
+  MarkHandledEntries(state_, result);
+  desktop_.Beep(Sound::kDefault);
+  if (!view_.IsActiveWindow()) {
+    view_.Notify(OneLineResult(plan, result));
+  }
+  std::string message = ResultMessage(result);
+  if (const std::string trash = TrashSentence(plan, result); !trash.empty()) {
+    message += "\n" + trash;
+  }
+  desktop_.ShowMessageWithDetails(message, UnhandledEntriesText(result));
 }
 
 // Empties the page and its results; the extension list and the options stay, and so does
@@ -187,27 +202,58 @@ void WindowController::ShowAbout() {
   });
 }
 
-// Opens the selected file with its associated program; the mark of a handled entry is not part
-// of its name.
+namespace {
+
+// The file an entry names: without the spaces around it and the mark of a handled entry.
+std::string EntryName(std::string entry) {
+  CutSpaces(entry);
+  if (IsMarked(entry)) {
+    entry = std::string(Unmarked(entry));
+    CutSpaces(entry);
+  }
+  return entry;
+}
+
+}  // namespace
+
+std::optional<std::string> WindowController::EntryFile(std::size_t row) const {
+  if (row >= state_.fileList.size()) {
+    return std::nullopt;
+  }
+  std::string name = EntryName(state_.fileList[row]);
+  if (name.empty() || !fs_.FileExists(name)) {
+    return std::nullopt;
+  }
+  return name;
+}
+
+std::optional<std::string> WindowController::SelectedFile() {
+  const std::optional<std::size_t> row = view_.SelectedEntry();
+  if (!row || *row >= state_.fileList.size()) {
+    return std::nullopt;
+  }
+  if (auto file = EntryFile(*row)) {
+    return file;
+  }
+  if (const std::string name = EntryName(state_.fileList[*row]); !name.empty()) {
+    desktop_.Information("Такой файл = \""_w + ShownPath(name) + "\" не найден !"_w);
+  }
+  return std::nullopt;
+}
+
+// Opens the selected file with its associated program.
 void WindowController::OpenSelectedFile() {
   Command([this] {
-    const std::optional<std::size_t> row = view_.SelectedEntry();
-    if (!row || *row >= state_.fileList.size()) {
-      return;
+    if (const auto file = SelectedFile()) {
+      desktop_.OpenFile(*file);
     }
-    std::string name = state_.fileList[*row];
-    CutSpaces(name);
-    if (name.empty()) {
-      return;
-    }
-    if (IsMarked(name)) {
-      name = std::string(Unmarked(name));
-      CutSpaces(name);
-    }
-    if (fs_.FileExists(name)) {
-      desktop_.OpenFile(name);
-    } else {
-      desktop_.Information("Такой файл = \""_w + ShownPath(name) + "\" не найден !"_w);
+  });
+}
+
+void WindowController::ShowSelectedInFolder() {
+  Command([this] {
+    if (const auto file = SelectedFile()) {
+      desktop_.ShowInFolder(*file);
     }
   });
 }
@@ -246,6 +292,23 @@ void WindowController::LoadDroppedPage(const std::optional<DroppedFile>& first) 
       }
     }
     wait.Release();
+    state_.RecodeEnabled = true;
+  });
+}
+
+void WindowController::OpenNamedPage(const DroppedFile& file) {
+  Command([this, &file] {
+    tab_ = Tab::kPageText;
+    state_.RecodeEnabled = true;
+    if (!file.path) {
+      desktop_.Error(file.unusableText);
+    } else if (const FsStatus access = PageAccess(fs_, *file.path);
+               access.error == FsError::kNotFound || access.error == FsError::kNotAFile) {
+      // The open dialog offers only files; a name given otherwise may name none.
+      desktop_.ShowException(WithReason("Cannot open file " + ShownPath(*file.path), access));
+    } else {
+      Load(*file.path);
+    }
     state_.RecodeEnabled = true;
   });
 }

@@ -68,9 +68,19 @@ class WindowController {
   void OpenSelectedFile();
   void RemoveSelectedEntry();
   void LoadDroppedPage(const std::optional<DroppedFile>& first);
+  // Loads the file as the open dialog would have, whatever its name (a file given on the command
+  // line, or handed over by a second start of the program); a file that cannot be loaded is
+  // told why.
+  void OpenNamedPage(const DroppedFile& file);
+  // The file manager shows the selected entry's file in its folder.
+  void ShowSelectedInFolder();
   void ChangeCharset(Charset choice);
   void ChangeAction(Action choice);
   void AddWebExtensions();
+
+  // The file of the entry at row as a program path, without the mark of a handled entry, when
+  // it exists; what "Запустить", "Показать в папке" and a drag of the entry act on.
+  std::optional<std::string> EntryFile(std::size_t row) const;
 
   // The user ticked or cleared one of the state's options: it goes into the state unless work
   // beside the window may read it.
@@ -83,6 +93,11 @@ class WindowController {
   template <typename Body>
   void Command(Body&& body);
   void Load(const std::string& path);
+  // Marks the handled entries and tells the result: a notification when the user works in
+  // another window, then the result message with every entry that was not handled.
+  void TellActionEnd(const ActionPlan& plan, const ActionResult& result);
+  // The selected entry's file, or the message that it is not there; nothing for no selection.
+  std::optional<std::string> SelectedFile();
   // Runs wait, which waits for work beside the window, with the busy guard up.
   void WhileBusy(const std::function<void()>& wait);
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "actions/action_runner.h"
 #include "analysis/window_state.h"
@@ -54,6 +55,12 @@ class WindowView {
   virtual void AcceptDrops(bool on) = 0;
   // The About box, modal.
   virtual void ShowAboutBox() = 0;
+
+  // Whether the window is the one the user works in; a window that cannot tell says it is.
+  virtual bool IsActiveWindow() const { return true; }
+  // Tells the desktop in a notification of its own (one line of program text), for a user who
+  // works in another window; a window without notifications tells nothing.
+  virtual void Notify(const std::string& /*text*/) {}
 
   // Runs work beside the window and returns once it has ended; meanwhile the window answers and
   // paints. An exception thrown by the work is thrown again here.

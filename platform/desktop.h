@@ -37,6 +37,12 @@ class Questions {
   virtual void Error(const std::string& text) = 0;
   // A failure of the platform, reported in an error box with the application's title.
   virtual void ShowException(const std::string& text) = 0;
+  // The plain message with a part of details under it that the user may open and copy (every
+  // entry of a list the message names only the first few of). Without a details part, the
+  // plain message; empty details are none.
+  virtual void ShowMessageWithDetails(const std::string& text, const std::string& /*details*/) {
+    ShowMessage(text);
+  }
 };
 
 // The open dialog OD1 and the save dialog SD1, preset with a file name; the chosen program path,
@@ -56,6 +62,9 @@ class FileOpener {
   // Opens the file with its associated program; the path is one argument and never reaches a
   // shell. A file that cannot be opened so is reported (ReportFailedStart); false then.
   virtual bool OpenFile(const std::string& path) = 0;
+  // Has the file manager show the file in its folder, selected, or else opens the folder; false
+  // when neither could be done (and it has been told).
+  virtual bool ShowInFolder(const std::string& /*path*/) { return false; }
 };
 
 // Sounds and the wait cursor.

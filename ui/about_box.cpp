@@ -121,6 +121,28 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   settingsFolder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   grid->addWidget(settingsFolder_, 6, 0, 1, 2);
   grid->setColumnStretch(1, 1);
+  // For a screen reader: each part named, and what it tells.
+  const struct {
+    QWidget* widget;
+    QString name;
+    QString description;
+  } parts[] = {
+      {icon, u"Значок программы"_s, u"Значок Tarvolin"_s},
+      {productName, productName->text(), u"Название программы"_s},
+      {version, version->text(), u"Версия и дата выпуска"_s},
+      {copyright, copyright->text(), u"Авторские права"_s},
+      {panel->findChild<QLabel*>(u"Comments"_s), u"Что делает программа"_s,
+       panel->findChild<QLabel*>(u"Comments"_s)->text()},
+      {panel->findChild<QLabel*>(u"Label1"_s), u"Только локальные файлы"_s,
+       panel->findChild<QLabel*>(u"Label1"_s)->text()},
+      {panel->findChild<QLabel*>(u"Label2"_s), u"Без рекурсии"_s,
+       panel->findChild<QLabel*>(u"Label2"_s)->text()},
+      {settingsFolder_, u"Папка настроек"_s, u"Где хранятся настройки и списки программы"_s},
+  };
+  for (const auto& part : parts) {
+    part.widget->setAccessibleName(part.name);
+    part.widget->setAccessibleDescription(part.description);
+  }
   grid->setRowStretch(7, 1);
 
   auto* ok = new QPushButton(u"OK"_s, this);
@@ -128,6 +150,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   ok->setFixedSize(75, 25);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  ok->setAccessibleName(u"OK"_s);
+  ok->setAccessibleDescription(u"Закрыть окно"_s);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);

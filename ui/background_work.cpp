@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 
+#include "controller/progress_rate.h"
 #include "controller/progress_text.h"
 #include "platform/host_path.h"
 #include "platform/qt/desktop.h"
@@ -36,24 +37,26 @@ class DialogReport : public ProgressReport {
 
   void Show(const ActionProgress& progress) override {
     QMetaObject::invokeMethod(
-        &dialog_, [dialog = &dialog_, progress] { ShowIn(*dialog, progress); },
-        Qt::QueuedConnection);
+        &dialog_, [this, progress] { ShowIn(dialog_, progress); }, Qt::QueuedConnection);
   }
   bool StopAsked() const override { return stop_.load(std::memory_order_relaxed); }
 
   void Stop() { stop_.store(true, std::memory_order_relaxed); }
 
  private:
-  static void ShowIn(QProgressDialog& dialog, const ActionProgress& progress) {
+  void ShowIn(QProgressDialog& dialog, const ActionProgress& progress) {
+    rate_.Add(ProgressRate::Clock::now(), progress.bytesDone);
     if (dialog.wasCanceled()) {
       return;  // the dialog says that it stops, until the run has
     }
     dialog.setMaximum(ToBarValue(progress.filesTotal));
-    dialog.setLabelText(ProgressText(progress, dialog.fontMetrics()));
+    dialog.setLabelText(ProgressText(progress, dialog.fontMetrics(),
+                                     ToQString(RateText(rate_, progress.bytesTotal))));
     dialog.setValue(ToBarValue(progress.filesDone));
   }
 
   QProgressDialog& dialog_;
+  ProgressRate rate_;  // on the window thread
   std::atomic<bool> stop_{false};
 };
 
@@ -109,8 +112,13 @@ void RunWithProgressDialog(Action action, const std::function<void(ProgressRepor
   RunBesideWindow([&] { work(report); });
 }
 
-QString ProgressText(const ActionProgress& progress, const QFontMetrics& metrics) {
+QString ProgressText(const ActionProgress& progress, const QFontMetrics& metrics,
+                     const QString& rate) {
   QString text = ToQString(ProgressCounts(progress));
+  if (!rate.isEmpty()) {
+    text += u"
+"_s + rate;
+  }
   if (!progress.current.empty()) {
     text += u"\n"_s + ShortPath(progress.current, metrics);
   }

@@ -29,8 +29,10 @@ void RunWithProgressDialog(Action action, const std::function<void(ProgressRepor
 // How long the work runs before the progress dialog shows.
 inline constexpr int kProgressShowsAfterMs = 300;
 
-// The text of the progress dialog for the progress so far; a long path of the file in hand is
-// cut in its middle to the width of some 60 characters of metrics.
-QString ProgressText(const ActionProgress& progress, const QFontMetrics& metrics);
+// The text of the progress dialog for the progress so far, with the speed and time left (rate)
+// when known; a long path of the file in hand is cut in its middle to the width of some 60
+// characters of metrics.
+QString ProgressText(const ActionProgress& progress, const QFontMetrics& metrics,
+                     const QString& rate = {});
 
 }  // namespace tarvolin

@@ -1,5 +1,7 @@
 #include "ui/list_models.h"
 
+#include <QMimeData>
+
 #include <functional>
 #include <string_view>
 
@@ -31,6 +33,35 @@ QVariant StateListModel::data(const QModelIndex& index, int role) const {
   const std::string_view entry =
       std::string_view(entries_[static_cast<std::size_t>(index.row())]).substr(0, kShownEntryChars);
   return shown_ == Shown::kAsPath ? ToQString(ShownPath(entry)) : ToQString(entry);
+}
+
+Qt::ItemFlags StateListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractListModel::flags(index);
+  if (fileOf_ && index.isValid() && fileOf_(static_cast<std::size_t>(index.row()))) {
+    flags |= Qt::ItemIsDragEnabled;
+  }
+  return flags;
+}
+
+QStringList StateListModel::mimeTypes() const {
+  return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* StateListModel::mimeData(const QModelIndexList& indexes) const {
+  QList<QUrl> urls;
+  for (const QModelIndex& index : indexes) {
+    if (fileOf_ && index.isValid()) {
+      if (const auto url = fileOf_(static_cast<std::size_t>(index.row()))) {
+        urls << *url;
+      }
+    }
+  }
+  if (urls.isEmpty()) {
+    return nullptr;
+  }
+  auto* mime = new QMimeData;
+  mime->setUrls(urls);
+  return mime;
 }
 
 void StateListModel::Refresh() {

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QUrl>
 
 #include "controller/fingerprint.h"
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,16 @@ class StateListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+  // The file of an entry, for a drag of it; nothing when the entry names no existing file.
+  using FileOfRow = std::function<std::optional<QUrl>(std::size_t row)>;
+  // From now on a row whose entry names an existing file can be dragged, as that file's URL.
+  void DragAsFiles(FileOfRow fileOf) { fileOf_ = std::move(fileOf); }
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  // A file manager that is offered a move would delete the entry's file: a drag copies or links.
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::LinkAction; }
+
   // The most characters of an entry a row shows.
   static constexpr std::size_t kShownEntryChars = 4096;
 
@@ -36,6 +49,7 @@ class StateListModel : public QAbstractListModel {
  private:
   const std::vector<std::string>& entries_;
   Shown shown_;
+  FileOfRow fileOf_;
   int rows_ = 0;
   std::size_t fingerprint_;
 };

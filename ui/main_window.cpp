@@ -1,15 +1,20 @@
 #include "ui/main_window.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,6 +41,8 @@
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/qt/desktop.h"
+#include "platform/qt/desktop_bus.h"
+#include "platform/qt/single_window.h"
 #include "ui/about_box.h"
 #include "ui/background_work.h"
 #include "ui/elided_label.h"
@@ -78,6 +86,12 @@ int WidestRowInView(const QListView* view) {
                                   view->sizeHintForIndex(index).width());
   }
   return widest;
+}
+
+// What a screen reader says of a control: its name, and what it is for.
+void Describe(QWidget* widget, const QString& name, const QString& description) {
+  widget->setAccessibleName(name);
+  widget->setAccessibleDescription(description);
 }
 
 QGroupBox* GroupBox(const QString& name, const QString& caption, QWidget* parent) {
@@ -127,10 +141,29 @@ QString RawPlainText(const QPlainTextEdit* edit) {
 
 }  // namespace
 
+QIcon ProgramIcon() {
+  const QString id = QString::fromUtf16(kDesktopEntry);
+  QIcon own;
+  for (const int size : {16, 32, 48, 64, 128, 256}) {
+    own.addFile(u":/icons/%1x%1/"_s.arg(size) + id + u".png"_s, QSize(size, size));
+  }
+  return QIcon::fromTheme(id, own);
+}
+
+void TakeProgramIdentity() {
+  QApplication::setApplicationName(QString::fromUtf16(kApplicationTitle));
+  QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntry));
+  QApplication::setWindowIcon(ProgramIcon());
+}
+
 TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* parent)
-    : QMainWindow(parent), controller_(*this, fs, desktop, std::move(mainDir)) {
+    : QMainWindow(parent),
+      controller_(*this, fs, desktop, std::move(mainDir)),
+      hostPathOf_([](const std::string& path) { return HostPathFromProgram(path); }) {
+  InstallLongLinesAccessibility();
   setObjectName(u"Form1"_s);
   setWindowTitle(u"Копирование HTML-страниц"_s);
+  setWindowIcon(ProgramIcon());
   resize(435, 300);
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -154,6 +187,7 @@ TForm1::TForm1(FileSystem& fs, Desktop& desktop, std::string mainDir, QWidget* p
   BuildDropFrame(central);
   ConnectOptions();
   BuildMenus();
+  DescribeControls();
   controller_.FormCreate();
   aboutBox_ = new TAboutBox(this);
   aboutBox_->ShowSettingsFolder(ToQString(ShownPath(controller_.MainDir())));
@@ -204,6 +238,11 @@ void TForm1::BuildFilesTab() {
       new StateListModel(controller_.State().fileList, StateListModel::Shown::kAsPath, this);
   fileListView_ = ListBox(QString::fromLatin1(kFileListView), fileListModel_, fileListFrame_);
   fileListView_->setContextMenuPolicy(Qt::CustomContextMenu);
+  // An entry drags out as its file, to a file manager or another program.
+  fileListModel_->DragAsFiles([this](std::size_t row) { return EntryUrl(row); });
+  fileListView_->setDragEnabled(true);
+  fileListView_->setDragDropMode(QAbstractItemView::DragOnly);
+  fileListView_->setDefaultDropAction(Qt::CopyAction);
   fileListView_->installEventFilter(this);
   fileListView_->viewport()->installEventFilter(this);
   (new QVBoxLayout(fileListFrame_))->addWidget(fileListView_);
@@ -270,6 +309,9 @@ void TForm1::BuildSettingsTab() {
   // Extensions are short; a stored list with a line of a million characters must not make the
   // wrapping layout run for minutes.
   extensionsEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves on to the next control; Ctrl+Tab types a tab.
+  extensionsEdit_->setTabChangesFocus(true);
+  extensionsEdit_->installEventFilter(this);
   extensionsHint_ = new QLabel(u"Вставьте дополнительно, что нужно"_s, extensionsFrame_);
   extensionsHint_->setObjectName(u"Label3"_s);
   extensionsHint_->setAlignment(Qt::AlignCenter);
@@ -369,6 +411,91 @@ void TForm1::BuildDropFrame(QWidget* central) {
   dropFrame_->hide();
 }
 
+// Every control has a name and a description for a screen reader; a control with a caption is
+// named by it, the page path's frame and the text views by what they show.
+void TForm1::DescribeControls() {
+  Describe(topBar_, u"Действие и HTML-страница"_s, u"Выбор действия и путь HTML-страницы"_s);
+  Describe(actionChoice_, u"Действие"_s,
+           u"Что делать со страницей и её файлами: копия, перенос или удаление"_s);
+  const QString actions[] = {u"Копировать страницу и её файлы"_s,
+                             u"Перенести страницу и её файлы"_s, u"Удалить страницу и её файлы"_s};
+  for (int i = 0; i < actionChoice_->Count(); ++i) {
+    Describe(actionChoice_->Button(i), actionChoice_->Button(i)->text(), actions[i]);
+  }
+  Describe(pagePathFrame_, u"HTML-страница"_s, u"Путь загруженной HTML-страницы"_s);
+  Describe(pagePathEdit_, u"Путь HTML-страницы"_s,
+           u"Загруженная HTML-страница; «*» в начале: с ней уже выполнено действие"_s);
+  Describe(tabs_, u"Страницы окна"_s,
+           u"Список файлов, текст страницы, список ссылок и настройки"_s);
+  Describe(fileInfoFrame_, fileInfoFrame_->title(), u"Длина каждого файла и строка ссылки"_s);
+  Describe(fileInfoView_, u"Длина (кб), N строки"_s,
+           u"Длина файла в килобайтах и номер строки страницы, где он назван"_s);
+  Describe(fileListFrame_, fileListFrame_->title(), u"Файлы, которые использует страница"_s);
+  Describe(fileListView_, u"Список файлов"_s,
+           u"Файлы страницы; Enter — запустить, Delete — удалить из списка, "
+           u"клавиша меню — дополнительное меню; файл можно перетащить"_s);
+  Describe(charsetBar_, u"Кодировка"_s, u"Кодировка текста страницы"_s);
+  Describe(charsetChoice_, u"Кодировка"_s, u"Перекодировать текст страницы"_s);
+  for (int i = 0; i < charsetChoice_->Count(); ++i) {
+    Describe(charsetChoice_->Button(i), charsetChoice_->Button(i)->text(),
+             u"Показать текст страницы в кодировке "_s + charsetChoice_->Button(i)->text());
+  }
+  Describe(charsetFiller_, u"Кодировка"_s, u"Свободное место панели кодировки"_s);
+  Describe(pageTextPanel_, u"Текст HTML-страницы"_s, u"Текст загруженной страницы"_s);
+  const struct {
+    MemoView* view;
+    QString name;
+    QString description;
+  } memos[] = {
+      {pageTextView_, u"Текст HTML-страницы"_s, u"Текст загруженной страницы, только чтение"_s},
+      {linksView_, u"Список Ссылок"_s, u"Все ссылки страницы, по одной в строке"_s},
+      {pageLinksView_, u"Только HTM (HTML)"_s, u"Ссылки страницы на другие страницы"_s},
+  };
+  for (const auto& memo : memos) {
+    Describe(memo.view, memo.name, memo.description);
+    Describe(memo.view->Editor(), memo.name, memo.description);
+    Describe(memo.view->LongLines(), memo.name, memo.description);
+  }
+  Describe(pageLinksFrame_, pageLinksFrame_->title(), u"Ссылки страницы на другие страницы"_s);
+  Describe(extensionsFrame_, extensionsFrame_->title(),
+           u"Расширения файлов, которые ищутся на странице"_s);
+  Describe(extensionsEdit_, u"Расширения файлов"_s,
+           u"Одно расширение в строке; Tab — к следующему полю, Ctrl+Tab — знак табуляции"_s);
+  Describe(extensionsHint_, extensionsHint_->text(), u"Подсказка к списку расширений"_s);
+  Describe(optionsPanel_, u"Настройки"_s, u"Настройки действий"_s);
+  const struct {
+    QAbstractButton* button;
+    QString description;
+  } options[] = {
+      {lowerCaseNames_, u"Копии и перенесённые файлы получают имена строчными буквами"_s},
+      {useTrash_, u"Удалённые файлы уходят в корзину, а не стираются"_s},
+      {actOnDrop_, u"Перетащенная страница сразу копируется, переносится или удаляется"_s},
+      {webPaths_, u"Читать ссылки страницы так, как их читает браузер"_s},
+      {addWebExtensions_, u"Добавляет в список расширения файлов современных страниц"_s},
+      {keepFolders_, u"Файлы копии лежат в тех же папках относительно страницы"_s},
+      {rewriteCopies_, u"Ссылки скопированной страницы ведут к скопированным файлам"_s},
+  };
+  for (const auto& option : options) {
+    Describe(option.button, option.button->text(), option.description);
+  }
+  Describe(dragDropGroup_, dragDropGroup_->title().trimmed(),
+           u"Что делать со страницей, перетащенной в окно"_s);
+  Describe(dragDropLabel_, dragDropLabel_->text(), u"Пояснение к перетаскиванию"_s);
+  Describe(savedPagesGroup_, savedPagesGroup_->title().trimmed(),
+           u"Настройки для страниц, сохранённых браузером"_s);
+  Describe(bottomBar_, u"Строка состояния"_s, u"Что содержит страница и что нашла загрузка"_s);
+  Describe(menuHint_, menuHint_->text(), u"Подсказка к списку файлов"_s);
+  Describe(pageSummary_, u"Сводка страницы"_s,
+           u"Файлов, нет на диске, общий размер и отмеченные «*»"_s);
+  Describe(loadHint_, u"Подсказка загрузки"_s, u"Что последняя загрузка сочла нужным сказать"_s);
+  Describe(dropFrame_, dropFrame_->text(), u"Показывается, пока файл тянут над окном"_s);
+  Describe(menuBar(), u"Главное меню"_s, u"Меню «Файл» и «?»"_s);
+  if (auto* file = menuBar()->findChild<QMenu*>(u"N1"_s)) {
+    Describe(file, u"Файл"_s, u"Открыть и обновить страницу, действия с ней, очистка"_s);
+  }
+  Describe(fileListMenu_, u"Дополнительное меню"_s, u"Действия с выбранным файлом списка"_s);
+}
+
 // The column of sizes and lines is as wide as the widest entry it has shown since the entries
 // changed, within the design's width (or its caption's) and a third of the window.
 void TForm1::FitInfoColumn() {
@@ -414,36 +541,43 @@ void TForm1::ConnectOptions() {
 void TForm1::BuildMenus() {
   QMenuBar* mainMenu = menuBar();
   mainMenu->setObjectName(u"MainMenu1"_s);
-  QMenu* file = mainMenu->addMenu(u"Файл"_s);
+  QMenu* file = mainMenu->addMenu(u"&Файл"_s);
   file->setObjectName(u"N1"_s);
   file->menuAction()->setObjectName(u"N1"_s);
-  connect(MenuItem(file, u"HTML1"_s, u"Открыть HTML-страницу"_s, Qt::Key_F4), &QAction::triggered,
+  connect(MenuItem(file, u"HTML1"_s, u"&Открыть HTML-страницу"_s, Qt::Key_F4), &QAction::triggered,
           this, &TForm1::HTML1Click);
-  connect(MenuItem(file, u"N9"_s, u"Обновить информацию"_s, QKeySequence(Qt::CTRL | Qt::Key_R)),
+  connect(MenuItem(file, u"N9"_s, u"О&бновить информацию"_s, QKeySequence(Qt::CTRL | Qt::Key_R)),
           &QAction::triggered, this, &TForm1::N9Click);
   file->addSeparator()->setObjectName(u"N2"_s);
-  connect(MenuItem(file, u"N3"_s, u"Действие со страницей и вхождениями"_s, Qt::Key_F5),
+  connect(MenuItem(file, u"N3"_s, u"&Действие со страницей и вхождениями"_s, Qt::Key_F5),
           &QAction::triggered, this, &TForm1::N3Click);
-  connect(MenuItem(file, u"N4"_s, u"Действия ТОЛЬКО со страницей"_s), &QAction::triggered, this,
+  connect(MenuItem(file, u"N4"_s, u"Действия ТОЛЬКО со &страницей"_s), &QAction::triggered, this,
           &TForm1::N4Click);
-  connect(MenuItem(file, u"N5"_s, u"Действия ТОЛЬКО с вхождениями"_s), &QAction::triggered, this,
+  connect(MenuItem(file, u"N5"_s, u"Действия ТОЛЬКО с &вхождениями"_s), &QAction::triggered, this,
           &TForm1::N5Click);
   file->addSeparator()->setObjectName(u"N10"_s);
-  connect(MenuItem(file, u"N11"_s, u"Очистить все поля программы"_s), &QAction::triggered, this,
+  connect(MenuItem(file, u"N11"_s, u"О&чистить все поля программы"_s), &QAction::triggered, this,
           &TForm1::N11Click);
-  QAction* about = mainMenu->addAction(u"?"_s);
+  QAction* about = mainMenu->addAction(u"&?"_s);
   about->setObjectName(u"N6"_s);
+  about->setShortcut(Qt::Key_F1);
   connect(about, &QAction::triggered, this, &TForm1::N6Click);
+  // Ctrl+Q closes the window as its close box does: the state is saved, work beside it waits.
+  auto* quit = new QAction(this);
+  quit->setObjectName(u"Quit"_s);
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  addAction(quit);
+  connect(quit, &QAction::triggered, this, &QWidget::close);
 
   fileListMenu_ = new QMenu(this);
   fileListMenu_->setObjectName(u"PopupMenu1"_s);
-  connect(MenuItem(fileListMenu_, u"N7"_s, u"\"Запустить\""_s), &QAction::triggered, this,
+  connect(MenuItem(fileListMenu_, u"N7"_s, u"\"&Запустить\""_s), &QAction::triggered, this,
           &TForm1::N7Click);
-  connect(MenuItem(fileListMenu_, u"N8"_s, u"Удалить из Списка"_s), &QAction::triggered, this,
+  connect(MenuItem(fileListMenu_, u"N8"_s, u"&Удалить из Списка"_s), &QAction::triggered, this,
           &TForm1::N8Click);
-  connect(fileListView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    fileListMenu_->popup(fileListView_->viewport()->mapToGlobal(pos));
-  });
+  connect(MenuItem(fileListMenu_, u"N12"_s, u"&Показать в папке"_s), &QAction::triggered, this,
+          &TForm1::N12Click);
+  connect(fileListView_, &QWidget::customContextMenuRequested, this, &TForm1::PopUpFileListMenu);
 }
 
 void TForm1::Show(const WindowState& state, Tab tab) {
@@ -533,13 +667,25 @@ void TForm1::RunWithProgress(Action action,
   RunWithProgressDialog(action, work, this);
 }
 
-// Red with white text warns that the action deletes; any other action shows in the bar's colours.
+// Red with white text warns that the action deletes; any other action shows in the palette's
+// colours of a button.
 void TForm1::PaintActionChoice(Action action) {
   QPalette colours = QApplication::palette(actionChoice_);
   const bool deleting = action == Action::kDelete;
   colours.setColor(QPalette::Window, deleting ? QColor(Qt::red) : colours.color(QPalette::Button));
-  colours.setColor(QPalette::WindowText, deleting ? Qt::white : Qt::black);
+  colours.setColor(QPalette::WindowText,
+                   deleting ? QColor(Qt::white) : colours.color(QPalette::ButtonText));
   actionChoice_->setPalette(colours);
+}
+
+// A change of the desktop's colours reaches the bar of the action choice too.
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if ((event->type() == QEvent::ApplicationPaletteChange ||
+       event->type() == QEvent::PaletteChange) &&
+      actionChoice_ != nullptr) {
+    PaintActionChoice(controller_.State().action);
+  }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -611,6 +757,24 @@ void TForm1::ListBox2Exit() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool taken = watched == fileListView_     ? FileListKey(key)
+                       : watched == extensionsEdit_ ? ExtensionsKey(key)
+                                                    : false;
+    if (taken) {
+      // A key the control takes is no shortcut of the window.
+      event->accept();
+      if (event->type() == QEvent::KeyPress) {
+        if (watched == fileListView_) {
+          RunFileListKey(key);
+        } else {
+          extensionsEdit_->insertPlainText(u"\t"_s);
+        }
+      }
+      return true;
+    }
+  }
   if (watched == fileListView_) {
     if (event->type() == QEvent::FocusIn) {
       ListBox2Enter();
@@ -632,6 +796,76 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// Enter starts the selected file, Delete removes its entry, the Menu key and Shift+F10 open the
+// pop-up menu.
+bool TForm1::FileListKey(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Delete:
+    case Qt::Key_Menu:
+      return mods == Qt::NoModifier;
+    case Qt::Key_F10:
+      return mods == Qt::ShiftModifier;
+    default:
+      return false;
+  }
+}
+
+void TForm1::RunFileListKey(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      N7Click();
+      break;
+    case Qt::Key_Delete:
+      N8Click();
+      break;
+    default: {
+      // At the selected entry, or at the list's corner when none is selected.
+      const QModelIndex current = fileListView_->currentIndex();
+      const QRect row = current.isValid() ? fileListView_->visualRect(current) : QRect();
+      PopUpFileListMenu(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+      break;
+    }
+  }
+}
+
+bool TForm1::ExtensionsKey(const QKeyEvent* key) {
+  return key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier;
+}
+
+void TForm1::PopUpFileListMenu(const QPoint& inViewport) {
+  fileListMenu_->popup(fileListView_->viewport()->mapToGlobal(inViewport));
+}
+
+std::optional<QUrl> TForm1::EntryUrl(std::size_t row) const {
+  const auto file = controller_.EntryFile(row);
+  const auto host = file ? hostPathOf_(*file) : std::nullopt;
+  if (!host) {
+    return std::nullopt;
+  }
+  return QUrl::fromLocalFile(QString::fromUtf8(host->data(), static_cast<qsizetype>(host->size())));
+}
+
+void TForm1::Notify(const std::string& text) {
+  SendNotification(windowTitle(), ToQString(text));
+}
+
+void TForm1::OpenHostFile(const QString& hostFile) {
+  const QString absolute = QFileInfo(hostFile).absoluteFilePath();
+  controller_.OpenNamedPage(
+      DroppedFile{ProgramPathFromQString(absolute), ToProgramText(UnusableNameText(absolute))});
+}
+
+void TForm1::BringToFront() {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
 }
 
 // A drop is taken as a copy, whatever the source proposes: told "move", a file manager would
@@ -685,6 +919,34 @@ void TForm1::dropEvent(QDropEvent* event) {
   // the file came from.
   QMetaObject::invokeMethod(
       this, [this, urls = event->mimeData()->urls()] { WMDropFiles(urls); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+// A file handed over while a box or dialog of the window is up, or while work runs beside it,
+// waits until the window is free: the command in hand is not cut into.
+constexpr int kRetryHandedFileMs = 200;
+
+void OpenWhenFree(TForm1& form, const QString& hostFile) {
+  if (QApplication::activeModalWidget() != nullptr ||
+      QApplication::activePopupWidget() != nullptr || form.Controller().Busy()) {
+    QTimer::singleShot(kRetryHandedFileMs, &form,
+                       [&form, hostFile] { OpenWhenFree(form, hostFile); });
+    return;
+  }
+  form.OpenHostFile(hostFile);
+}
+
+}  // namespace
+
+void TakeFilesOfLaterStarts(SingleWindow& single, TForm1& form) {
+  QObject::connect(&single, &SingleWindow::FileHanded, &form, [&form](const QString& hostFile) {
+    form.BringToFront();
+    if (!hostFile.isEmpty()) {
+      OpenWhenFree(form, hostFile);
+    }
+  });
+  single.Listen();
 }
 
 }  // namespace tarvolin

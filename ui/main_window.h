@@ -1,6 +1,7 @@
 // The main window: it shows the window state in its controls and runs the commands on it.
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QUrl>
@@ -19,6 +20,7 @@
 
 class QAction;
 class QDropEvent;
+class QKeyEvent;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -43,6 +45,14 @@ class TRadioGroup;
 inline constexpr char kFileListView[] = "ListBox2";
 inline constexpr char kFileInfoView[] = "ListBox1";
 inline constexpr char kPageTextView[] = "Memo1";
+
+// The program's icon: the desktop theme's, or the one built in.
+QIcon ProgramIcon();
+
+// The application's name, desktop entry and icon, by which the desktop matches its windows to
+// the menu entry: on X11 by WM_CLASS, whose class is the name (the entry's StartupWMClass), on
+// Wayland by the desktop file name.
+void TakeProgramIdentity();
 
 // The window keeps the control names of the form as its widgets' object names (Edit1, ListBox2,
 // TN1, ...; docs/controls.md maps them to the state they show), and its handlers as thin aliases
@@ -84,9 +94,19 @@ class TForm1 : public QMainWindow, private WindowView {
   void N6Click() { controller_.ShowAbout(); }            // "?"
   void N7Click() { controller_.OpenSelectedFile(); }     // pop-up "Запустить"
   void N8Click() { controller_.RemoveSelectedEntry(); }  // pop-up "Удалить из Списка"
-  void WMDropFiles(const QList<QUrl>& urls);             // files dropped
-  void RadioGroup1Click();                               // the charset choice changed
-  void RG2Click();                                       // the action choice changed
+  void N12Click() { controller_.ShowSelectedInFolder(); }  // pop-up "Показать в папке"
+  void WMDropFiles(const QList<QUrl>& urls);               // files dropped
+  // A file given on the command line or by a later start of the program (host path): loaded as
+  // the open dialog's choice would be.
+  void OpenHostFile(const QString& hostFile);
+  // The window comes to the front, out of the minimized state.
+  void BringToFront();
+  // How a program path of the file list is found on the host (by default as it is written).
+  void SetHostPathOf(std::function<std::optional<std::string>(const std::string&)> hostPathOf) {
+    hostPathOf_ = std::move(hostPathOf);
+  }
+  void RadioGroup1Click();  // the charset choice changed
+  void RG2Click();          // the action choice changed
   void ListBox1Click() { SyncSelection(fileInfoView_, fileListView_); }  // a click in the info list
   void ListBox2Click() { SyncSelection(fileListView_, fileInfoView_); }  // a click in the file list
   void ListBox2Enter();  // the file list gains the focus
@@ -103,6 +123,7 @@ class TForm1 : public QMainWindow, private WindowView {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -115,6 +136,14 @@ class TForm1 : public QMainWindow, private WindowView {
   void BuildDropFrame(QWidget* central);
   void ConnectOptions();
   void BuildMenus();
+  void DescribeControls();
+  // Whether the file list or the extension list takes the key as its own; the file list's keys
+  // then run as RunFileListKey.
+  static bool FileListKey(const QKeyEvent* key);
+  static bool ExtensionsKey(const QKeyEvent* key);
+  void RunFileListKey(const QKeyEvent* key);
+  void PopUpFileListMenu(const QPoint& inViewport);
+  std::optional<QUrl> EntryUrl(std::size_t row) const;
 
   // What the controller asks of the window.
   void Show(const WindowState& state, Tab tab) override;
@@ -123,6 +152,8 @@ class TForm1 : public QMainWindow, private WindowView {
   void ClearSelection() override;
   void AcceptDrops(bool on) override { setAcceptDrops(on); }
   void ShowAboutBox() override;
+  bool IsActiveWindow() const override { return isActiveWindow(); }
+  void Notify(const std::string& text) override;
   void RunBeside(const std::function<void()>& work) override;
   void RunWithProgress(Action action,
                        const std::function<void(ProgressReport& report)>& work) override;
@@ -138,6 +169,7 @@ class TForm1 : public QMainWindow, private WindowView {
   void SyncSelection(QListView* from, QListView* to);
 
   WindowController controller_;
+  std::function<std::optional<std::string>(const std::string&)> hostPathOf_;
   std::size_t extensionsShown_ = 0;
   bool showing_ = false;
   bool syncing_ = false;
@@ -186,5 +218,11 @@ class TForm1 : public QMainWindow, private WindowView {
   QMenu* fileListMenu_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
 };
+
+class SingleWindow;
+
+// The files that later starts of the program hand over are loaded in form, which comes to the
+// front; a start without a file only brings it there. The window listens from now on.
+void TakeFilesOfLaterStarts(SingleWindow& single, TForm1& form);
 
 }  // namespace tarvolin

@@ -34,6 +34,7 @@ LongLinesView::LongLinesView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void LongLinesView::SetLines(const TextLines* lines) {
   lines_ = lines;
+  ++generation_;
   longest_ = 0;
   if (lines_ != nullptr) {
     for (const std::string_view line : *lines_) {
@@ -100,6 +101,39 @@ void LongLinesView::paintEvent(QPaintEvent* /*event*/) {
       }
     }
     painter.drawText(kMargin, baseline, text);
+  }
+}
+
+QRect LongLinesView::CellRect(std::size_t row, std::size_t column) const {
+  const auto firstRow = static_cast<std::size_t>(verticalScrollBar()->value());
+  const auto firstColumn = static_cast<std::size_t>(horizontalScrollBar()->value());
+  if (row < firstRow || column < firstColumn) {
+    return {};
+  }
+  const int width = fontMetrics().horizontalAdvance(u'M');
+  const int height = fontMetrics().lineSpacing();
+  const QRect cell(kMargin + ClampToInt(column - firstColumn) * width,
+                   ClampToInt(row - firstRow) * height, width, height);
+  return viewport()->rect().intersects(cell) ? cell : QRect();
+}
+
+std::pair<std::size_t, std::size_t> LongLinesView::CellAt(QPoint point) const {
+  const int width = fontMetrics().horizontalAdvance(u'M');
+  const int height = fontMetrics().lineSpacing();
+  return {static_cast<std::size_t>(verticalScrollBar()->value() + std::max(0, point.y()) / height),
+          static_cast<std::size_t>(horizontalScrollBar()->value() +
+                                   std::max(0, point.x() - kMargin) / width)};
+}
+
+void LongLinesView::ScrollToCell(std::size_t row, std::size_t column) {
+  QScrollBar* down = verticalScrollBar();
+  if (const int r = ClampToInt(row); r < down->value() || r >= down->value() + VisibleRows()) {
+    down->setValue(r);
+  }
+  QScrollBar* across = horizontalScrollBar();
+  if (const int c = ClampToInt(column);
+      c < across->value() || c >= across->value() + VisibleColumns()) {
+    across->setValue(std::max(0, c - VisibleColumns() / 2));
   }
 }
 

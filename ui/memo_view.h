@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/window_state.h"
@@ -37,6 +38,18 @@ class LongLinesView : public QAbstractScrollArea {
 
   std::size_t LongestLine() const { return longest_; }
 
+  // For the screen reader's text interface. The lines shown, or nullptr; Generation counts their
+  // changes.
+  const TextLines* Lines() const { return lines_; }
+  unsigned Generation() const { return generation_; }
+  // The cell of a character (its line, and its column counted in characters), in the viewport's
+  // coordinates; empty when it is out of sight.
+  QRect CellRect(std::size_t row, std::size_t column) const;
+  // The cell under a point of the viewport, as line and column.
+  std::pair<std::size_t, std::size_t> CellAt(QPoint point) const;
+  // Scrolls so that the cell is in sight.
+  void ScrollToCell(std::size_t row, std::size_t column);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -49,7 +62,11 @@ class LongLinesView : public QAbstractScrollArea {
 
   const TextLines* lines_ = nullptr;
   std::size_t longest_ = 0;
+  unsigned generation_ = 0;
 };
+
+// The accessible interfaces of the long-line view: installed once, for every such view.
+void InstallLongLinesAccessibility();
 
 // Shows TextLines in a read-only QPlainTextEdit with both scroll bars and no wrapping, or in a
 // LongLinesView when a line or the whole text is too long for it.

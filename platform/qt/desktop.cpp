@@ -18,6 +18,7 @@
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
+#include "platform/qt/desktop_bus.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,9 +58,12 @@ class ArrowWhileModal {
 
 // A modal box with OK, or OK and Cancel; true when OK was chosen. Parentless boxes are centred
 // on the screen; the text is plain, so a file name with '<' or '&' shows as written.
-bool RunBox(QMessageBox::Icon icon, const QString& caption, const QString& text, bool withCancel) {
+bool RunBox(QMessageBox::Icon icon, const QString& caption, const QString& text, bool withCancel,
+            const QString& details = {}) {
   QMessageBox box(icon, caption, text, QMessageBox::NoButton);
   box.setTextFormat(Qt::PlainText);
+  // The details part is plain text the user can select and copy.
+  box.setDetailedText(details);
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   ok->setText(u"OK"_s);
   if (withCancel) {
@@ -176,6 +180,10 @@ void QtDesktop::ShowMessage(const std::string& text) {
   RunBox(QMessageBox::NoIcon, Title(), ToQString(text), false);
 }
 
+void QtDesktop::ShowMessageWithDetails(const std::string& text, const std::string& details) {
+  RunBox(QMessageBox::NoIcon, Title(), ToQString(text), false, ToQString(details));
+}
+
 bool QtDesktop::Confirm(const std::string& text) {
   return RunBox(QMessageBox::Question, u"Confirm"_s, ToQString(text), true);
 }
@@ -265,6 +273,25 @@ bool QtDesktop::OpenFile(const std::string& path) {
     return true;
   }
   ReportFailedStart(*this, *this, path, code);
+  return false;
+}
+
+bool QtDesktop::ShowInFolder(const std::string& path) {
+  const auto host = hostPathOf_(path);
+  if (!host) {
+    ReportFailedStart(*this, *this, path, kStartFileNotFound);
+    return false;
+  }
+  const QFileInfo file(QString::fromUtf8(host->data(), static_cast<qsizetype>(host->size())));
+  if (ShowItemInFileManager(file.absoluteFilePath())) {
+    return true;
+  }
+  // No file manager answers on the bus: the folder opens with its program.
+  if (QProcess::startDetached(opener_, {file.absolutePath()})) {
+    return true;
+  }
+  ReportFailedStart(*this, *this, ProgramPathFromQString(file.absolutePath()).value_or(path),
+                    kStartNoAssociation);
   return false;
 }
 

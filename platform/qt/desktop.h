@@ -62,6 +62,9 @@ class QtDesktop : public Desktop {
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
   bool OpenFile(const std::string& path) override;
+  void ShowMessageWithDetails(const std::string& text, const std::string& details) override;
+  // The file manager over D-Bus, else the opener on the file's folder.
+  bool ShowInFolder(const std::string& path) override;
 
   // Codes of StartFile, as the system reports them: 32 and above mean started.
   static constexpr int kStartFileNotFound = 2;

@@ -16,7 +16,7 @@ namespace tarvolin::testing {
 class ScriptedView : public WindowView {
  public:
   // Where "show <tab> <page path> <entries>", "clear selection", "drops on|off", "about",
-  // "beside" and "progress <action>" go, in order with the desktop's entries.
+  // "beside", "progress <action>" and "notify <text>" go, in order with the desktop's entries.
   std::vector<std::string>* log = nullptr;
 
   // What TakeEdits answers: the check boxes follow the state shown, as the window's do, until the
@@ -34,6 +34,7 @@ class ScriptedView : public WindowView {
   WindowState shown;  // the state as it was last shown
   Tab shownTab = Tab::kFiles;
   std::optional<bool> acceptsDrops;
+  bool active = true;  // what IsActiveWindow answers
 
   void Show(const WindowState& state, Tab tab) override {
     shown = state;
@@ -67,6 +68,9 @@ class ScriptedView : public WindowView {
   }
 
   void ShowAboutBox() override { Log("about"); }
+
+  bool IsActiveWindow() const override { return active; }
+  void Notify(const std::string& text) override { Log("notify " + text); }
 
   void RunBeside(const std::function<void()>& work) override {
     Log("beside");

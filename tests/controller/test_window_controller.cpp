@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/progress_rate.h"
 #include "controller/progress_throttle.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
@@ -230,6 +231,90 @@ TEST_F(WindowControllerTest, CopyRunsUnderTheProgressDisplayAndMarksWhatWasCopie
   EXPECT_TRUE(view.reported.back().current.empty());
 }
 
+// The end of an action: a notification only when the user works in another window, the trash
+// told of a delete into it, and every entry left in the details when the message names the first
+// few only.
+TEST_F(WindowControllerTest, TheEndOfAnActionIsToldWhereTheUserLooks) {
+  const struct {
+    const char* name;
+    Action action;
+    bool trash;
+    bool active;
+    std::size_t missing;  // files of the list that are not there
+    std::vector<std::string> notified;
+    std::string messageEnd;
+    std::size_t detailLines;
+  } cases[] = {
+      {"copy, active", Action::kCopy, false, true, 0, {}, "Готово !"_w, 0},
+      {"copy, inactive",
+       Action::kCopy,
+       false,
+       false,
+       0,
+       {"notify " + "Копирование: готово, обработано 4 из 4"_w},
+       "Готово !"_w,
+       0},
+      {"copy with five missing",
+       Action::kCopy,
+       false,
+       true,
+       5,
+       {},
+       "нет такого файла или папки"_w,
+       0},
+      {"copy with seven missing", Action::kCopy, false, true, 7, {}, "… и ещё 2"_w, 7},
+      {"delete into the trash",
+       Action::kDelete,
+       true,
+       false,
+       0,
+       {"notify " + "Удаление в корзину: готово, обработано 2 из 3"_w},
+       "\n"_w + "Файлы перемещены в корзину."_w,
+       0},
+      {"delete", Action::kDelete, false, true, 0, {}, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    fs.AddDirectory("\\out");
+    WindowController& window = Start();
+    LoadSitePage();
+    for (std::size_t i = 0; i < c.missing; ++i) {
+      window.State().fileList.push_back("\\site\\gone" + std::to_string(i) + ".gif");
+      window.State().fileInfo.push_back("0   -> [1]");
+    }
+    window.ChangeAction(c.action);
+    view.edits.useTrash = c.trash;
+    view.active = c.active;
+    desktop.saveAnswers.push_back("\\out\\index.htm");
+    desktop.confirmAnswers = {true, true};
+    desktop.chooseAnswers = {0};  // next.html, a page of its own, is kept
+    desktop.log.clear();
+    window.ActOn(c.action == Action::kDelete ? Scope::kFilesOnly : Scope::kPageAndFiles);
+
+    EXPECT_EQ(Only(desktop.log, {"notify"}), c.notified);
+    const auto messages = Only(desktop.log, {"message"});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].ends_with(c.messageEnd)) << messages[0];
+    EXPECT_EQ(messages[0].find("корзину"_w) != std::string::npos, c.trash);
+    const auto details = Only(desktop.log, {"details"});
+    if (c.detailLines == 0) {
+      EXPECT_THAT(details, IsEmpty());
+    } else {
+      ASSERT_EQ(details.size(), 1u);
+      EXPECT_EQ(static_cast<std::size_t>(std::count(details[0].begin(), details[0].end(), '\n')),
+                c.detailLines);
+      EXPECT_NE(details[0].find(ShownPath("\\site\\gone6.gif")), std::string::npos);
+    }
+    // The notification comes before the box, which waits for the user.
+    if (!c.notified.empty()) {
+      const auto notify = std::find(desktop.log.begin(), desktop.log.end(), c.notified[0]);
+      const auto box = std::find(desktop.log.begin(), desktop.log.end(), messages[0]);
+      EXPECT_LT(notify, box);
+    }
+  }
+}
+
 // "Отмена" stops the work after the file in hand; what was done keeps its mark.
 TEST_F(WindowControllerTest, AStopAskedDuringTheWorkEndsItAfterTheFileInHand) {
   fs.AddDirectory("\\out");
@@ -367,6 +452,78 @@ TEST_F(WindowControllerTest, OpenSelectedFileStartsTheEntryWithoutItsMark) {
     // The state is shown before the file starts or the box comes up, and at the end.
     EXPECT_EQ(Only(desktop.log, {"show"}).size(), c.asked.size() + 1);
     EXPECT_EQ(Only(desktop.log, {"start", "information", "error"}), c.asked);
+  }
+}
+
+// "Показать в папке" hands the entry's file without its mark to the file manager.
+TEST_F(WindowControllerTest, ShowInFolderHandsTheSelectedFileToTheFileManager) {
+  const struct {
+    const char* name;
+    std::optional<std::size_t> selected;
+    std::string entry;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"marked", 1, " *\\site\\logo.gif ", {"show in folder \\site\\logo.gif"}},
+      {"missing",
+       1,
+       "\\site\\gone.gif",
+       {"information " + "Такой файл = \""_w + ShownPath("\\site\\gone.gif") + "\" не найден !"_w}},
+      {"nothing selected", std::nullopt, "\\site\\photo.jpg", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    WindowController& window = Start();
+    window.State().fileList = {kPage, c.entry};
+    view.selected = c.selected;
+    desktop.log.clear();
+    window.ShowSelectedInFolder();
+    EXPECT_EQ(Only(desktop.log, {"show in folder", "start", "information"}), c.asked);
+  }
+}
+
+// What a drag of an entry or its menu acts on: the existing file, without the mark.
+TEST_F(WindowControllerTest, EntryFileIsTheExistingFileWithoutItsMark) {
+  WindowController& window = Start();
+  window.State().fileList = {" *\\site\\logo.gif", "\\site\\photo.jpg", "\\site\\gone.gif", "  "};
+  EXPECT_EQ(window.EntryFile(0), "\\site\\logo.gif");
+  EXPECT_EQ(window.EntryFile(1), "\\site\\photo.jpg");
+  EXPECT_EQ(window.EntryFile(2), std::nullopt);
+  EXPECT_EQ(window.EntryFile(3), std::nullopt);
+  EXPECT_EQ(window.EntryFile(4), std::nullopt);
+}
+
+// A file named on the command line is loaded as the open dialog's choice would be, whatever its
+// extension, and what keeps it from loading is told.
+TEST_F(WindowControllerTest, ANamedPageLoadsAsTheOpenDialogsChoice) {
+  const struct {
+    const char* name;
+    DroppedFile file;
+    bool loads;
+    std::string told;
+  } cases[] = {
+      {"page.xhtml", DroppedFile{"\\site\\page.xhtml", ""}, true, kLoaded},
+      {"missing page", DroppedFile{"\\site\\missing.htm", ""}, false,
+       "exception Cannot open file " + ShownPath("\\site\\missing.htm")},
+      {"a folder", DroppedFile{"\\site", ""}, false,
+       "exception Cannot open file " + ShownPath("\\site")},
+      {"unusable name", DroppedFile{std::nullopt, "The name \"/site/??.htm\" cannot be used"},
+       false, "error The name \"/site/??.htm\" cannot be used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    fs.AddFile("\\site\\page.xhtml", SitePage());
+    WindowController& window = Start();
+    window.ShowTab(Tab::kFiles);
+    desktop.log.clear();
+    window.OpenNamedPage(c.file);
+    EXPECT_EQ(window.CurrentTab(), Tab::kPageText);
+    EXPECT_EQ(window.State().fileList.size(), c.loads ? 3u : 0u);
+    const auto told = Only(desktop.log, {"message", "error", "exception"});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with(c.told)) << told[0];
+    EXPECT_THAT(Only(desktop.log, {"open"}), IsEmpty());
   }
 }
 
@@ -546,6 +703,47 @@ TEST(ProgressThrottle, TellsAtMostEveryFiftyMillisecondsAndAlwaysTheEnd) {
   EXPECT_THAT(report.shown, ElementsAre(0u, 3u, 5u, 6u));
   report.stop = true;
   EXPECT_FALSE(throttle(ActionProgress{}));
+}
+
+// The speed over the last seconds and the time left at it; nothing before a second has passed.
+TEST(ProgressRate, TellsTheSpeedOfTheLastSecondsAndTheTimeLeft) {
+  using std::chrono::milliseconds;
+  const ProgressRate::Clock::time_point start{};
+  ProgressRate rate;
+  EXPECT_EQ(rate.BytesPerSecond(), std::nullopt);
+  EXPECT_EQ(RateText(rate, 100), "");
+  rate.Add(start, 0);
+  rate.Add(start + milliseconds(500), 500'000);
+  EXPECT_EQ(rate.BytesPerSecond(), std::nullopt);  // not settled yet
+  rate.Add(start + milliseconds(1000), 1'000'000);
+  ASSERT_TRUE(rate.BytesPerSecond());
+  EXPECT_DOUBLE_EQ(*rate.BytesPerSecond(), 1'000'000.0);
+  EXPECT_EQ(rate.TimeLeft(4'000'000), std::chrono::seconds(3));
+  EXPECT_EQ(RateText(rate, 4'000'000), "Скорость: 1,0 МБ/с · осталось: 3 с"_w);
+  // The work slows down: after the window has passed, only the slow part counts.
+  for (int second = 2; second <= 12; ++second) {
+    rate.Add(start + std::chrono::seconds(second), 1'000'000 + (second - 1) * 1000);
+  }
+  EXPECT_NEAR(*rate.BytesPerSecond(), 1000.0, 1e-9);
+  EXPECT_EQ(rate.TimeLeft(1'011'000 + 125'000), std::chrono::seconds(125));
+  EXPECT_EQ(RateText(rate, 1'011'000 + 125'000), "Скорость: 1,0 КБ/с · осталось: 2 мин 05 с"_w);
+  // Nothing moves: no time left can be told, the speed can.
+  for (int second = 13; second <= 20; ++second) {
+    rate.Add(start + std::chrono::seconds(second), 1'011'000);
+  }
+  EXPECT_EQ(rate.BytesPerSecond(), 0.0);
+  EXPECT_EQ(rate.TimeLeft(2'000'000), std::nullopt);
+  EXPECT_EQ(RateText(rate, 2'000'000), "Скорость: 0 байт/с"_w);
+}
+
+TEST(ProgressRate, DurationsInSecondsMinutesAndHours) {
+  using std::chrono::seconds;
+  EXPECT_EQ(DurationText(seconds(0)), "0 с"_w);
+  EXPECT_EQ(DurationText(seconds(59)), "59 с"_w);
+  EXPECT_EQ(DurationText(seconds(60)), "1 мин 00 с"_w);
+  EXPECT_EQ(DurationText(seconds(3599)), "59 мин 59 с"_w);
+  EXPECT_EQ(DurationText(seconds(3600 * 2 + 7 * 60 + 30)), "2 ч 07 мин"_w);
+  EXPECT_EQ(DurationText(seconds(-5)), "0 с"_w);
 }
 
 }  // namespace

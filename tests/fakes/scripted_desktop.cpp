@@ -75,4 +75,16 @@ bool ScriptedDesktop::OpenFile(const std::string& path) {
   return false;
 }
 
+void ScriptedDesktop::ShowMessageWithDetails(const std::string& text, const std::string& details) {
+  ShowMessage(text);
+  if (!details.empty()) {
+    log.push_back("details " + details);
+  }
+}
+
+bool ScriptedDesktop::ShowInFolder(const std::string& path) {
+  log.push_back("show in folder " + path);
+  return fileManagerAnswers;
+}
+
 }  // namespace tarvolin::testing

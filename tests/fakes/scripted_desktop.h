@@ -18,12 +18,14 @@ class ScriptedDesktop : public Desktop {
   std::deque<int> chooseAnswers;  // the index of the button; unscripted: the last, which cancels
   std::deque<std::optional<std::string>> openAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
-  std::deque<int> startCodes;  // the system's code of each start; unscripted: started (33)
+  std::deque<int> startCodes;      // the system's code of each start; unscripted: started (33)
+  bool fileManagerAnswers = true;  // what ShowInFolder answers
 
   // Everything asked, in order: "beep 0", "wait on", "wait off", "message <text>",
   // "confirm <text>", "choose <text> [<button>|<button>|<button>] <default>",
   // "information <text>", "error <text>", "exception <text>",
-  // "open <preset>", "save <preset>", "start <path>".
+  // "open <preset>", "save <preset>", "start <path>", "show in folder <path>"; a message with
+  // details is "message <text>" followed by "details <details>".
   std::vector<std::string> log;
   // What each save dialog was asked for, in order.
   std::vector<SaveTarget> saveTargets;
@@ -42,6 +44,8 @@ class ScriptedDesktop : public Desktop {
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
   bool OpenFile(const std::string& path) override;
+  void ShowMessageWithDetails(const std::string& text, const std::string& details) override;
+  bool ShowInFolder(const std::string& path) override;
 };
 
 }  // namespace tarvolin::testing

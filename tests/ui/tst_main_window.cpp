@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
@@ -617,7 +620,217 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.State().action, Action::kMove);
     QCOMPARE(desktop_->log.size(), std::size_t{1});
     QCOMPARE(action->palette().color(QPalette::Window), face);
-    QCOMPARE(action->Button(0)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(action->Button(0)->palette().color(QPalette::WindowText),
+             QApplication::palette(action).color(QPalette::ButtonText));
+  }
+
+  // With a dark palette the labels of the action choice are light, as every text of the palette;
+  // the page path stays white on blue, the delete choice white on red.
+  void aDarkPaletteReachesEveryColourButThePathAndTheDelete() {
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    struct Restore {
+      QPalette palette;
+      ~Restore() { QApplication::setPalette(palette); }
+    } restore{light};
+    TForm1& form = Open();
+    auto* action = Child<TRadioGroup>("RG2");
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    QCOMPARE(action->palette().color(QPalette::Window), dark.color(QPalette::Button));
+    QCOMPARE(action->Button(0)->palette().color(QPalette::WindowText),
+             dark.color(QPalette::ButtonText));
+    QCOMPARE(Child<QLabel>("Label5")->palette().color(QPalette::WindowText),
+             dark.color(QPalette::WindowText));
+    QCOMPARE(Child<QListView>("ListBox2")->palette().color(QPalette::Base),
+             dark.color(QPalette::Base));
+    QCOMPARE(Child<QLineEdit>("Edit1")->palette().color(QPalette::Base), QColor(Qt::blue));
+    QCOMPARE(Child<QLineEdit>("Edit1")->palette().color(QPalette::Text), QColor(Qt::white));
+    action->Button(static_cast<int>(Action::kDelete))->click();
+    QCOMPARE(form.State().action, Action::kDelete);
+    QCOMPARE(action->palette().color(QPalette::Window), QColor(Qt::red));
+    QCOMPARE(action->Button(0)->palette().color(QPalette::WindowText), QColor(Qt::white));
+  }
+
+  // Enter starts the selected file, Delete removes its entry, the Menu key and Shift+F10 open
+  // the pop-up menu.
+  void theFileListsKeys() {
+    TForm1& form = Open();
+    form.State().fileList = {"\\site\\logo.gif", "\\site\\photo.jpg"};
+    form.State().fileInfo = {"1   -> [1]", "2   -> [2]"};
+    form.ShowTab(Tab::kFiles);
+    form.ShowState();
+    auto* files = Child<QListView>("ListBox2");
+    ClickRow(files, 1);
+    desktop_->log.clear();
+    QTest::keyClick(files, Qt::Key_Return);
+    QTest::keyClick(files, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Messages(desktop_->log),
+             (std::vector<std::string>{"start \\site\\photo.jpg", "start \\site\\photo.jpg"}));
+    auto* popup = Child<QMenu>("PopupMenu1");
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+    } menuKeys[] = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& menuKey : menuKeys) {
+      QTest::keyClick(files, menuKey.key, menuKey.modifiers);
+      QTRY_VERIFY(popup->isVisible());
+      // At the selected entry.
+      QVERIFY(files->viewport()
+                  ->rect()
+                  .adjusted(0, 0, 0, files->sizeHintForRow(0))
+                  .contains(files->viewport()->mapFromGlobal(popup->pos())));
+      popup->close();
+    }
+    QTest::keyClick(files, Qt::Key_F10);  // without Shift: not the menu's key
+    QVERIFY(!popup->isVisible());
+    QTest::keyClick(files, Qt::Key_Delete);
+    QCOMPARE(form.State().fileList, std::vector<std::string>{"\\site\\logo.gif"});
+    QCOMPARE(form.State().fileInfo, std::vector<std::string>{"1   -> [1]"});
+  }
+
+  // Tab moves on from the extension list; Ctrl+Tab types a tab there and leaves the page as is.
+  void tabLeavesTheExtensionList() {
+    TForm1& form = Open();
+    form.ShowTab(Tab::kSettings);
+    auto* edit = Child<QPlainTextEdit>("Memo4");
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    const QString before = edit->toPlainText();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(!edit->hasFocus());
+    QCOMPARE(edit->toPlainText(), before);
+    edit->setFocus(Qt::TabFocusReason);
+    edit->moveCursor(QTextCursor::Start);
+    QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->toPlainText(), u"\t"_s + before);
+    QCOMPARE(Child<QTabWidget>("TN1")->currentIndex(), static_cast<int>(Tab::kSettings));
+    QCOMPARE(form.CurrentTab(), Tab::kSettings);
+  }
+
+  // F1 brings up the About box; Ctrl+Q closes the window as its close box does, saving it.
+  void f1IsAboutAndCtrlQCloses() {
+    TForm1& form = Open();
+    TAboutBox* shown = nullptr;
+    OnNextModal<TAboutBox>([&](TAboutBox* box) {
+      shown = box;
+      box->accept();
+    });
+    QTest::keyClick(&form, Qt::Key_F1);
+    QCOMPARE(shown, form.AboutBox());
+    // The box has closed: the window is the active one again, as the desktop makes it.
+    form.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+    LoadSitePage();
+    QCOMPARE(form.State().pagePath, kPage);
+    QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!form.isVisible());
+    Open();
+    QCOMPARE(form_->State().pagePath, kPage);
+  }
+
+  // The desktop finds the menu entry of the window: the desktop file name is the entry's, and
+  // the class of WM_CLASS, which Qt takes from the application name, is its StartupWMClass; the
+  // window shows the program's icon even where the theme lacks it.
+  void theWindowNamesItsMenuEntry() {
+    TakeProgramIdentity();
+    TForm1& form = Open();
+    QCOMPARE(QGuiApplication::desktopFileName(), u"org.tarvolin.Tarvolin"_s);
+    QFile entry(QStringLiteral(TARVOLIN_PACKAGING "/org.tarvolin.Tarvolin.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> keys;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+      if (const qsizetype equals = line.indexOf(u'='); equals > 0) {
+        keys.insert(line.left(equals), line.mid(equals + 1));
+      }
+    }
+    QCOMPARE(keys.value(u"StartupWMClass"_s), QCoreApplication::applicationName());
+    QCOMPARE(keys.value(u"Icon"_s), QGuiApplication::desktopFileName());
+    for (const QIcon& icon : {form.windowIcon(), QApplication::windowIcon(), ProgramIcon()}) {
+      QVERIFY(!icon.isNull());
+      QVERIFY(icon.availableSizes().contains(QSize(48, 48)) || !icon.name().isEmpty());
+    }
+    QVERIFY(QFile::exists(u":/icons/48x48/org.tarvolin.Tarvolin.png"_s));
+  }
+
+  // Every menu item has a mnemonic of its own within its menu; the captions read as before.
+  void menusHaveMnemonics() {
+    Open();
+    const QMap<QString, QString> captions = {
+        {u"N1"_s, u"Файл"_s},
+        {u"HTML1"_s, u"Открыть HTML-страницу"_s},
+        {u"N9"_s, u"Обновить информацию"_s},
+        {u"N3"_s, u"Действие со страницей и вхождениями"_s},
+        {u"N4"_s, u"Действия ТОЛЬКО со страницей"_s},
+        {u"N5"_s, u"Действия ТОЛЬКО с вхождениями"_s},
+        {u"N11"_s, u"Очистить все поля программы"_s},
+        {u"N6"_s, u"?"_s},
+        {u"N7"_s, u"\"Запустить\""_s},
+        {u"N8"_s, u"Удалить из Списка"_s},
+        {u"N12"_s, u"Показать в папке"_s},
+    };
+    const QList<QList<QAction*>> menus = {form_->menuBar()->actions(),
+                                          Child<QMenu>("N1")->actions(),
+                                          Child<QMenu>("PopupMenu1")->actions()};
+    int items = 0;
+    for (const QList<QAction*>& menu : menus) {
+      QSet<QChar> keys;
+      for (QAction* action : menu) {
+        if (action->isSeparator()) {
+          continue;
+        }
+        ++items;
+        const QString text = action->text();
+        const qsizetype amp = text.indexOf(u'&');
+        QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+        const QChar key = text.at(amp + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(text));
+        keys.insert(key);
+        QCOMPARE(QString(text).remove(u'&'), captions.value(action->objectName()));
+      }
+    }
+    QCOMPARE(items, captions.size());
+  }
+
+  // An entry whose file exists drags out as that file's URL, without the mark; a missing one
+  // does not drag.
+  void anEntryDragsAsItsFile() {
+    TForm1& form = Open();
+    form.State().fileList = {" *\\site\\logo.gif", "\\site\\gone.gif"};
+    form.State().fileInfo = {"1   -> [1]", "0   -> [2]"};
+    form.ShowTab(Tab::kFiles);
+    form.ShowState();
+    auto* files = Child<QListView>("ListBox2");
+    QAbstractItemModel* model = files->model();
+    QVERIFY(files->dragEnabled());
+    QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsDragEnabled);
+    QVERIFY(!(model->flags(model->index(1, 0)) & Qt::ItemIsDragEnabled));
+    QVERIFY(model->supportedDragActions() & Qt::CopyAction);
+    QVERIFY(!(model->supportedDragActions() & Qt::MoveAction));
+    std::unique_ptr<QMimeData> mime(model->mimeData({model->index(0, 0), model->index(1, 0)}));
+    QVERIFY(mime != nullptr);
+    QCOMPARE(mime->urls(), QList<QUrl>{QUrl::fromLocalFile(u"/site/logo.gif"_s)});
+    QVERIFY(model->mimeData({model->index(1, 0)}) == nullptr);
+  }
+
+  // "Показать в папке" of the pop-up menu hands the selected file to the file manager.
+  void showInFolderHandsTheSelectedFile() {
+    TForm1& form = Open();
+    form.State().fileList = {"\\site\\logo.gif", "*\\site\\photo.jpg"};
+    form.State().fileInfo = {"1   -> [1]", "2   -> [2]"};
+    form.ShowTab(Tab::kFiles);
+    form.ShowState();
+    ClickRow(Child<QListView>("ListBox2"), 1);
+    desktop_->log.clear();
+    Trigger("N12");
+    QCOMPARE(desktop_->log.back(), "show in folder \\site\\photo.jpg");
   }
 
   void closeSavesTheEditsForTheNextStart() {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
 
@@ -183,6 +184,35 @@ class TestQtDesktop : public QObject {
     QCOMPARE(seen->buttons, buttons);
     QCOMPARE(seen->defaultButton, u"OK"_s);
     QCOMPARE(seen->format, Qt::PlainText);
+  }
+
+  // Every entry of a long result is in the box's details, as plain text that can be copied; the
+  // message above it stays as it was.
+  void aMessageWithDetailsOffersThemToCopy() {
+    QtDesktop desktop;
+    QString text;
+    QString details;
+    bool selectable = false;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+      text = box->text();
+      details = box->detailedText();
+      if (auto* edit = box->findChild<QTextEdit*>()) {
+        selectable = edit->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard) ||
+                     edit->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+      }
+      box->accept();
+    });
+    desktop.ShowMessageWithDetails("Готово !\n… и ещё 2"_w, "/a — нет\n/b — нет\n"_w);
+    QCOMPARE(text, u"Готово !\n… и ещё 2"_s);
+    QCOMPARE(details, u"/a — нет\n/b — нет\n"_s);
+    QVERIFY(selectable);
+
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+      details = box->detailedText();
+      box->accept();
+    });
+    desktop.ShowMessageWithDetails("Готово !"_w, "");
+    QVERIFY(details.isEmpty());
   }
 
   void confirmIsCancelledByEscapeAndTheCloseBox() {

@@ -258,6 +258,11 @@ class TestWorkBeside : public QObject {
              t.contains(u"Данных: "_s) && t.contains(u".gif"_s);
     });
     QVERIFY2(told, qPrintable(watch.labels.join(u" | "_s)));
+    // Once the work has run a second, the speed and the time left.
+    const bool rate = std::any_of(watch.labels.begin(), watch.labels.end(), [](const QString& t) {
+      return t.contains(u"Скорость: "_s) && t.contains(u"/с · осталось: "_s);
+    });
+    QVERIFY2(rate, qPrintable(watch.labels.join(u" | "_s)));
 
     QCOMPARE(WholeCopies().size(), kFiles + 1);
     QCOMPARE(MarkedFiles().size(), kFiles);

@@ -1,13 +1,16 @@
-// Renders the main window offscreen after it loaded a page and saves one picture per tab:
-//   tarvolin-screenshots [--web-paths] [--keep-folders] [page [folder]]
+// Renders the main window after it loaded a page and saves one picture per tab:
+//   tarvolin-screenshots [--web-paths] [--keep-folders] [--dark] [page [folder]]
 // By default the sample page of the source tree and docs/screenshots/; the options tick those
 // settings before the page is loaded, and --web-paths adds the extensions of today's pages too.
+// --dark draws the window in a dark palette of Fusion, as a dark desktop theme would, into
+// tabN-dark.png. Offscreen unless QT_QPA_PLATFORM names another platform (xcb under Xvfb).
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QListView>
+#include <QPalette>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -28,6 +31,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Fusion's colours of a dark desktop theme.
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor window(0x35, 0x35, 0x35);
+  const QColor base(0x24, 0x24, 0x24);
+  const QColor text(0xe6, 0xe6, 0xe6);
+  const QColor disabled(0x80, 0x80, 0x80);
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::AlternateBase, window);
+  dark.setColor(QPalette::ToolTipBase, base);
+  dark.setColor(QPalette::ToolTipText, text);
+  dark.setColor(QPalette::PlaceholderText, disabled);
+  dark.setColor(QPalette::Text, text);
+  dark.setColor(QPalette::Button, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::BrightText, Qt::red);
+  dark.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+  dark.setColor(QPalette::Midlight, QColor(0x42, 0x42, 0x42));
+  dark.setColor(QPalette::Mid, QColor(0x2a, 0x2a, 0x2a));
+  dark.setColor(QPalette::Dark, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Shadow, QColor(0x14, 0x14, 0x14));
+  dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  dark.setColor(QPalette::Link, QColor(0x5a, 0xa8, 0xf0));
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(QPalette::Disabled, role, disabled);
+  }
+  return dark;
+}
+
 std::optional<std::string> ProgramPath(const QString& hostPath) {
   return tarvolin::ProgramPathFromQString(QFileInfo(hostPath).absoluteFilePath());
 }
@@ -45,6 +81,10 @@ int main(int argc, char** argv) {
   QStringList args = QCoreApplication::arguments();
   const bool webPaths = args.removeAll(u"--web-paths"_s) > 0;
   const bool keepFolders = args.removeAll(u"--keep-folders"_s) > 0;
+  const bool dark = args.removeAll(u"--dark"_s) > 0;
+  if (dark) {
+    QApplication::setPalette(DarkPalette());
+  }
   const QString source = QString::fromUtf8(TARVOLIN_SOURCE_DIR);
   const QString pageArg = args.value(1, source + u"/samples/site/index.htm"_s);
   const QString folder = args.value(2, source + u"/docs/screenshots"_s);
@@ -83,7 +123,8 @@ int main(int argc, char** argv) {
       files->setFocus();
     }
     QCoreApplication::processEvents();
-    const QString file = folder + u"/tab"_s + QString::number(tab) + u".png"_s;
+    const QString file =
+        folder + u"/tab"_s + QString::number(tab) + (dark ? u"-dark.png"_s : u".png"_s);
     if (!form.grab().save(file)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
       return 1;
