@@ -11,6 +11,7 @@
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
 #include "analysis/status_hint.h"
+#include "cli/check_command.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
@@ -277,13 +278,17 @@ int main(int argc, char** argv) {
   // The program writes through the C++ streams alone: they need not wait on C's stdio.
   std::ios::sync_with_stdio(false);
   tarvolin::UseUtf8StandardStreams();
-  const auto parsed = ParseArguments(tarvolin::Utf8Arguments(argc, argv));
+  const std::vector<std::string> args = tarvolin::Utf8Arguments(argc, argv);
+  if (IsCheckCommand(args)) {
+    return WithOutputWritten(RunCheckCommand(args));
+  }
+  const auto parsed = ParseArguments(args);
   if (!parsed.options) {
     std::cerr << "tarvolin-cli: " << parsed.error << " (see --help)\n";
     return kExitUsage;
   }
   if (parsed.options->command == Command::kHelp) {
-    std::cout << kUsage << SettingsFolderHelp();
+    std::cout << kUsage << kCheckUsage << SettingsFolderHelp();
     return WithOutputWritten(kExitOk);
   }
   if (parsed.options->command == Command::kVersion) {
