@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
+#include "cli/set_command.h"
 #include "cli/terminal_desktop.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
@@ -282,13 +283,16 @@ int main(int argc, char** argv) {
   if (IsCheckCommand(args)) {
     return WithOutputWritten(RunCheckCommand(args));
   }
+  if (IsSetCommand(args)) {
+    return WithOutputWritten(RunSetCommand(args));
+  }
   const auto parsed = ParseArguments(args);
   if (!parsed.options) {
     std::cerr << "tarvolin-cli: " << parsed.error << " (see --help)\n";
     return kExitUsage;
   }
   if (parsed.options->command == Command::kHelp) {
-    std::cout << kUsage << kCheckUsage << SettingsFolderHelp();
+    std::cout << kUsage << kCheckUsage << kSetUsage << SettingsFolderHelp();
     return WithOutputWritten(kExitOk);
   }
   if (parsed.options->command == Command::kVersion) {

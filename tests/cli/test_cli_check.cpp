@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -148,6 +149,61 @@ TEST_F(CliCheckTest, AFolderReachedAgainByALinkIsWalkedOnce) {
   const auto lines = JsonLines(r.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().at("summary").at("pages"), 3);
+}
+
+// Actions on a set of pages of the same fixture.
+TEST_F(CliCheckTest, AMoveOfTwoPagesTakesWhatOnlyTheyUse) {
+  const std::string out = Utf8(root / "out");
+  fs::create_directories(root / "out");
+  const auto r =
+      Run({"move", In(site, "index.html"), In(site, "about.htm"), out, "--yes", "--json"});
+  EXPECT_EQ(r.status, 1) << r.err;  // two files are missing
+  const auto json = nlohmann::json::parse(r.out);
+  EXPECT_EQ(json.at("handled"), 3);
+  EXPECT_EQ(json.at("total"), 7);
+  std::map<std::string, std::string> reasons;
+  for (const auto& entry : json.at("entries")) {
+    reasons[entry.at("path")] = entry.at("reason").is_null() ? "" : entry.at("reason");
+  }
+  EXPECT_EQ(reasons, (std::map<std::string, std::string>{{In(site, "style.css"), "shared"},
+                                                         {In(site, "logo.gif"), "shared"},
+                                                         {In(site, "missing.gif"), "missing"},
+                                                         {In(site, "Page_files/used.gif"), ""},
+                                                         {In(site, "gone.jpg"), "missing"},
+                                                         {In(site, "index.html"), ""},
+                                                         {In(site, "about.htm"), ""}}));
+  EXPECT_THAT(r.err, HasSubstr("pages outside the set use them"));
+  for (const char* moved : {"used.gif", "index.html", "about.htm"}) {
+    EXPECT_TRUE(fs::exists(root / "out" / moved)) << moved;
+  }
+  EXPECT_FALSE(fs::exists(root / "site" / "Page_files" / "used.gif"));
+  EXPECT_TRUE(fs::exists(root / "site" / "style.css"));
+  EXPECT_TRUE(fs::exists(root / "site" / "logo.gif"));
+}
+
+TEST_F(CliCheckTest, PagesFromAFileAndOnePageAsBefore) {
+  std::ofstream(root / "list", std::ios::binary) << Utf8(root / "site" / "index.html") << "\r\n\n"
+                                                 << Utf8(root / "site" / "about.htm") << "\n";
+  const auto deleted = Run({"delete", "--from", Utf8(root / "list"), "--yes", "--shared"});
+  EXPECT_EQ(deleted.status, 1) << deleted.err;
+  EXPECT_THAT(deleted.out, HasSubstr("pages:\n  *" + In(site, "index.html") + "\n  *" +
+                                     In(site, "about.htm") + "\n"));
+  EXPECT_FALSE(fs::exists(root / "site" / "style.css"));  // --shared takes it along
+  EXPECT_TRUE(fs::exists(root / "site" / "sub" / "page.htm"));
+
+  // One page is the command it always was: its analysis printed as scan prints it.
+  fs::create_directories(root / "out");
+  const auto one = Run({"copy", In(site, "sub/page.htm"), Utf8(root / "out")});
+  EXPECT_EQ(one.out.rfind("page: *" + In(site, "sub/page.htm") + "\n", 0), 0u) << one.out;
+
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"copy", In(site, "sub/page.htm"), In(site, "index.html"), Utf8(root / "out"),
+            "--rewrite"},
+           {"delete", "--from", Utf8(root / "no-list"), "--yes"},
+           {"copy", In(site, "sub/page.htm"), In(site, "nothing.htm"), Utf8(root / "out")}}) {
+    const auto r = Run(wrong);
+    EXPECT_EQ(r.status, 2) << wrong.back() << r.err;
+  }
 }
 
 TEST_F(CliCheckTest, HelpTellsTheCheck) {
