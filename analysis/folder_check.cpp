@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -14,22 +15,39 @@
 namespace tarvolin {
 namespace {
 
+// The reader of the worker thread that runs on this thread, if any.
+thread_local FileSystem* tReader = nullptr;
+
 // The file system of the check, shared by its threads: one call at a time. The run of look-ups
-// is the check's, held open for all its pages, so that each folder is listed once for all.
+// is the check's, held open for all its pages, so that each folder is listed once for all. As
+// the check changes nothing, the answer about a path holds for the whole check: a file that many
+// pages name (a style sheet, a logo) is looked up once. A worker thread with a reader of its own
+// reads its pages through it, beside the others: the pages' names come from the listings, as
+// the folders spell them, so that reading one lists no folder.
 class SharedFileSystem : public FileSystem {
  public:
   explicit SharedFileSystem(FileSystem& fs) : fs_(fs) {}
 
   FileProbe Probe(const std::string& path) override {
     const std::lock_guard lock(mutex_);
-    return fs_.Probe(path);
+    auto [known, added] = probes_.try_emplace(path);
+    if (added) {
+      known->second = fs_.Probe(path);
+    }
+    return known->second;
   }
   bool FileExists(const std::string& path) override {
     const std::lock_guard lock(mutex_);
+    if (const auto known = probes_.find(path); known != probes_.end()) {
+      return known->second.exists;
+    }
     return fs_.FileExists(path);
   }
   FsStatus ReadWholeFile(const std::string& path, std::string& contents,
                          std::uint64_t maxBytes) override {
+    if (tReader != nullptr) {
+      return tReader->ReadWholeFile(path, contents, maxBytes);
+    }
     const std::lock_guard lock(mutex_);
     return fs_.ReadWholeFile(path, contents, maxBytes);
   }
@@ -77,6 +95,7 @@ class SharedFileSystem : public FileSystem {
   static constexpr FsStatus kRefused{FsError::kNoPermission, 0};
   FileSystem& fs_;
   std::mutex mutex_;
+  std::unordered_map<std::string, FileProbe> probes_;
 };
 
 // A folder of the walk and the files in it that are no pages.
@@ -245,7 +264,8 @@ std::vector<std::string> PagesOfRequest(const CheckRequest& request, FileSystem&
 }
 
 CheckReport CheckPages(const CheckRequest& request, const WindowState& settings, FileSystem& fs,
-                       FolderLister& folders, const CheckProgress& progress) {
+                       FolderLister& folders, const CheckProgress& progress,
+                       const ReaderMaker& makeReader) {
   const LookupRun lookups(fs);
   Walk walk = WalkRequest(request, fs, folders);
   const WindowState start = SettingsOnly(settings);
@@ -260,6 +280,8 @@ CheckReport CheckPages(const CheckRequest& request, const WindowState& settings,
   std::mutex progressMutex;
   std::size_t done = 0;
   const auto work = [&] {
+    const std::unique_ptr<FileSystem> reader = makeReader ? makeReader() : nullptr;
+    tReader = reader.get();
     for (std::size_t i = next++; i < total && !stop; i = next++) {
       checks[i] = CheckOnePage(start, walk.pages[i], shared, request.orphans ? &named[i] : nullptr);
       if (progress) {
@@ -269,6 +291,7 @@ CheckReport CheckPages(const CheckRequest& request, const WindowState& settings,
         }
       }
     }
+    tReader = nullptr;
   };
   const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(
       std::max(1u, std::thread::hardware_concurrency()), std::max<std::size_t>(total, 1)));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,10 +78,15 @@ std::vector<std::string> PagesOfRequest(const CheckRequest& request, FileSystem&
                                         std::vector<std::string>* unlistedFolders = nullptr,
                                         std::vector<std::string>* walkedFolders = nullptr);
 
+// Makes a file system of the host for one thread of the check to read its pages with.
+using ReaderMaker = std::function<std::unique_ptr<FileSystem>()>;
+
 // Analyses every page of the request with the extension list and the options of settings, on
-// all cores; fs is used by one thread at a time, and is asked about each name once a run as the
-// page loader asks it.
+// all cores; fs is used by one thread at a time, and is asked about each name once for the whole
+// check. With makeReader each thread reads its pages through a reader of its own, beside the
+// others.
 CheckReport CheckPages(const CheckRequest& request, const WindowState& settings, FileSystem& fs,
-                       FolderLister& folders, const CheckProgress& progress = {});
+                       FolderLister& folders, const CheckProgress& progress = {},
+                       const ReaderMaker& makeReader = {});
 
 }  // namespace tarvolin

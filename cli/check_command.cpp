@@ -260,7 +260,9 @@ int Run(const CheckOptions& options) {
   settings.webPaths = options.webPaths;
   const auto folders = MakeHostFolderLister(*hostFileSystem);
   PageProgress progress(!options.quiet && !options.json && StandardErrorIsTerminal());
-  const CheckReport report = CheckPages(request, settings, fs, *folders, progress.Callback());
+  const CheckReport report =
+      CheckPages(request, settings, fs, *folders, progress.Callback(),
+                 []() -> std::unique_ptr<FileSystem> { return MakeHostFileSystem(); });
   if (options.json) {
     for (const PageCheck& page : report.pages) {
       PrintPageJson(std::cout, page);
