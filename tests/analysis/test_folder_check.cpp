@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 
 #include "analysis/default_extensions.h"
 #include "analysis/folder_check.h"
@@ -159,6 +160,33 @@ TEST_F(FolderCheckTest, UnreadPagesAndUnlistedFoldersLeaveTheCheckUnclean) {
   EXPECT_FALSE(Check({"\\site"}).summary.Clean());  // the folder still cannot be listed
   folders.unlistable.clear();
   EXPECT_TRUE(Check({"\\site"}).summary.Clean());
+}
+
+// Counts the look-ups of each path.
+class CountingFileSystem : public FakeFileSystem {
+ public:
+  FileProbe Probe(const std::string& path) override {
+    ++probes[path];
+    return FakeFileSystem::Probe(path);
+  }
+  std::map<std::string, int> probes;
+};
+
+TEST(FolderCheck, AFileManyPagesNameIsLookedUpOnce) {
+  CountingFileSystem fs;
+  for (int i = 0; i < 50; ++i) {
+    fs.AddFile("\\site\\p" + std::to_string(i) + ".htm",
+               "<img src=\"logo.gif\"><img src=\"own" + std::to_string(i) + ".gif\">\n");
+  }
+  fs.AddFile("\\site\\logo.gif", "GIF");
+  FakeFolderLister folders(fs);
+  WindowState settings;
+  settings.extensions = TextLines(DefaultExtensions());
+  const CheckReport report = CheckPages({{"\\site"}, -1, false}, settings, fs, folders);
+  EXPECT_EQ(report.summary.missing, 50u);
+  EXPECT_EQ(report.summary.missingFiles, 50u);
+  EXPECT_EQ(fs.probes["\\site\\logo.gif"], 1);
+  EXPECT_EQ(fs.probes["\\site\\own7.gif"], 1);
 }
 
 TEST_F(FolderCheckTest, TheProgressCanStopTheCheck) {
