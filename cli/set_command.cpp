@@ -358,8 +358,9 @@ bool IsSetCommand(const std::vector<std::string>& args) {
     return false;
   }
   const bool from = std::find(args.begin(), args.end(), "--from") != args.end();
-  const std::size_t pages = words.size() - (words[0] == "delete" ? 1 : 2);
-  return from || (words.size() >= 2 && pages > 1);
+  // The command and, for copy and move, the destination are no pages.
+  const std::size_t others = words[0] == "delete" ? 1 : 2;
+  return from || words.size() > others + 1;
 }
 
 int RunSetCommand(const std::vector<std::string>& args) {
