@@ -179,7 +179,8 @@ PageCheck CheckOnePage(const WindowState& settings, const std::string& page, Fil
                        std::vector<std::string>* named) {
   WindowState state = settings;
   PageCheck check{page, 0, {}, {}};
-  const PageLoad load = ReadPage(state, page, fs);
+  // The check runs a thread for each core: the page's names are looked up on it.
+  const PageLoad load = ReadPage(state, page, fs, nullptr, NameLookups::kOnLoadingThread);
   if (load.outcome == PageLoad::Outcome::kFailed) {
     check.error = load.error;
     return check;
