@@ -850,6 +850,10 @@ ActionOutcome Prepare(const WindowState& state, Scope scope, FileSystem& fs, Act
 
 }  // namespace
 
+bool ConfirmAction(Action action, Questions& questions, Feedback& feedback) {
+  return Confirmed(action, questions, feedback);
+}
+
 PreparedAction PrepareAction(const WindowState& state, Scope scope, FileSystem& fs,
                              ActionDesktop desktop, const RemovalPolicy& policy) {
   PreparedAction prepared;

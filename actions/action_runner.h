@@ -107,6 +107,10 @@ struct ActionDesktop {
   Feedback& feedback;
 };
 
+// The confirmations the action asks before anything else: two for a delete, one for a move,
+// none for a copy; true when the action may go on.
+bool ConfirmAction(Action action, Questions& questions, Feedback& feedback);
+
 // The asking part: every question in its order, with the wait cursor while the checks run and
 // the other pages are read. The plan lists every entry in scope.
 PreparedAction PrepareAction(const WindowState& state, Scope scope, FileSystem& fs,

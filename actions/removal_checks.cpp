@@ -189,6 +189,24 @@ class SharedFinder {
   std::unordered_map<std::size_t, std::vector<std::string>> usersOf_;
 };
 
+// Reads the pages in batches, analysed side by side, and notes what each names, with web paths
+// what its style sheets name too; the pages that cannot be read go to unread.
+void NoteWhatPagesName(const WindowState& settings, const std::vector<std::string>& pages,
+                       SharedFinder& finder, FileSystem& fs, std::vector<std::string>& unread) {
+  const WindowState start = SettingsOnly(settings);
+  SheetsRead sheets(start, fs);
+  for (std::size_t next = 0; next < pages.size();) {
+    std::vector<PageText> batch = ReadBatch(pages, next, fs, unread);
+    const auto named = AnalyseBatch(start, batch);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      finder.Note(batch[i].path, named[i]);
+      sheets.ForEachNamedBy(named[i], [&](const std::vector<std::string>& files) {
+        finder.Note(batch[i].path, files);
+      });
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::size_t> FilesOutside(const std::vector<std::string>& paths,
@@ -245,18 +263,21 @@ std::vector<SharedFile> FilesSharedWithOtherPages(const WindowState& settings,
   if (!listed) {
     unread.push_back(pageFolder);
   }
-  const WindowState start = SettingsOnly(settings);
-  SheetsRead sheets(start, fs);
-  for (std::size_t next = 0; next < pages.size();) {
-    std::vector<PageText> batch = ReadBatch(pages, next, fs, unread);
-    const auto named = AnalyseBatch(start, batch);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      finder.Note(batch[i].path, named[i]);
-      sheets.ForEachNamedBy(named[i], [&](const std::vector<std::string>& files) {
-        finder.Note(batch[i].path, files);
-      });
-    }
+  NoteWhatPagesName(settings, pages, finder, fs, unread);
+  return finder.Result(unread);
+}
+
+std::vector<SharedFile> FilesUsedByPages(const WindowState& settings,
+                                         const std::vector<std::string>& paths,
+                                         const std::vector<std::string>& pages,
+                                         const std::vector<std::string>& unlistedFolders,
+                                         FileSystem& fs) {
+  SharedFinder finder(paths, fs);
+  if (finder.Ids().empty()) {
+    return {};
   }
+  std::vector<std::string> unread = unlistedFolders;
+  NoteWhatPagesName(settings, pages, finder, fs, unread);
   return finder.Result(unread);
 }
 

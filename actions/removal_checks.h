@@ -41,6 +41,15 @@ std::vector<SharedFile> FilesSharedWithOtherPages(const WindowState& settings,
                                                   const std::string& page,
                                                   const std::string& pageFolder, FileSystem& fs);
 
+// The same for the pages given, all of them read: which files of the paths they name. A page
+// that cannot be read, or a folder among unlistedFolders, leaves every file that no page read
+// names unchecked.
+std::vector<SharedFile> FilesUsedByPages(const WindowState& settings,
+                                         const std::vector<std::string>& paths,
+                                         const std::vector<std::string>& pages,
+                                         const std::vector<std::string>& unlistedFolders,
+                                         FileSystem& fs);
+
 // The files that the page at pagePath with the given contents names, as LoadPage lists them under
 // the settings; nothing is measured and nothing is told.
 std::vector<std::string> FilesNamedByPage(const WindowState& settings, const std::string& pagePath,

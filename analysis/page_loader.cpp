@@ -86,11 +86,13 @@ bool IsUtf8Page(std::string_view contents, Declared last) {
 // to tell how many files web paths would add.
 class LinePass {
  public:
-  LinePass(WindowState& state, FileSystem& fs, const UnheldColumns& unheld)
+  LinePass(WindowState& state, FileSystem& fs, const UnheldColumns& unheld, NameLookups lookups)
       : state_(state),
         fs_(fs),
         sheets_(fs),
-        files_(fs, PageFiles::kCapacityBytes, PageFiles::Answers::kBeside),
+        files_(fs, PageFiles::kCapacityBytes,
+               lookups == NameLookups::kBeside ? PageFiles::Answers::kBeside
+                                               : PageFiles::Answers::kAtOnce),
         searches_(state.extensions),
         unheld_(unheld) {
     if (state_.webPaths) {
@@ -303,7 +305,8 @@ bool PageLoad::Reached() const {
   return outcome == Outcome::kEmpty || outcome == Outcome::kLoaded;
 }
 
-PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, Feedback* cursor) {
+PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, Feedback* cursor,
+                  NameLookups lookups) {
   const auto failed = [](std::string error) {
     return PageLoad{PageLoad::Outcome::kFailed, std::move(error)};
   };
@@ -366,7 +369,7 @@ PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, F
     }
   }
   // Duplicates never enter the file list: the first entry of every file stays, with its info.
-  const auto stoppedAt = LinePass(state, fs, unheld).Run();
+  const auto stoppedAt = LinePass(state, fs, unheld, lookups).Run();
   wait.reset();
   if (stoppedAt) {
     return failed("The file list cannot take more entries: " + ShownPath(path) +

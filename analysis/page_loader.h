@@ -35,8 +35,13 @@ struct PageLoad {
 // cannot be read or reached fails with the reason (permission denied on the file or its folder,
 // a loop of links...). The wait cursor of cursor, when given, is shown while the page is
 // analysed.
+// How a load asks the file system about the names it lists: on a thread of its own, beside the
+// analysis of the page (one page loaded at a time), or on the loading thread itself (many pages
+// loaded side by side, each on a thread of its own already).
+enum class NameLookups { kBeside, kOnLoadingThread };
+
 PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs,
-                  Feedback* cursor = nullptr);
+                  Feedback* cursor = nullptr, NameLookups lookups = NameLookups::kBeside);
 
 // Tells the end of a load as the window does: a failure in an error box, a loaded page with the
 // default beep and the message "Загрузка страницы завершилась".

@@ -4,6 +4,7 @@
 //                                 to name each of them
 //   make_site --lines N DIR       the default shape with N lines of text, references in proportion
 //   make_site --short-lines N DIR DIR/short.htm, N lines of one letter (10,000,000: some 20 MB)
+//   make_site --manual N DIR      a saved manual of N pages of some 20 KB each, with their files
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -15,7 +16,8 @@ namespace {
 using namespace tarvolin::bench;
 
 int Usage() {
-  std::cerr << "usage: make_site DIR [FILES] | --lines N DIR | --short-lines N DIR\n";
+  std::cerr
+      << "usage: make_site DIR [FILES] | --lines N DIR | --short-lines N DIR | --manual N DIR\n";
   return 2;
 }
 
@@ -39,6 +41,14 @@ SiteShape ShapeOfLines(int lines) {
 
 int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
+  if (argc == 4 && first == "--manual") {
+    const int pages = std::stoi(argv[2]);
+    if (pages <= 0) {
+      return Usage();
+    }
+    std::cout << GenerateManual(argv[3], pages).string() << '\n';
+    return 0;
+  }
   if (argc == 4 && (first == "--lines" || first == "--short-lines")) {
     const int lines = std::stoi(argv[2]);
     if (lines <= 0) {

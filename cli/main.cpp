@@ -11,9 +11,11 @@
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
 #include "analysis/status_hint.h"
+#include "cli/check_command.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
+#include "cli/set_command.h"
 #include "cli/terminal_desktop.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
@@ -277,13 +279,20 @@ int main(int argc, char** argv) {
   // The program writes through the C++ streams alone: they need not wait on C's stdio.
   std::ios::sync_with_stdio(false);
   tarvolin::UseUtf8StandardStreams();
-  const auto parsed = ParseArguments(tarvolin::Utf8Arguments(argc, argv));
+  const std::vector<std::string> args = tarvolin::Utf8Arguments(argc, argv);
+  if (IsCheckCommand(args)) {
+    return WithOutputWritten(RunCheckCommand(args));
+  }
+  if (IsSetCommand(args)) {
+    return WithOutputWritten(RunSetCommand(args));
+  }
+  const auto parsed = ParseArguments(args);
   if (!parsed.options) {
     std::cerr << "tarvolin-cli: " << parsed.error << " (see --help)\n";
     return kExitUsage;
   }
   if (parsed.options->command == Command::kHelp) {
-    std::cout << kUsage << SettingsFolderHelp();
+    std::cout << kUsage << kCheckUsage << kSetUsage << SettingsFolderHelp();
     return WithOutputWritten(kExitOk);
   }
   if (parsed.options->command == Command::kVersion) {

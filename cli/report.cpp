@@ -337,3 +337,15 @@ void PrintJson(std::ostream& out, const WindowState& state, const std::vector<Fi
 }
 
 }  // namespace tarvolin::cli
+
+namespace tarvolin::cli {
+
+std::string PlainLine(std::string_view programText) {
+  return Line(programText);
+}
+
+std::string JsonText(std::string_view programText) {
+  return JsonString(programText);
+}
+
+}  // namespace tarvolin::cli

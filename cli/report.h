@@ -35,4 +35,9 @@ void PrintText(std::ostream& out, const WindowState& state, bool withText);
 void PrintJson(std::ostream& out, const WindowState& state, const std::vector<FileNotes>& notes,
                bool withText, std::optional<std::size_t> pageRewritten = std::nullopt);
 
+// A program text as one line of the plain output, in UTF-8, its control characters escaped.
+std::string PlainLine(std::string_view programText);
+// A program text as a JSON string, quotes included.
+std::string JsonText(std::string_view programText);
+
 }  // namespace tarvolin::cli
