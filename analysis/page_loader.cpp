@@ -318,15 +318,15 @@ PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, F
   state.pagePath = path;
   state.ClearResults();
 
-  std::string contents;
-  if (const FsStatus read = fs.ReadWholeFile(path, contents, kMaxPageBytes); !read) {
+  ByteBuffer contents;
+  if (const FsStatus read = fs.ReadWholeFileBytes(path, contents, kMaxPageBytes); !read) {
     if (read.error == FsError::kTooLarge) {
       return failed("File " + ShownPath(path) + " is too large to be shown as a page");
     }
     return failed(WithReason("Cannot open file " + ShownPath(path), read));
   }
-  if (state.webPaths && contents.starts_with(kUtf8ByteOrderMark)) {
-    contents.erase(0, kUtf8ByteOrderMark.size());
+  if (state.webPaths && contents.View().starts_with(kUtf8ByteOrderMark)) {
+    contents.EraseFront(kUtf8ByteOrderMark.size());
     state.notes.readAsUtf8 = true;
   }
   // A NUL byte ends the text; the split stops at a text of more lines than the view takes.

@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include "platform/host_path.h"
 #include "platform/posix/fd.h"
-#include "platform/posix/trash.h"
 #include "platform/posix/name_resolver.h"
 #include "platform/posix/support.h"
+#include "platform/posix/trash.h"
 #include "platform/read_whole_file.h"
 
 namespace tarvolin {
@@ -205,7 +206,9 @@ struct PosixFileSystem::Impl {
     return resolved;
   }
 
-  FsStatus Read(const std::string& path, std::string& contents, std::uint64_t maxBytes) {
+  // Into a std::string or a ByteBuffer.
+  template <typename Buffer>
+  FsStatus Read(const std::string& path, Buffer& contents, std::uint64_t maxBytes) {
     const auto resolved = names.Resolve(path);
     if (!resolved) {
       return kNoHostPath;
@@ -227,8 +230,13 @@ struct PosixFileSystem::Impl {
         }
       }
     };
-    return ReadWholeFileWith(static_cast<std::uint64_t>(st.st_size), maxBytes, readSome, contents,
-                             posix::ReserveMapped);
+    if constexpr (std::is_same_v<Buffer, ByteBuffer>) {
+      return ReadWholeFileWith(static_cast<std::uint64_t>(st.st_size), maxBytes, readSome, contents,
+                               posix::MapInAhead);
+    } else {
+      return ReadWholeFileWith(static_cast<std::uint64_t>(st.st_size), maxBytes, readSome, contents,
+                               posix::ReserveMapped);
+    }
   }
 
   // The copy; keep, when given, is asked about an existing destination by its id, and kept tells
@@ -592,6 +600,11 @@ bool PosixFileSystem::FileExists(const std::string& path) {
 
 FsStatus PosixFileSystem::ReadWholeFile(const std::string& path, std::string& contents,
                                         std::uint64_t maxBytes) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->Read(path, contents, maxBytes); });
+}
+
+FsStatus PosixFileSystem::ReadWholeFileBytes(const std::string& path, ByteBuffer& contents,
+                                             std::uint64_t maxBytes) {
   return impl_->Guarded(kOutOfMemory, [&] { return impl_->Read(path, contents, maxBytes); });
 }
 
