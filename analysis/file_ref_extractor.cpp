@@ -89,10 +89,15 @@ namespace {
 // on every host. A trailing "\." names a folder and stays, as does "..", which a link may lead
 // elsewhere.
 void AssignWithoutDotFolders(std::string& out, const std::string& path) {
-  out = path;
-  for (std::size_t at = out.find("\\.\\"); at != std::string::npos; at = out.find("\\.\\", at)) {
-    out.erase(at, 2);
+  // One pass: each "\." in front of a backslash is left out, as often as it comes in a row.
+  out.clear();
+  std::size_t from = 0;
+  for (std::size_t at = path.find("\\.\\"); at != std::string::npos;
+       at = path.find("\\.\\", at + 2)) {
+    out.append(path, from, at - from);
+    from = at + 2;
   }
+  out.append(path, from);
 }
 
 }  // namespace
