@@ -543,18 +543,14 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
 
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        PageFiles& files, std::unordered_set<std::string>& keys) {
-  // A file the list holds stays in it: only the others can count at the end.
-  PageFiles::WebRoom& room = files.WebRoomInHand();
+                        PageFiles::WebRoom& room, std::unordered_set<std::string>& keys) {
   std::string& key = room.key;
   WebNames how;
   how.baseDir = pageDir;
   ForEachWebFile(how, ext, line, names, unheld, static_cast<std::size_t>(lineNo), room,
                  [&](const ResolvedName& resolved) {
                    AssignComparisonKey(key, resolved.path);
-                   if (!files.HoldsKey(key)) {
-                     keys.insert(key);
-                   }
+                   keys.insert(key);
                  });
 }
 
