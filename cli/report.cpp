@@ -44,8 +44,17 @@ void AppendLine(std::string& out, std::string_view programText) {
       continue;
     }
     if (byte >= 0x80 && byte != 0x98) {
-      AppendCp1251AsUtf8(out, programText.substr(ascii, 1));
-    } else if (c == '\n') {
+      // A run of the code page's letters (a Russian word) is turned at once.
+      std::size_t end = ascii + 1;
+      while (end < programText.size() && static_cast<unsigned char>(programText[end]) >= 0x80 &&
+             static_cast<unsigned char>(programText[end]) != 0x98) {
+        ++end;
+      }
+      AppendCp1251AsUtf8(out, programText.substr(ascii, end - ascii));
+      i = end;
+      continue;
+    }
+    if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
