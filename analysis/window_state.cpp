@@ -34,14 +34,17 @@ std::size_t CountLineEnds(const char* begin, const char* end) {
 }
 
 // Line starts for a text: every byte may end a line, but no more than the most lines a view
-// takes need be held. Reserved at once, the index never moves while it grows. A large text is
-// counted first, rather than given eight bytes of index for each of its bytes.
+// takes need be held. A large text is not given eight bytes of index for each of its bytes: its
+// first megabyte is counted and the rest taken to be alike, with a quarter more room; a text
+// whose lines are shorter further on has its index grow.
 std::size_t StartsToReserve(std::string_view text, std::size_t maxLines) {
-  constexpr std::size_t kCountFrom = std::size_t{1} << 20;
-  const std::size_t lines = text.size() < kCountFrom
-                                ? text.size()
-                                : CountLineEnds(text.data(), text.data() + text.size());
-  return std::min(lines, maxLines) + 2;
+  constexpr std::size_t kSample = std::size_t{1} << 20;
+  if (text.size() < kSample) {
+    return std::min(text.size(), maxLines) + 2;
+  }
+  const std::size_t sampled = CountLineEnds(text.data(), text.data() + kSample);
+  const std::size_t estimate = sampled * (text.size() / kSample + 1);
+  return std::min(estimate + estimate / 4, maxLines) + 2;
 }
 
 }  // namespace
