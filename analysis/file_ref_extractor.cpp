@@ -89,10 +89,15 @@ namespace {
 // on every host. A trailing "\." names a folder and stays, as does "..", which a link may lead
 // elsewhere.
 void AssignWithoutDotFolders(std::string& out, const std::string& path) {
-  out = path;
-  for (std::size_t at = out.find("\\.\\"); at != std::string::npos; at = out.find("\\.\\", at)) {
-    out.erase(at, 2);
+  // One pass: each "\." in front of a backslash is left out, as often as it comes in a row.
+  out.clear();
+  std::size_t from = 0;
+  for (std::size_t at = path.find("\\.\\"); at != std::string::npos;
+       at = path.find("\\.\\", at + 2)) {
+    out.append(path, from, at - from);
+    from = at + 2;
   }
+  out.append(path, from);
 }
 
 }  // namespace
@@ -538,18 +543,14 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
 
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        PageFiles& files, std::unordered_set<std::string>& keys) {
-  // A file the list holds stays in it: only the others can count at the end.
-  PageFiles::WebRoom& room = files.WebRoomInHand();
+                        PageFiles::WebRoom& room, std::unordered_set<std::string>& keys) {
   std::string& key = room.key;
   WebNames how;
   how.baseDir = pageDir;
   ForEachWebFile(how, ext, line, names, unheld, static_cast<std::size_t>(lineNo), room,
                  [&](const ResolvedName& resolved) {
                    AssignComparisonKey(key, resolved.path);
-                   if (!files.HoldsKey(key)) {
-                     keys.insert(key);
-                   }
+                   keys.insert(key);
                  });
 }
 

@@ -263,9 +263,9 @@ void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view e
                         const WebNames& how);
 
 // Adds to keys the comparison keys of the files that ExtractWebFileRefs would list for ext on
-// the line and that the file list does not hold yet, without asking the file system.
+// the line, without asking the file system; room is the caller's own.
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        PageFiles& files, std::unordered_set<std::string>& keys);
+                        PageFiles::WebRoom& room, std::unordered_set<std::string>& keys);
 
 }  // namespace tarvolin

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "analysis/file_ref_extractor.h"
@@ -81,6 +87,128 @@ bool IsUtf8Page(std::string_view contents, Declared last) {
          (last == Declared::kNone && IsMultibyteUtf8(contents));
 }
 
+// With web paths off, the lines whose names web paths could read otherwise are read that way on a
+// thread of their own beside the line pass, without asking the file system: the keys of the files
+// found there are counted at the end against the list as it then stands. The page text does not
+// change while the pass runs; the line pass hands over line numbers, in batches.
+class WebKeysBeside {
+ public:
+  explicit WebKeysBeside(const WindowState& state) : state_(state), searches_(state.extensions) {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the lines are read as they come.
+    }
+  }
+  ~WebKeysBeside() { Close(); }
+  WebKeysBeside(const WebKeysBeside&) = delete;
+  WebKeysBeside& operator=(const WebKeysBeside&) = delete;
+
+  void Add(std::size_t line) {
+    if (!thread_.joinable()) {
+      Collect(line);
+      return;
+    }
+    std::size_t pending = 0;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      pending_.push_back(line);
+      pending = pending_.size();
+    }
+    if (pending == kBatch) {
+      wake_.notify_one();
+    }
+  }
+
+  // Waits for the lines handed over and gives the keys of the files found there.
+  std::unordered_set<std::string> Take() {
+    Close();
+    if (failure_) {
+      std::rethrow_exception(failure_);
+    }
+    return std::move(keys_);
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 64;
+
+  void Close() {
+    if (!thread_.joinable()) {
+      return;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  void Run() {
+    std::vector<std::size_t> batch;
+    try {
+      for (;;) {
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          wake_.wait(lock, [&] { return pending_.size() >= kBatch || closing_; });
+          if (pending_.empty()) {
+            return;
+          }
+          batch.swap(pending_);
+        }
+        for (const std::size_t line : batch) {
+          Collect(line);
+        }
+        batch.clear();
+      }
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  // As web paths would read the line: a UTF-8 page converted first. Only the extensions that
+  // occur in the text can name a file there; the names of a text without any are never needed.
+  void Collect(std::size_t j) {
+    const std::string_view line = state_.pageText[j];
+    std::string_view text = line;
+    UnheldColumns unheld;
+    if (state_.notes.utf8Unread) {
+      std::vector<std::size_t> columns;
+      probeText_ = ProgramTextFromUtf8Replacing(line, &columns);
+      for (const std::size_t column : columns) {
+        unheld.Add(0, column);
+      }
+      text = probeText_;
+    }
+    searches_.Find(text);
+    bool named = false;
+    for (const std::size_t i : searches_.Met()) {
+      if (!named) {
+        probeUpper_.assign(text);
+        UpCaseText(probeUpper_);
+        names_.Read(text, probeUpper_);
+        named = true;
+      }
+      CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names_, unheld, 0,
+                         room_, keys_);
+    }
+  }
+
+  const WindowState& state_;  // its text, page folder and notes are only read meanwhile
+  ExtensionSearches searches_;
+  LineNames names_;
+  PageFiles::WebRoom room_;
+  std::string probeText_;
+  std::string probeUpper_;
+  std::unordered_set<std::string> keys_;
+  std::exception_ptr failure_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::size_t> pending_;  // guarded by mutex_
+  bool closing_ = false;              // guarded by mutex_
+  std::thread thread_;                // last: it starts when everything else is made
+};
+
 // The line pass: links, then the files of every extension. With web paths off, the lines whose
 // names web paths could read otherwise are read that way too, without asking the file system,
 // to tell how many files web paths would add.
@@ -98,6 +226,8 @@ class LinePass {
     if (state_.webPaths) {
       TakeBase();
       files_.ReadBeside([this](const std::string& path) { sheets_.ReadAhead(path); });
+    } else {
+      webKeys_.emplace(state_);
     }
   }
 
@@ -124,8 +254,11 @@ class LinePass {
       }
     }
     state_.notes.unheldNames = files_.UnheldNames();
-    state_.notes.filesForWebPaths = static_cast<std::size_t>(std::count_if(
-        webKeys_.begin(), webKeys_.end(), [&](const auto& key) { return !files_.HoldsKey(key); }));
+    if (webKeys_) {
+      const std::unordered_set<std::string> keys = webKeys_->Take();
+      state_.notes.filesForWebPaths = static_cast<std::size_t>(std::count_if(
+          keys.begin(), keys.end(), [&](const auto& key) { return !files_.HoldsKey(key); }));
+    }
     state_.relativeFiles = files_.TakeRelativeKeys();
     return stoppedAt;
   }
@@ -159,9 +292,7 @@ class LinePass {
       webLike = webLike || nameWebLike;
     }
     if (webLike || line.size() > kLineReadLimit) {
-      // The extensions found in the line as read are those of the whole line when it was read
-      // whole: no extension begins or ends with a space.
-      CollectWebKeys(line, line.size() <= kLineReadLimit);
+      webKeys_->Add(j);
     }
   }
 
@@ -227,36 +358,6 @@ class LinePass {
     }
   }
 
-  // As web paths would read the line: a UTF-8 page converted first. searched tells that the
-  // last search of the extensions was made in the line as it stands.
-  void CollectWebKeys(std::string_view line, bool searched) {
-    std::string_view text = line;
-    UnheldColumns unheld;
-    if (state_.notes.utf8Unread) {
-      std::vector<std::size_t> columns;
-      probeText_ = ProgramTextFromUtf8Replacing(line, &columns);
-      for (const std::size_t column : columns) {
-        unheld.Add(0, column);
-      }
-      text = probeText_;
-    }
-    // Only the extensions that occur in the text can name a file there; the names of a text
-    // without any are never needed.
-    if (!searched || text.data() != line.data()) {
-      searches_.Find(text);
-    }
-    bool named = false;
-    for (const std::size_t i : searches_.Met()) {
-      if (!named) {
-        UpCaseInto(probeUpper_, text);
-        names_.Read(text, probeUpper_);
-        named = true;
-      }
-      CollectWebFileKeys(state_.PageDir, searches_[i], {text, probeUpper_}, names_, unheld, 0,
-                         files_, webKeys_);
-    }
-  }
-
   WindowState& state_;
   FileSystem& fs_;
   SheetShelf sheets_;  // read ahead on the thread of files_, which ends first
@@ -267,9 +368,8 @@ class LinePass {
   const UnheldColumns& unheld_;
   std::string upper_;
   LineNames names_;  // of the line in hand, kept to save its room
-  std::string probeText_;
-  std::string probeUpper_;
-  std::unordered_set<std::string> webKeys_;
+  // With web paths off: the lines web paths could read otherwise, read beside.
+  std::optional<WebKeysBeside> webKeys_;
   // The names the file step has read, as views of the page text, and whether each looks like
   // what web paths read otherwise.
   std::unordered_map<std::string_view, bool> namesRead_;
@@ -321,15 +421,15 @@ PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, F
   state.pagePath = path;
   state.ClearResults();
 
-  std::string contents;
-  if (const FsStatus read = fs.ReadWholeFile(path, contents, kMaxPageBytes); !read) {
+  ByteBuffer contents;
+  if (const FsStatus read = fs.ReadWholeFileBytes(path, contents, kMaxPageBytes); !read) {
     if (read.error == FsError::kTooLarge) {
       return failed("File " + ShownPath(path) + " is too large to be shown as a page");
     }
     return failed(WithReason("Cannot open file " + ShownPath(path), read));
   }
-  if (state.webPaths && contents.starts_with(kUtf8ByteOrderMark)) {
-    contents.erase(0, kUtf8ByteOrderMark.size());
+  if (state.webPaths && contents.View().starts_with(kUtf8ByteOrderMark)) {
+    contents.EraseFront(kUtf8ByteOrderMark.size());
     state.notes.readAsUtf8 = true;
   }
   // A NUL byte ends the text; the split stops at a text of more lines than the view takes.

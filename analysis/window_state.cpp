@@ -34,14 +34,17 @@ std::size_t CountLineEnds(const char* begin, const char* end) {
 }
 
 // Line starts for a text: every byte may end a line, but no more than the most lines a view
-// takes need be held. Reserved at once, the index never moves while it grows. A large text is
-// counted first, rather than given eight bytes of index for each of its bytes.
+// takes need be held. A large text is not given eight bytes of index for each of its bytes: its
+// first megabyte is counted and the rest taken to be alike, with a quarter more room; a text
+// whose lines are shorter further on has its index grow.
 std::size_t StartsToReserve(std::string_view text, std::size_t maxLines) {
-  constexpr std::size_t kCountFrom = std::size_t{1} << 20;
-  const std::size_t lines = text.size() < kCountFrom
-                                ? text.size()
-                                : CountLineEnds(text.data(), text.data() + text.size());
-  return std::min(lines, maxLines) + 2;
+  constexpr std::size_t kSample = std::size_t{1} << 20;
+  if (text.size() < kSample) {
+    return std::min(text.size(), maxLines) + 2;
+  }
+  const std::size_t sampled = CountLineEnds(text.data(), text.data() + kSample);
+  const std::size_t estimate = sampled * (text.size() / kSample + 1);
+  return std::min(estimate + estimate / 4, maxLines) + 2;
 }
 
 }  // namespace
@@ -57,12 +60,12 @@ TextLines::TextLines(std::initializer_list<std::string_view> lines, bool endsWit
     : TextLines(std::vector<std::string>(lines.begin(), lines.end()), endsWithBreak) {}
 
 template <bool endsAtNul>
-std::optional<TextLines> TextLines::Split(std::string text, std::size_t maxLines) {
+std::optional<TextLines> TextLines::Split(ByteBuffer text, std::size_t maxLines) {
   TextLines memo;
   memo.buffer_ = std::move(text);
-  const char* const begin = memo.buffer_.data();
-  const char* const end = begin + memo.buffer_.size();
-  memo.starts_.reserve(StartsToReserve(memo.buffer_, std::min(maxLines, kMaxTextLines)));
+  const char* const begin = memo.buffer_.Data();
+  const char* const end = begin + memo.buffer_.Size();
+  memo.starts_.reserve(StartsToReserve(memo.buffer_.View(), std::min(maxLines, kMaxTextLines)));
   const char* lineStart = begin;
   const char* textEnd = end;
   const char* lfOfCrLf = nullptr;
@@ -94,19 +97,23 @@ std::optional<TextLines> TextLines::Split(std::string text, std::size_t maxLines
   } else {
     memo.endsWithBreak_ = !memo.starts_.empty();
   }
-  memo.buffer_.resize(static_cast<std::size_t>(textEnd - begin));
+  memo.buffer_.ResizeForOverwrite(static_cast<std::size_t>(textEnd - begin));
   if (!memo.starts_.empty()) {
-    memo.starts_.push_back(memo.buffer_.size());
+    memo.starts_.push_back(memo.buffer_.Size());
   }
   return memo;
 }
 
 std::optional<TextLines> TextLines::FromFileText(std::string text, std::size_t maxLines) {
+  return Split<true>(ByteBuffer(text), maxLines);
+}
+
+std::optional<TextLines> TextLines::FromFileText(ByteBuffer text, std::size_t maxLines) {
   return Split<true>(std::move(text), maxLines);
 }
 
 TextLines TextLines::FromText(std::string text) {
-  return *Split<false>(std::move(text), std::numeric_limits<std::size_t>::max());
+  return *Split<false>(ByteBuffer(text), std::numeric_limits<std::size_t>::max());
 }
 
 std::size_t TextLines::CountLines(std::string_view text) {
@@ -129,7 +136,7 @@ std::string_view TextLines::operator[](std::size_t i) const {
       --end;
     }
   }
-  return std::string_view(buffer_).substr(begin, end - begin);
+  return buffer_.View().substr(begin, end - begin);
 }
 
 std::size_t TextLines::LineAt(std::size_t offset, std::size_t from) const {
@@ -174,7 +181,7 @@ std::string TextLines::Join(const std::vector<std::string>& lines, bool endsWith
 std::string TextLines::Joined(std::string_view lineBreak) const {
   const std::size_t breaks = Count() - (Empty() || endsWithBreak_ ? 0 : 1);
   std::string text;
-  text.reserve(buffer_.size() + breaks * lineBreak.size());
+  text.reserve(buffer_.Size() + breaks * lineBreak.size());
   for (std::size_t i = 0; i < Count(); ++i) {
     text += (*this)[i];
     if (i < breaks) {
@@ -188,12 +195,12 @@ void TextLines::Add(std::string_view line) {
   if (starts_.empty()) {
     starts_.push_back(0);
   } else if (!endsWithBreak_) {
-    buffer_ += "\r\n";
-    starts_.back() = buffer_.size();
+    buffer_.Append("\r\n");
+    starts_.back() = buffer_.Size();
   }
-  buffer_ += line;
-  buffer_ += "\r\n";
-  starts_.push_back(buffer_.size());
+  buffer_.Append(line);
+  buffer_.Append("\r\n");
+  starts_.push_back(buffer_.Size());
   endsWithBreak_ = true;
 }
 
@@ -202,16 +209,16 @@ void TextLines::SetEndsWithBreak(bool endsWithBreak) {
     return;
   }
   if (endsWithBreak) {
-    buffer_ += "\r\n";
+    buffer_.Append("\r\n");
   } else {
-    buffer_.resize(starts_[Count() - 1] + Back().size());
+    buffer_.ResizeForOverwrite(starts_[Count() - 1] + Back().size());
   }
-  starts_.back() = buffer_.size();
+  starts_.back() = buffer_.Size();
   endsWithBreak_ = endsWithBreak;
 }
 
 void TextLines::Clear() {
-  buffer_.clear();
+  buffer_.Clear();
   starts_.clear();
   endsWithBreak_ = false;
 }

@@ -14,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/byte_buffer.h"
+
 namespace tarvolin {
 
 // The lines of a multi-line text view, held as one buffer and the place of each line in it: a
@@ -37,6 +39,8 @@ class TextLines {
   // The same for text that ends at its first NUL byte, as a page file and a state file do.
   // Nothing when it holds more than maxLines lines; the split stops there.
   static std::optional<TextLines> FromFileText(std::string text, std::size_t maxLines);
+  // The same for a file read into a buffer of the program's own.
+  static std::optional<TextLines> FromFileText(ByteBuffer text, std::size_t maxLines);
   // How many lines FromText would make, without making them.
   static std::size_t CountLines(std::string_view text);
 
@@ -48,7 +52,7 @@ class TextLines {
   std::string_view Back() const { return (*this)[Count() - 1]; }
 
   // The text the lines are read from: the lines and the breaks that part them, as they came.
-  std::string_view Buffer() const { return buffer_; }
+  std::string_view Buffer() const { return buffer_.View(); }
   // Where line i begins in Buffer(), 0 <= i < Count().
   std::size_t LineStart(std::size_t i) const { return static_cast<std::size_t>(starts_[i]); }
   // The line that holds the byte at offset of Buffer(), or whose break does, looked for from
@@ -70,7 +74,7 @@ class TextLines {
   // and LF (a code page's letters).
   template <typename Convert>
   void ConvertBytes(Convert&& convert) {
-    convert(std::span<char>(buffer_));
+    convert(buffer_.Bytes());
   }
 
   class Iterator {
@@ -105,12 +109,12 @@ class TextLines {
 
  private:
   template <bool endsAtNul>
-  static std::optional<TextLines> Split(std::string text, std::size_t maxLines);
+  static std::optional<TextLines> Split(ByteBuffer text, std::size_t maxLines);
 
   // Line i begins at starts_[i]; starts_[Count()] is the end of the buffer. Between two lines the
   // buffer holds the break that parted them (CR LF, CR or LF); behind the last line it holds one
   // exactly when endsWithBreak_.
-  std::string buffer_;
+  ByteBuffer buffer_;
   std::vector<std::uint64_t> starts_;
   bool endsWithBreak_ = false;
 };

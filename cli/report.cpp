@@ -5,32 +5,13 @@
 #include <string_view>
 
 #include "analysis/entry_texts.h"
+#include "cli/json_writer.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "util/text.h"
 
 namespace tarvolin::cli {
 namespace {
-
-// The members of one JSON object, in the order written: Member writes the key and returns the
-// stream that takes the value.
-class JsonObject {
- public:
-  explicit JsonObject(std::ostream& out) : out_(out) { out_ << '{'; }
-  ~JsonObject() { out_ << '}'; }
-  JsonObject(const JsonObject&) = delete;
-  JsonObject& operator=(const JsonObject&) = delete;
-
-  std::ostream& Member(std::string_view key) {
-    out_ << (first_ ? "\"" : ", \"") << key << "\": ";
-    first_ = false;
-    return out_;
-  }
-
- private:
-  std::ostream& out_;
-  bool first_ = true;
-};
 
 // Appends a program text as one line of the plain output, in UTF-8: control characters (and
 // 0x98, which stands for a control character of Unicode) are escaped, so that a name holding a
@@ -63,8 +44,17 @@ void AppendLine(std::string& out, std::string_view programText) {
       continue;
     }
     if (byte >= 0x80 && byte != 0x98) {
-      AppendCp1251AsUtf8(out, programText.substr(ascii, 1));
-    } else if (c == '\n') {
+      // A run of the code page's letters (a Russian word) is turned at once.
+      std::size_t end = ascii + 1;
+      while (end < programText.size() && static_cast<unsigned char>(programText[end]) >= 0x80 &&
+             static_cast<unsigned char>(programText[end]) != 0x98) {
+        ++end;
+      }
+      AppendCp1251AsUtf8(out, programText.substr(ascii, end - ascii));
+      i = end;
+      continue;
+    }
+    if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
@@ -136,105 +126,82 @@ class LineWriter {
   std::string text_;
 };
 
-std::string JsonString(std::string_view programText) {
-  const std::string utf8 = Utf8FromProgramText(programText);
-  std::string out = "\"";
-  for (const char c : utf8) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
+// The style sheet that named a file, and its line there, or null.
+void WriteVia(JsonWriter& json, const NamedVia* via) {
+  if (via == nullptr) {
+    json.Null();
+    return;
   }
-  return out + "\"";
+  json.BeginObject();
+  json.Key("sheet");
+  json.String(ShownPath(via->sheet));
+  json.Key("line");
+  json.Number(via->line);
+  json.EndObject();
 }
 
-std::string JsonBool(bool value) {
-  return value ? "true" : "false";
-}
-
-std::string JsonNumber(std::optional<std::int64_t> value) {
-  return value ? std::to_string(*value) : "null";
-}
-
-// The items as a JSON array, each written by printItem.
-template <typename Items, typename PrintItem>
-void PrintJsonArray(std::ostream& out, const Items& items, PrintItem printItem) {
-  out << '[';
-  std::size_t i = 0;
-  for (const auto& item : items) {
-    out << (i ? ", " : "");
-    printItem(i++, item);
+void WriteNumberOrNull(JsonWriter& json, std::optional<std::int64_t> value) {
+  if (value) {
+    json.Number(*value);
+  } else {
+    json.Null();
   }
-  out << ']';
+}
+
+// One entry of "files": its path without the mark, the list's text, and its facts; a key more
+// is one line more. With web paths each tells the style sheet that named it.
+void WriteFileEntry(JsonWriter& json, const std::string& entry, const std::string& info,
+                    const FileFacts& facts, const FileNotes& notes, bool withVia,
+                    bool withRewritten) {
+  const std::string shown = ShownPath(entry);
+  json.BeginObject();
+  json.Key("path");
+  json.String(Unmarked(shown));
+  json.Key("entry");
+  json.String(shown);
+  json.Key("info");
+  json.String(info);
+  json.Key("exists");
+  json.Bool(facts.exists);
+  json.Key("bytes");
+  WriteNumberOrNull(json, facts.exists ? std::optional<std::int64_t>(facts.bytes) : std::nullopt);
+  json.Key("line");
+  WriteNumberOrNull(json, facts.line);
+  json.Key("handled");
+  json.Bool(IsMarked(entry));
+  json.Key("destination");
+  if (notes.destination) {
+    json.String(ShownPath(*notes.destination));
+  } else {
+    json.Null();
+  }
+  json.Key("reason");
+  if (notes.reason.empty()) {
+    json.Null();
+  } else {
+    json.String(notes.reason);
+  }
+  if (withVia) {
+    json.Key("via");
+    WriteVia(json, notes.via);
+  }
+  if (withRewritten) {
+    json.Key("rewritten");
+    WriteNumberOrNull(json, notes.rewritten ? std::optional<std::int64_t>(
+                                                  static_cast<std::int64_t>(*notes.rewritten))
+                                            : std::nullopt);
+  }
+  json.EndObject();
 }
 
 template <typename Entries>
-void PrintJsonArray(std::ostream& out, const Entries& entries) {
-  PrintJsonArray(out, entries,
-                 [&out](std::size_t, std::string_view entry) { out << JsonString(entry); });
-}
-
-// The style sheet that named a file, and its line there, or null.
-void PrintVia(std::ostream& out, const NamedVia* via) {
-  if (via == nullptr) {
-    out << "null";
-    return;
+void WriteStrings(JsonWriter& json, std::string_view key, const Entries& entries) {
+  json.Key(key);
+  json.BeginArray();
+  for (const std::string_view entry : entries) {
+    json.String(entry);
   }
-  JsonObject object(out);
-  object.Member("sheet") << JsonString(ShownPath(via->sheet));
-  object.Member("line") << via->line;
-}
-
-// One entry of "files"; a key more is one line more. With web paths each tells the style sheet
-// that named it.
-void PrintFileEntry(std::ostream& out, const std::string& path, const std::string& info,
-                    const FileFacts& facts, const FileNotes& notes, bool withVia,
-                    bool withRewritten) {
-  JsonObject entry(out);
-  entry.Member("path") << JsonString(ShownPath(path));
-  entry.Member("info") << JsonString(info);
-  entry.Member("exists") << JsonBool(facts.exists);
-  entry.Member("bytes") << (facts.exists ? std::to_string(facts.bytes) : std::string("null"));
-  entry.Member("line") << JsonNumber(facts.line);
-  entry.Member("handled") << JsonBool(IsMarked(path));
-  entry.Member("destination") << (notes.destination ? JsonString(ShownPath(*notes.destination))
-                                                    : std::string("null"));
-  entry.Member("reason") << (notes.reason.empty() ? std::string("null")
-                                                  : JsonString(std::string(notes.reason)));
-  if (withVia) {
-    PrintVia(entry.Member("via"), notes.via);
-  }
-  if (withRewritten) {
-    entry.Member("rewritten") << (notes.rewritten ? std::to_string(*notes.rewritten)
-                                                  : std::string("null"));
-  }
-}
-
-void PrintLinkItem(std::ostream& out, std::string_view url, const LinkFacts& facts) {
-  JsonObject entry(out);
-  entry.Member("url") << JsonString(url);
-  entry.Member("line") << JsonNumber(facts.line);
+  json.EndArray();
 }
 
 void PrintSection(LineWriter& out, const char* title, const TextLines& entries) {
@@ -309,31 +276,52 @@ void NoteOutcomes(const ActionResult& result, std::vector<FileNotes>& notes,
 
 void PrintJson(std::ostream& out, const WindowState& state, const std::vector<FileNotes>& notes,
                bool withText, std::optional<std::size_t> pageRewritten) {
-  {
-    JsonObject report(out);
-    report.Member("page") << JsonString(ShownPath(state.pagePath));
-    report.Member("pageDir") << JsonString(ShownPath(state.PageDir));
-    report.Member("charset") << CharsetIndex(state.charset);
-    PrintJsonArray(
-        report.Member("files"), state.fileList, [&](std::size_t i, const std::string& path) {
-          PrintFileEntry(out, path, i < state.fileInfo.size() ? state.fileInfo[i] : "",
-                         FactsOfFile(state, i), i < notes.size() ? notes[i] : FileNotes{},
-                         state.webPaths, pageRewritten.has_value());
-        });
-    PrintJsonArray(report.Member("links"), state.links);
-    PrintJsonArray(report.Member("pageLinks"), state.pageLinks);
-    PrintJsonArray(report.Member("linkItems"), state.links, [&](std::size_t i, std::string_view) {
-      PrintLinkItem(out, LinkUrl(state, i), FactsOfLink(state, i));
-    });
-    report.Member("lineCount") << state.pageText.Count();
-    if (pageRewritten) {
-      report.Member("rewritten") << *pageRewritten;
-    }
-    if (withText) {
-      PrintJsonArray(report.Member("text"), state.pageText);
-    }
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("format");
+  json.Number(kJsonFormat);
+  const std::string page = ShownPath(state.pagePath);
+  json.Key("page");
+  json.String(Unmarked(page));
+  json.Key("pageHandled");
+  json.Bool(IsMarked(state.pagePath));
+  json.Key("pageDir");
+  json.String(ShownPath(state.PageDir));
+  json.Key("charset");
+  json.Number(CharsetIndex(state.charset));
+  json.Key("files");
+  json.BeginArray();
+  for (std::size_t i = 0; i < state.fileList.size(); ++i) {
+    WriteFileEntry(json, state.fileList[i], i < state.fileInfo.size() ? state.fileInfo[i] : "",
+                   FactsOfFile(state, i), i < notes.size() ? notes[i] : FileNotes{}, state.webPaths,
+                   pageRewritten.has_value());
   }
-  out << '\n';
+  json.EndArray();
+  WriteStrings(json, "links", state.links);
+  WriteStrings(json, "pageLinks", state.pageLinks);
+  json.Key("linkItems");
+  json.BeginArray();
+  for (std::size_t i = 0; i < state.links.Count(); ++i) {
+    const LinkFacts facts = FactsOfLink(state, i);
+    json.BeginObject();
+    json.Key("url");
+    json.String(LinkUrl(state, i));
+    json.Key("line");
+    WriteNumberOrNull(json, facts.line);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("lineCount");
+  json.Number(static_cast<std::int64_t>(state.pageText.Count()));
+  if (pageRewritten) {
+    json.Key("rewritten");
+    json.Number(static_cast<std::int64_t>(*pageRewritten));
+  }
+  if (withText) {
+    WriteStrings(json, "text", state.pageText);
+  }
+  json.EndObject();
+  json.EndLine();
 }
 
 }  // namespace tarvolin::cli

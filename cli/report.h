@@ -31,7 +31,14 @@ void NoteOutcomes(const ActionResult& result, std::vector<FileNotes>& notes,
 std::vector<FileNotes> NotesOfFiles(const WindowState& state);
 
 void PrintText(std::ostream& out, const WindowState& state, bool withText);
-// With pageRewritten the object tells it as "rewritten", and each entry of files its own.
+
+// The version of the JSON the report is written in, its member "format": 2 gives the paths of
+// the page and of the files without the mark of a handled entry, and each file's list text.
+inline constexpr int kJsonFormat = 2;
+
+// Writes the report of one page as one JSON object on a line of its own (docs/report.schema.json);
+// called once per page, it makes JSON Lines. With pageRewritten the object tells it as "rewritten",
+// and each entry of files its own.
 void PrintJson(std::ostream& out, const WindowState& state, const std::vector<FileNotes>& notes,
                bool withText, std::optional<std::size_t> pageRewritten = std::nullopt);
 

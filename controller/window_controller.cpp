@@ -1,6 +1,7 @@
 #include "controller/window_controller.h"
 
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "analysis/default_extensions.h"
@@ -16,6 +17,21 @@
 #include "util/text.h"
 
 namespace tarvolin {
+
+void StateDisposal::Wait() {
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
+void StateDisposal::Dispose(WindowState old) {
+  Wait();
+  try {
+    thread_ = std::thread([held = std::move(old)]() mutable { held = WindowState(); });
+  } catch (const std::system_error&) {
+    // No thread: the state is freed here.
+  }
+}
 
 WindowController::WindowController(WindowView& view, FileSystem& fs, Desktop& desktop,
                                    std::string mainDir)
@@ -111,7 +127,8 @@ void WindowController::Load(const std::string& path) {
       }
     });
   });
-  state_ = std::move(loaded);
+  // The lists the load replaced are freed beside the window, which shows the new ones meanwhile.
+  replaced_.Dispose(std::exchange(state_, std::move(loaded)));
   wait.Release();
   TellPageLoad(load, desktop_, desktop_);
 }

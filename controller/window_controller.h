@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "actions/action_runner.h"
 #include "analysis/window_state.h"
@@ -23,6 +24,24 @@ namespace tarvolin {
 struct DroppedFile {
   std::optional<std::string> path;
   std::string unusableText;
+};
+
+// Frees the state a load replaced on a thread of its own: the results of a page of 100,000
+// entries take longer to free than the window should wait before it shows the new ones.
+class StateDisposal {
+ public:
+  StateDisposal() = default;
+  ~StateDisposal() { Wait(); }
+  StateDisposal(const StateDisposal&) = delete;
+  StateDisposal& operator=(const StateDisposal&) = delete;
+
+  // Frees old beside, once what it freed before is gone; at once where no thread is to be had.
+  void Dispose(WindowState old);
+
+ private:
+  void Wait();
+
+  std::thread thread_;
 };
 
 class WindowController {
@@ -107,6 +126,7 @@ class WindowController {
   std::string mainDir_;
   std::function<bool()> makeMainDir_;
   WindowState state_;
+  StateDisposal replaced_;  // the states loads replaced
   Tab tab_ = Tab::kFiles;
   bool busy_ = false;
 };

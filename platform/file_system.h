@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "platform/byte_buffer.h"
 
 namespace tarvolin {
 
@@ -76,6 +79,21 @@ class FileSystem {
   // holds more than maxBytes bytes.
   virtual FsStatus ReadWholeFile(const std::string& path, std::string& contents,
                                  std::uint64_t maxBytes) = 0;
+  // The same into a buffer of the program's own, which the hosts read a file into without
+  // filling its room first: for a page of tens of megabytes. By default through the call above.
+  virtual FsStatus ReadWholeFileBytes(const std::string& path, ByteBuffer& contents,
+                                      std::uint64_t maxBytes) {
+    try {
+      std::string text;
+      const FsStatus read = ReadWholeFile(path, text, maxBytes);
+      if (read) {
+        contents = ByteBuffer(text);
+      }
+      return read;
+    } catch (const std::bad_alloc&) {
+      return {FsError::kOther, 0};
+    }
+  }
 
   // Size in bytes of a file that can be opened for reading, or -1.
   virtual std::int64_t FileSize(const std::string& path) = 0;

@@ -4,31 +4,55 @@
 #include <utility>
 
 namespace tarvolin {
+namespace {
 
-FsStatus ReadWholeFileWith(std::uint64_t reportedSize, std::uint64_t maxBytes,
-                           const ReadSomeBytes& readSome, std::string& contents,
-                           ReserveRoom reserve) {
+void Resize(std::string& buffer, std::size_t size) {
+  buffer.resize(size);
+}
+
+void Resize(ByteBuffer& buffer, std::size_t size) {
+  buffer.ResizeForOverwrite(size);
+}
+
+char* DataOf(std::string& buffer) {
+  return buffer.data();
+}
+
+char* DataOf(ByteBuffer& buffer) {
+  return buffer.Data();
+}
+
+std::size_t SizeOf(const std::string& buffer) {
+  return buffer.size();
+}
+
+std::size_t SizeOf(const ByteBuffer& buffer) {
+  return buffer.Size();
+}
+
+// The loop for either buffer; prepare, when given, readies the first room for the reading.
+template <typename Buffer, typename Prepare>
+FsStatus ReadInto(std::uint64_t reportedSize, std::uint64_t maxBytes, const ReadSomeBytes& readSome,
+                  Buffer& contents, Prepare&& prepare) {
   if (reportedSize > maxBytes) {
     return {FsError::kTooLarge, 0};
   }
   // Never more than one byte past the limit, however the file changes while it is read.
   const std::uint64_t limit = maxBytes == UINT64_MAX ? maxBytes : maxBytes + 1;
-  std::string data;
+  Buffer data;
   const auto expected = std::min<std::uint64_t>(reportedSize + 1, limit);
-  if (reserve != nullptr) {
-    reserve(data, expected);
-  }
-  data.resize(expected);
+  prepare(data, expected);
+  Resize(data, expected);
   std::size_t size = 0;
   for (;;) {
-    if (size == data.size()) {
-      if (data.size() >= limit) {
+    if (size == SizeOf(data)) {
+      if (SizeOf(data) >= limit) {
         break;
       }
-      data.resize(std::min<std::uint64_t>(std::max<std::size_t>(data.size() * 2, 4096), limit));
+      Resize(data, std::min<std::uint64_t>(std::max<std::size_t>(SizeOf(data) * 2, 4096), limit));
     }
     std::size_t got = 0;
-    if (const FsStatus read = readSome(data.data() + size, data.size() - size, got); !read) {
+    if (const FsStatus read = readSome(DataOf(data) + size, SizeOf(data) - size, got); !read) {
       return read;
     }
     if (got == 0) {
@@ -39,9 +63,33 @@ FsStatus ReadWholeFileWith(std::uint64_t reportedSize, std::uint64_t maxBytes,
   if (size > maxBytes) {
     return {FsError::kTooLarge, 0};
   }
-  data.resize(size);
+  Resize(data, size);
   contents = std::move(data);
   return {};
+}
+
+}  // namespace
+
+FsStatus ReadWholeFileWith(std::uint64_t reportedSize, std::uint64_t maxBytes,
+                           const ReadSomeBytes& readSome, std::string& contents,
+                           ReserveRoom reserve) {
+  return ReadInto(reportedSize, maxBytes, readSome, contents,
+                  [reserve](std::string& data, std::size_t size) {
+                    if (reserve != nullptr) {
+                      reserve(data, size);
+                    }
+                  });
+}
+
+FsStatus ReadWholeFileWith(std::uint64_t reportedSize, std::uint64_t maxBytes,
+                           const ReadSomeBytes& readSome, ByteBuffer& contents, MapAhead mapAhead) {
+  return ReadInto(reportedSize, maxBytes, readSome, contents,
+                  [mapAhead](ByteBuffer& data, std::size_t size) {
+                    data.Reserve(size);
+                    if (mapAhead != nullptr) {
+                      mapAhead(data.Data(), size);
+                    }
+                  });
 }
 
 }  // namespace tarvolin

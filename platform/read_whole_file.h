@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/byte_buffer.h"
 #include "platform/file_system.h"
 
 namespace tarvolin {
@@ -26,5 +27,14 @@ using ReserveRoom = void (*)(std::string& buffer, std::size_t size);
 FsStatus ReadWholeFileWith(std::uint64_t reportedSize, std::uint64_t maxBytes,
                            const ReadSomeBytes& readSome, std::string& contents,
                            ReserveRoom reserve = nullptr);
+
+// Maps in ahead the memory of a buffer of size bytes that is about to be read into.
+using MapAhead = void (*)(char* data, std::size_t size);
+
+// The same into a buffer of the program's own, whose room is not zero-filled before the file is
+// read into it.
+FsStatus ReadWholeFileWith(std::uint64_t reportedSize, std::uint64_t maxBytes,
+                           const ReadSomeBytes& readSome, ByteBuffer& contents,
+                           MapAhead mapAhead = nullptr);
 
 }  // namespace tarvolin

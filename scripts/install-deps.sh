@@ -9,6 +9,8 @@ packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-
           qt6-translations-l10n
           # the fault tests inject failed system calls; the sweep of them is a Python script
           strace python3
+          # the JSON Schema of tarvolin-cli's report is checked against real output
+          python3-jsonschema
           # Unicode's data, from which the checked-in letter-case table is checked
           unicode-data
           # installing and packaging: checks of the installed files, the Debian package

@@ -8,11 +8,19 @@
 # deleted besides, with the options of those commands, each run on a fresh copy of the site at
 # one and the same path, so that both builds see the same files and print the same paths.
 #
-# Usage: tools/compare-cli-output.sh OLD_CLI NEW_CLI [--site DIR]... [PAGE]...
+# Usage: tools/compare-cli-output.sh [--old-json-format 1] OLD_CLI NEW_CLI [--site DIR]... [PAGE]...
+#   --old-json-format 1: the old build writes the JSON of the first format, which is turned into
+#     format 2 (tools/json_format_2.py) before the comparison.
 #   A --site DIR runs the scans and the actions on every page (*.htm, *.html) in DIR, copied.
 #   A PAGE is scanned where it lies; the actions are not run on it.
 set -uo pipefail
 
+old_json_format=2
+if [[ ${1:-} == --old-json-format ]]; then
+  old_json_format=${2:?--old-json-format needs 1 or 2}
+  shift 2
+fi
+to_format_2=$(dirname "$0")/json_format_2.py
 old=${1:?usage: compare-cli-output.sh OLD_CLI NEW_CLI [--site DIR]... [PAGE]...}
 new=${2:?usage: compare-cli-output.sh OLD_CLI NEW_CLI [--site DIR]... [PAGE]...}
 shift 2
@@ -41,6 +49,9 @@ run() {
   HOME=$work/home XDG_DATA_HOME=$work/home/.local/share "$cli" "$@" </dev/null \
     >"$out.out" 2>"$out.err"
   echo $? >"$out.rc"
+  if [[ $cli == "$old" && $old_json_format == 1 ]]; then
+    python3 "$to_format_2" <"$out.out" >"$out.out.2" && mv "$out.out.2" "$out.out"
+  fi
 }
 
 same() {

@@ -116,8 +116,7 @@ QString ProgressText(const ActionProgress& progress, const QFontMetrics& metrics
                      const QString& rate) {
   QString text = ToQString(ProgressCounts(progress));
   if (!rate.isEmpty()) {
-    text += u"
-"_s + rate;
+    text += u"\n"_s + rate;
   }
   if (!progress.current.empty()) {
     text += u"\n"_s + ShortPath(progress.current, metrics);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "platform/copy_batch.h"
@@ -229,7 +230,9 @@ struct PosixFileSystem::Impl {
     return resolved;
   }
 
-  FsStatus Read(const std::string& path, std::string& contents, std::uint64_t maxBytes) {
+  // Into a std::string or a ByteBuffer.
+  template <typename Buffer>
+  FsStatus Read(const std::string& path, Buffer& contents, std::uint64_t maxBytes) {
     const auto resolved = names.Resolve(path);
     if (!resolved) {
       return kNoHostPath;
@@ -251,8 +254,13 @@ struct PosixFileSystem::Impl {
         }
       }
     };
-    return ReadWholeFileWith(static_cast<std::uint64_t>(st.st_size), maxBytes, readSome, contents,
-                             posix::ReserveMapped);
+    if constexpr (std::is_same_v<Buffer, ByteBuffer>) {
+      return ReadWholeFileWith(static_cast<std::uint64_t>(st.st_size), maxBytes, readSome, contents,
+                               posix::MapInAhead);
+    } else {
+      return ReadWholeFileWith(static_cast<std::uint64_t>(st.st_size), maxBytes, readSome, contents,
+                               posix::ReserveMapped);
+    }
   }
 
   // The copy; keep, when given, is asked about an existing destination by its id, and kept tells
@@ -648,6 +656,11 @@ bool PosixFileSystem::FileExists(const std::string& path) {
 
 FsStatus PosixFileSystem::ReadWholeFile(const std::string& path, std::string& contents,
                                         std::uint64_t maxBytes) {
+  return impl_->Guarded(kOutOfMemory, [&] { return impl_->Read(path, contents, maxBytes); });
+}
+
+FsStatus PosixFileSystem::ReadWholeFileBytes(const std::string& path, ByteBuffer& contents,
+                                             std::uint64_t maxBytes) {
   return impl_->Guarded(kOutOfMemory, [&] { return impl_->Read(path, contents, maxBytes); });
 }
 

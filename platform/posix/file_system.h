@@ -26,6 +26,8 @@ class PosixFileSystem : public HostFileSystem {
   FileProbe Probe(const std::string& path) override;
   FsStatus ReadWholeFile(const std::string& path, std::string& contents,
                          std::uint64_t maxBytes) override;
+  FsStatus ReadWholeFileBytes(const std::string& path, ByteBuffer& contents,
+                              std::uint64_t maxBytes) override;
   std::int64_t FileSize(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& mask) override;
   FsStatus CopyFile(const std::string& source, const std::string& destination) override;

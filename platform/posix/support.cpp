@@ -38,15 +38,19 @@ FsStatus LastSystemFailure() {
 }
 
 void ReserveMapped(std::string& text, std::size_t size) {
+  text.reserve(size);
+  MapInAhead(text.data(), size);
+}
+
+void MapInAhead(char* data, std::size_t size) {
   // Below this the faults cost little and the buffer may not be a mapping of its own at all.
   constexpr std::size_t kWorthIt = std::size_t{1} << 22;
   [[maybe_unused]] constexpr std::uintptr_t kPage = 4096;
   [[maybe_unused]] constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
-  text.reserve(size);
   if (size < kWorthIt) {
     return;
   }
-  const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t end = begin + size;
   [[maybe_unused]] const auto inner = [begin, end](std::uintptr_t unit, int advice) {
     const std::uintptr_t first = (begin + unit - 1) & ~(unit - 1);

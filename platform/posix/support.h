@@ -46,6 +46,8 @@ std::int64_t Now(clockid_t clock);
 // Gives text room for size bytes, its memory mapped in ahead (in huge pages where the system
 // offers them) so that reading a large file into it does not stop at every page on a fault.
 void ReserveMapped(std::string& text, std::size_t size);
+// The same for the size bytes of memory at data, allocated already.
+void MapInAhead(char* data, std::size_t size);
 
 // The program's read-only rule: no write permission bit at all, whoever asks.
 inline bool IsReadOnly(mode_t mode) {

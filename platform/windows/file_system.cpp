@@ -113,7 +113,9 @@ struct WindowsFileSystem::Impl {
     return found;
   }
 
-  static FsStatus Read(const std::string& path, std::string& contents, std::uint64_t maxBytes) {
+  // Into a std::string or a ByteBuffer.
+  template <typename Buffer>
+  static FsStatus Read(const std::string& path, Buffer& contents, std::uint64_t maxBytes) {
     Handle handle;
     EntryInfo entry;
     if (const FsStatus opened = win::OpenForReading(win::WidePath(path), handle, entry); !opened) {
@@ -360,6 +362,11 @@ bool WindowsFileSystem::FileExists(const std::string& path) {
 
 FsStatus WindowsFileSystem::ReadWholeFile(const std::string& path, std::string& contents,
                                           std::uint64_t maxBytes) {
+  return Impl::Guarded(kOutOfMemory, [&] { return Impl::Read(path, contents, maxBytes); });
+}
+
+FsStatus WindowsFileSystem::ReadWholeFileBytes(const std::string& path, ByteBuffer& contents,
+                                               std::uint64_t maxBytes) {
   return Impl::Guarded(kOutOfMemory, [&] { return Impl::Read(path, contents, maxBytes); });
 }
 

@@ -136,11 +136,12 @@ TEST_F(CliTest, ScanPrintsTheAnalysisAsJson) {
   const auto at = [&](const char* rel) { return Json(In(site, rel)); };
   // The whole line, so that every key keeps its place and its form.
   const auto file = [&at](const char* name, const std::string& info, const char* facts) {
-    return "{\"path\": \"" + at(name) + "\", \"info\": \"" + info + "\", " + facts +
-           ", \"destination\": null, \"reason\": null}";
+    return "{\"path\": \"" + at(name) + "\", \"entry\": \"" + at(name) + "\", \"info\": \"" + info +
+           "\", " + facts + ", \"destination\": null, \"reason\": null}";
   };
   EXPECT_EQ(r.out,
-            "{\"page\": \"" + at("index.htm") + "\", \"pageDir\": \"" + at("") +
+            "{\"format\": 2, \"page\": \"" + at("index.htm") +
+                "\", \"pageHandled\": false, \"pageDir\": \"" + at("") +
                 "\", \"charset\": -1, \"files\": [" +
                 file("a.gif", "0.005   -> [1]",
                      "\"exists\": true, \"bytes\": 5, \"line\": 1, \"handled\": false") +
@@ -199,7 +200,8 @@ TEST_F(CliTest, JsonTellsEachFileAndLink) {
       const Entry& e = expected[i];
       const bool kept = args[0] == "move" && e.shared;
       const bool handled = acts && e.exists && !kept;
-      EXPECT_EQ(files[i].at("path"), (handled ? "*" : "") + In(site, e.name)) << args[0];
+      EXPECT_EQ(files[i].at("path"), In(site, e.name)) << args[0];
+      EXPECT_EQ(files[i].at("entry"), (handled ? "*" : "") + In(site, e.name)) << args[0];
       EXPECT_EQ(files[i].at("exists"), e.exists) << args[0] << e.name;
       EXPECT_EQ(files[i].at("bytes"), e.bytes) << args[0] << e.name;
       EXPECT_EQ(files[i].at("line"), e.line) << args[0] << e.name;
@@ -364,7 +366,8 @@ TEST_F(CliTest, QuietKeepsOnlyTheErrors) {
       Run({"delete", In(site, "index.htm"), "--page-only", "--yes", "--quiet", "--json"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.json.at("page"), "*" + In(site, "index.htm"));
+  EXPECT_EQ(r.json.at("page"), In(site, "index.htm"));
+  EXPECT_EQ(r.json.at("pageHandled"), true);
 }
 
 TEST_F(CliTest, VersionPrintsTheProjectVersion) {
@@ -384,9 +387,10 @@ TEST_F(CliTest, CopyMarksWhatItCopiedAndFailsForTheMissingFile) {
   EXPECT_EQ(ReadFile(root / "out/a.gif"), "GIF89");
   EXPECT_EQ(ReadFile(root / "out/b.gif"), "GIF89abc");
   EXPECT_EQ(ReadFile(root / "out/index.htm"), ReadFile(root / "site/index.htm"));
-  EXPECT_NE(r.out.find("\"page\": \"*" + Json(In(site, "index.htm")) + "\""), std::string::npos)
+  EXPECT_NE(r.out.find("\"page\": \"" + Json(In(site, "index.htm")) + "\", \"pageHandled\": true"),
+            std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("{\"path\": \"*" + Json(In(site, "Pics/B.gif")) + "\""), std::string::npos)
+  EXPECT_NE(r.out.find("\"entry\": \"*" + Json(In(site, "Pics/B.gif")) + "\""), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("{\"path\": \"" + Json(In(site, "gone.gif")) + "\""), std::string::npos)
       << r.out;
@@ -506,7 +510,7 @@ TEST_F(CliTest, ActionRulesHoldOnTheHostsFileSystem) {
     const Result r = Run(args);
     EXPECT_EQ(r.status, c.status) << r.err;
     for (const auto& rel : c.marked) {
-      EXPECT_NE(r.out.find("\"path\": \"*" + Json(In(site, rel)) + "\""), std::string::npos)
+      EXPECT_NE(r.out.find("\"entry\": \"*" + Json(In(site, rel)) + "\""), std::string::npos)
           << rel << "\n"
           << r.out;
     }
@@ -1150,7 +1154,8 @@ TEST_F(CliTest, LinkedPagesAreKeptUnlessAsked) {
     const auto& files = r.json.at("files");
     ASSERT_EQ(files.size(), 2u) << r.out;
     EXPECT_EQ(files[0].at("reason"), "shared");
-    EXPECT_EQ(files[1].at("path"), (c.along ? "*" : "") + In(s, "index.htm"));
+    EXPECT_EQ(files[1].at("path"), In(s, "index.htm"));
+    EXPECT_EQ(files[1].at("entry"), (c.along ? "*" : "") + In(s, "index.htm"));
     EXPECT_EQ(files[1].at("handled"), c.along);
     EXPECT_EQ(files[1].at("reason"),
               c.along ? nlohmann::json(nullptr) : nlohmann::json("linked-page"));

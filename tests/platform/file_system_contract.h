@@ -260,6 +260,11 @@ TYPED_TEST_P(FileSystemContract, ReadWholeFileHonoursTheLimit) {
     EXPECT_EQ(FsStatusWord(files.ReadWholeFile(this->Program(c.name), contents, c.maxBytes)),
               c.result);
     EXPECT_EQ(contents, c.contents);
+    // The read into a buffer of the program's own keeps the same limit and errors.
+    ByteBuffer bytes("left over");
+    EXPECT_EQ(FsStatusWord(files.ReadWholeFileBytes(this->Program(c.name), bytes, c.maxBytes)),
+              c.result);
+    EXPECT_EQ(bytes.View(), c.contents);
   }
   EXPECT_EQ(files.FileSize(this->Program("readonly")), 4);
   EXPECT_EQ(files.FileSize(this->Program("empty")), 0);

@@ -416,6 +416,10 @@ TEST_F(PosixFileSystemTest, ReadWholeFileStopsAtTheLimitWhenTheFileIsLargerThanI
   EXPECT_EQ(FsStatusWord(files_.ReadWholeFile(path, contents, 10)), "too-large"sv);
   ASSERT_TRUE(files_.ReadWholeFile(path, contents, 1 << 20));
   EXPECT_EQ(contents.rfind("Name:", 0), 0u);
+  ByteBuffer bytes;
+  EXPECT_EQ(FsStatusWord(files_.ReadWholeFileBytes(path, bytes, 10)), "too-large"sv);
+  ASSERT_TRUE(files_.ReadWholeFileBytes(path, bytes, 1 << 20));
+  EXPECT_EQ(bytes.View().rfind("Name:", 0), 0u);
 }
 
 // --- Deleting -----------------------------------------------------------------------------------

@@ -74,6 +74,13 @@ TEST(ReadWholeFile, ReadsToTheEndWhateverTheReportedSizeAndHoldsTheLimit) {
     if (c.maxBytes != UINT64_MAX) {
       EXPECT_LE(file.at, c.maxBytes + 1) << "read past the byte beyond the limit";
     }
+    // The same into a buffer of the program's own, whose room starts out unset.
+    FakeFile again{Pattern(c.size)};
+    ByteBuffer bytes("left over");
+    const FsStatus into = ReadWholeFileWith(c.reported, c.maxBytes, again.Reader(), bytes);
+    EXPECT_EQ(FsStatusWord(into), c.word);
+    EXPECT_EQ(bytes.View(), into ? std::string_view(again.bytes) : "left over");
+    EXPECT_EQ(again.at, file.at);
   }
 }
 

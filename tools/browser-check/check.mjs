@@ -222,9 +222,6 @@ async function runCli(cli, args) {
   }
 }
 
-// An action marks the paths it handled with a leading "*".
-const entryPath = (p) => (p.startsWith('*') ? p.slice(1) : p);
-
 function realOrSelf(p) {
   try { return fs.realpathSync(p); } catch { return p; }
 }
@@ -232,11 +229,12 @@ function realOrSelf(p) {
 async function listedFiles(cli, page) {
   const { stdout } = await runCli(cli, ['scan', page, '--web-paths', '--json', '--quiet']);
   const json = JSON.parse(stdout);
+  if (json.format !== 2) throw new Error(`${path.basename(cli)} writes JSON format ${json.format}, not 2`);
   const exact = new Set();
   const real = new Set();
   for (const f of json.files) {
     if (!f.exists) continue;
-    const p = path.normalize(entryPath(f.path));
+    const p = path.normalize(f.path);
     exact.add(p);
     real.add(realOrSelf(p));
   }
