@@ -1,6 +1,7 @@
 #include "cli/report.h"
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -333,7 +334,12 @@ std::string PlainLine(std::string_view programText) {
 }
 
 std::string JsonText(std::string_view programText) {
-  return JsonString(programText);
+  std::ostringstream out;
+  {
+    JsonWriter json(out);
+    json.String(programText);
+  }
+  return out.str();
 }
 
 }  // namespace tarvolin::cli
