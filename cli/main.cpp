@@ -1,6 +1,9 @@
 // tarvolin-cli: the page analysis and the file actions of the window, from the command line.
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -182,37 +185,44 @@ Action ActionOf(Command command) {
   }
 }
 
-int Run(const Options& options) {
-  const auto hostFileSystem = MakeHostFileSystem();
-  FileSystem& fs = *hostFileSystem;
-  const std::string page = ProgramPath(options.page);
+// The pages the command line names, then those of its --from list.
+std::vector<std::string> PagesToRun(const Options& options, FileSystem& fs) {
+  std::vector<std::string> pages = options.pages;
+  if (options.pageList.empty()) {
+    return pages;
+  }
+  std::string contents;
+  if (options.pageList == "-") {
+    contents.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else if (!fs.ReadWholeFile(ProgramPath(options.pageList), contents, kMaxPageBytes)) {
+    throw UsageError{options.pageList + ": cannot read the list of pages"};
+  }
+  const std::vector<std::string> listed = PagesOfList(contents);
+  if (listed.empty() && pages.empty()) {
+    throw UsageError{options.pageList + ": names no page"};
+  }
+  pages.insert(pages.end(), listed.begin(), listed.end());
+  return pages;
+}
+
+// One page analysed, acted on and reported; the exit status of its part of the run. A plain
+// report after another is set apart by an empty line; reported tells whether one was printed.
+int RunPage(const std::string& hostPage, const Options& options, const TextLines& extensions,
+            FileSystem& fs, TerminalDesktop& desktop, std::unique_ptr<WindowState>& held,
+            bool& reported) {
+  const std::string page = ProgramPath(hostPage);
   if (fs.DirectoryExists(page)) {
-    throw UsageError{options.page + ": is a directory, not a page"};
+    throw UsageError{hostPage + ": is a directory, not a page"};
   }
   if (const FsStatus access = PageAccess(fs, page); !access) {
     if (access.error == FsError::kNotFound || access.error == FsError::kNotAFile) {
-      throw UsageError{options.page + ": no such file (or not a regular file)"};
+      throw UsageError{hostPage + ": no such file (or not a regular file)"};
     }
-    throw UsageError{options.page + ": cannot be read: " + FsStatusText(access), kExitFailed};
+    throw UsageError{hostPage + ": cannot be read: " + FsStatusText(access), kExitFailed};
   }
-  std::string destination;
-  if (!options.destination.empty()) {
-    destination = ProgramPath(options.destination);
-    if (!fs.DirectoryExists(destination)) {
-      throw UsageError{options.destination + ": is not a directory"};
-    }
-  }
-  const bool asks = options.command == Command::kMove || options.command == Command::kDelete;
-  if (asks && !options.yes && !StandardInputIsTerminal()) {
-    throw UsageError{"standard input is not a terminal: confirm with --yes"};
-  }
-
-  TerminalDesktop desktop(destination, options.yes, options.quiet);
-  // Never taken apart: the process ends right after, and freeing the entries of a large page one
-  // by one would cost the run as much as a tenth of its time.
-  static WindowState* const kept = new WindowState;
-  WindowState& state = *kept;
-  state.extensions = Extensions(fs, options.extensionFile, options.webPaths);
+  held = std::make_unique<WindowState>();
+  WindowState& state = *held;
+  state.extensions = extensions;
   state.lowerCaseNames = !options.keepCase;
   state.webPaths = options.webPaths;
   state.keepFolders = options.keepFolders;
@@ -236,9 +246,50 @@ int Run(const Options& options) {
   if (options.json) {
     PrintJson(std::cout, state, notes, options.text, pageRewritten);
   } else if (!options.quiet) {
+    std::cout << (reported ? "\n" : "");
     PrintText(std::cout, state, options.text);
+    reported = true;
   }
   return status;
+}
+
+// Each page in turn with its own report (one JSON object a line with --json); the exit status is
+// the worst of theirs. A page that cannot be analysed says why and the next one follows.
+int Run(const Options& options) {
+  const auto hostFileSystem = MakeHostFileSystem();
+  FileSystem& fs = *hostFileSystem;
+  std::string destination;
+  if (!options.destination.empty()) {
+    destination = ProgramPath(options.destination);
+    if (!fs.DirectoryExists(destination)) {
+      throw UsageError{options.destination + ": is not a directory"};
+    }
+  }
+  const bool asks = options.command == Command::kMove || options.command == Command::kDelete;
+  if (asks && !options.yes && !StandardInputIsTerminal()) {
+    throw UsageError{"standard input is not a terminal: confirm with --yes"};
+  }
+  const std::vector<std::string> pages = PagesToRun(options, fs);
+  const TextLines extensions = Extensions(fs, options.extensionFile, options.webPaths);
+
+  TerminalDesktop desktop(destination, options.yes, options.quiet);
+  // The last page's state is never taken apart: the process ends right after, and freeing the
+  // entries of a large page one by one would cost the run as much as a tenth of its time.
+  std::unique_ptr<WindowState> held;
+  int worst = kExitOk;
+  bool reported = false;
+  for (const std::string& page : pages) {
+    int status = kExitOk;
+    try {
+      status = RunPage(page, options, extensions, fs, desktop, held, reported);
+    } catch (const UsageError& error) {
+      std::cerr << "tarvolin-cli: " << error.message << '\n';
+      status = error.status;
+    }
+    worst = std::max(worst, status);
+  }
+  static_cast<void>(held.release());
+  return worst;
 }
 
 // Where the window program beside this one keeps its settings, for --help.
@@ -287,7 +338,12 @@ int main(int argc, char** argv) {
     return WithOutputWritten(kExitOk);
   }
   if (parsed.options->command == Command::kVersion) {
-    std::cout << "tarvolin-cli " << tarvolin::kVersion << '\n';
+    std::cout << "tarvolin-cli " << tarvolin::kVersion << "\n"
+              << "Copyright (C) 2026 The Tarvolin developers\n"
+                 "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                 "<https://gnu.org/licenses/gpl.html>\n"
+                 "This is free software: you are free to change and redistribute it.\n"
+                 "There is NO WARRANTY, to the extent permitted by law.\n";
     return WithOutputWritten(kExitOk);
   }
   try {

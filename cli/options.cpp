@@ -1,11 +1,150 @@
 #include "cli/options.h"
 
-#include <map>
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 namespace tarvolin::cli {
 
+namespace {
+
+// The options, in the order of their rows in the table below.
+enum Option : std::uint8_t {
+  kWebPaths,
+  kExt,
+  kJson,
+  kText,
+  kQuiet,
+  kFrom,
+  kFilesOnly,
+  kPageOnly,
+  kKeepCase,
+  kKeepFolders,
+  kRewrite,
+  kYes,
+  kOutside,
+  kShared,
+  kLinkedPages,
+  kTrash,
+  kHelp,
+  kVersion,
+  kOptionCount
+};
+
+using OptionSet = std::uint32_t;
+static_assert(kOptionCount <= 32);
+
+constexpr OptionSet Set(std::initializer_list<Option> options) {
+  OptionSet set = 0;
+  for (const Option option : options) {
+    set |= OptionSet{1} << option;
+  }
+  return set;
+}
+
+struct OptionRow {
+  Option option;
+  const char* name;
+  bool takesValue;
+  void (*apply)(Options&, const char* value);
+};
+
+// Each option and what it sets; getopt_long gets them in this order.
+constexpr std::array<OptionRow, kOptionCount> kOptionRows{{
+    {kWebPaths, "web-paths", false, [](Options& o, const char*) { o.webPaths = true; }},
+    {kExt, "ext", true, [](Options& o, const char* file) { o.extensionFile = file; }},
+    {kJson, "json", false, [](Options& o, const char*) { o.json = true; }},
+    {kText, "text", false, [](Options& o, const char*) { o.text = true; }},
+    {kQuiet, "quiet", false, [](Options& o, const char*) { o.quiet = true; }},
+    {kFrom, "from", true, [](Options& o, const char* file) { o.pageList = file; }},
+    {kFilesOnly, "files-only", false, [](Options& o, const char*) { o.scope = Scope::kFilesOnly; }},
+    {kPageOnly, "page-only", false, [](Options& o, const char*) { o.scope = Scope::kPageOnly; }},
+    {kKeepCase, "keep-case", false, [](Options& o, const char*) { o.keepCase = true; }},
+    {kKeepFolders, "keep-folders", false, [](Options& o, const char*) { o.keepFolders = true; }},
+    {kRewrite, "rewrite", false, [](Options& o, const char*) { o.rewrite = true; }},
+    {kYes, "yes", false, [](Options& o, const char*) { o.yes = true; }},
+    {kOutside, "outside", false, [](Options& o, const char*) { o.outside = true; }},
+    {kShared, "shared", false, [](Options& o, const char*) { o.shared = true; }},
+    {kLinkedPages, "linked-pages", false, [](Options& o, const char*) { o.linkedPages = true; }},
+    {kTrash, "trash", false, [](Options& o, const char*) { o.trash = true; }},
+    {kHelp, "help", false, [](Options& o, const char*) { o.command = Command::kHelp; }},
+    {kVersion, "version", false, [](Options& o, const char*) { o.command = Command::kVersion; }},
+}};
+
+// What a command takes after its name: pages (one or more, or a --from list), one page, or one
+// page and the destination directory.
+enum class Operands { kPages, kPage, kPageAndDestination };
+
+struct CommandRow {
+  const char* name;
+  Command command;
+  Operands operands;
+  OptionSet options;  // beside those every command takes
+};
+
+constexpr OptionSet kEveryCommand = Set({kWebPaths, kExt, kJson, kQuiet, kHelp, kVersion});
+constexpr OptionSet kCopying = Set({kFilesOnly, kPageOnly, kKeepCase, kKeepFolders, kRewrite});
+constexpr OptionSet kRemoving = Set({kFilesOnly, kPageOnly, kOutside, kShared, kLinkedPages, kYes});
+
+constexpr std::array<CommandRow, 4> kCommandRows{{
+    {"scan", Command::kScan, Operands::kPages, Set({kText, kFrom})},
+    // --yes has nothing to answer in a copy, and is taken as before.
+    {"copy", Command::kCopy, Operands::kPageAndDestination, kCopying | Set({kYes})},
+    {"move", Command::kMove, Operands::kPageAndDestination, kCopying | kRemoving},
+    {"delete", Command::kDelete, Operands::kPage, kRemoving | Set({kTrash})},
+}};
+
+// Options that exclude each other.
+constexpr std::array<std::pair<Option, Option>, 1> kExclusive{{{kFilesOnly, kPageOnly}}};
+
+std::string Dashed(Option option) {
+  return std::string("--") + kOptionRows[option].name;
+}
+
+// Why getopt_long refused an option: a short one it does not know (shortOption, a character), or
+// the long one arg that it does not know, that starts several, or whose value is missing or not
+// taken.
+std::string Refusal(std::string_view arg, int shortOption) {
+  if (shortOption > 0 && shortOption < 256) {
+    return "unknown option -" + std::string(1, static_cast<char>(shortOption));
+  }
+  const std::string_view given = arg.substr(2, arg.find('=') - 2);
+  std::vector<Option> starting;
+  for (const OptionRow& row : kOptionRows) {
+    if (std::string_view(row.name) == given) {
+      starting = {row.option};
+      break;
+    }
+    if (std::string_view(row.name).substr(0, given.size()) == given) {
+      starting.push_back(row.option);
+    }
+  }
+  const std::string name(arg.substr(0, arg.find('=')));
+  if (starting.size() > 1) {
+    std::string names;
+    for (const Option option : starting) {
+      names += (names.empty() ? "" : ", ") + Dashed(option);
+    }
+    return "ambiguous option " + name + " (" + names + ")";
+  }
+  if (starting.size() == 1 && kOptionRows[starting.front()].takesValue) {
+    return Dashed(starting.front()) + " needs a file name";
+  }
+  if (starting.size() == 1) {
+    return Dashed(starting.front()) + " takes no value";
+  }
+  return "unknown option " + name;
+}
+
+}  // namespace
+
 const char* const kUsage = R"(Usage:
-  tarvolin-cli scan PAGE [--web-paths] [--ext FILE] [--json] [--text] [--quiet]
+  tarvolin-cli scan PAGE... [--from FILE] [--web-paths] [--ext FILE] [--json] [--text] [--quiet]
   tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
                     [--rewrite] [--web-paths] [--ext FILE] [--json] [--quiet]
   tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
@@ -13,8 +152,12 @@ const char* const kUsage = R"(Usage:
                     [--ext FILE] [--json] [--quiet]
   tarvolin-cli delete PAGE [--files-only | --page-only] [--outside] [--shared] [--linked-pages]
                     [--trash] [--yes] [--web-paths] [--ext FILE] [--json] [--quiet]
-  tarvolin-cli --help
+  tarvolin-cli -h | --help
   tarvolin-cli --version
+
+Options may stand before or after the command and its operands; "--" ends them, so that a page
+named "-page.htm" can follow. A long option may be shortened to any start that names it alone
+(--keep-f, --json), and its value given as --ext=FILE or --ext FILE.
 
 Analyses an HTML page on the local disk as the Tarvolin window does: it lists the page's links and
 every file the page names by one of the known extensions (found anywhere in the text, not by
@@ -24,7 +167,9 @@ A hint about the page (a UTF-8 page read without --web-paths, say) is printed on
 
 scan      prints the analysis: page, page directory, charset choice (-1 none, 0 Windows,
           1 KOI8-r), the file list with each entry's info entry, the links and the links to HTML
-          pages. Paths are shown in this system's form; all output is UTF-8.
+          pages. Paths are shown in this system's form; all output is UTF-8. Several pages are
+          analysed in turn, each with its report (set apart by an empty line; with --json one
+          object a line); a page that cannot be analysed is told on standard error.
 copy      copies the page and its files into DEST_DIR, replacing files of the same name there.
 move      copies them, then deletes each source whose copy succeeded.
 delete    deletes the page and its files.
@@ -43,6 +188,8 @@ Options:
                   relative names with the page's <base href>; list a name only when its own
                   extension is searched; and list the files the listed style sheets name
                   (url(), @import, @font-face), resolved against each sheet's folder
+  --from FILE     scan also the pages FILE names, one a line (empty lines are skipped); "-"
+                  reads them from standard input
   --ext FILE      extensions to look for, one per line (default: the 53 built-in ones, and with
                   --web-paths 16 more: JS MJS SVG WEBP AVIF WOFF WOFF2 TTF OTF EOT MP4 WEBM OGG
                   PDF JSON XML)
@@ -68,10 +215,10 @@ Options:
   --trash         delete moves the files into the desktop's trash (the freedesktop.org trash
                   of their file system, restorable from a file manager) instead of removing
                   them; a file no trash can take stays
-  --json          print one JSON object: page, pageDir, charset, files, links, pageLinks,
-                  linkItems, lineCount (and text with --text). Each entry of files is
-                  {path, info, exists, bytes, line, handled, destination, reason}: path and
-                  info as the list shows them, exists false for a file marked "? ", bytes its
+  --json          print one JSON object a page, one a line: page, pageDir, charset, files,
+                  links, pageLinks, linkItems, lineCount (and text with --text). Each entry of
+                  files is {path, info, exists, bytes, line, handled, destination, reason}:
+                  path and info as the list shows them, exists false for a file marked "? ", bytes its
                   size (null when missing), line the 0-based line that names it, handled true
                   for a "*" entry, destination the copy that copy or move wrote (else null),
                   reason why the action did not handle it (else null): missing, not-a-file,
@@ -92,6 +239,8 @@ Options:
   --quiet         print nothing but errors: no messages, no progress line, no plain-text
                   report (the JSON of --json is still printed); the exit status tells whether
                   every entry was handled
+  -h, --help      print this help, then exit
+  --version       print the version, the copyright and the licence, then exit
 
 In the plain output, control characters in names and lines are shown escaped (\n, \t, \r,
 \xNN), so that every entry stays on its own line.
@@ -99,112 +248,124 @@ In the plain output, control characters in names and lines are shown escaped (\n
 Exit status: 0 success (for copy, move and delete: every entry in scope was handled); 1 the page
 could not be read (permission denied on it or its folder, ...), some entries were not handled, or
 the report could not be written (what was done stays done); 2 a usage error, a missing page, or a
-DEST_DIR that is not a directory. A reader that goes away (| head) ends the program quietly.
+DEST_DIR that is not a directory. Of several pages the worst status of theirs. A reader that goes
+away (| head) ends the program quietly.
 )";
 
 Parsed ParseArguments(const std::vector<std::string>& args) {
-  static const std::map<std::string, Command> kCommands = {{"scan", Command::kScan},
-                                                           {"copy", Command::kCopy},
-                                                           {"move", Command::kMove},
-                                                           {"delete", Command::kDelete}};
-  Options options;
-  std::vector<std::string> positional;
-  bool filesOnly = false;
-  bool pageOnly = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      return {Options{}, ""};
-    } else if (arg == "--version") {
-      Options version;
-      version.command = Command::kVersion;
-      return {version, ""};
-    } else if (arg == "--ext") {
-      if (i + 1 == args.size()) {
-        return {std::nullopt, "--ext needs a file name"};
-      }
-      options.extensionFile = args[++i];
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--text") {
-      options.text = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg == "--outside") {
-      options.outside = true;
-    } else if (arg == "--shared") {
-      options.shared = true;
-    } else if (arg == "--linked-pages") {
-      options.linkedPages = true;
-    } else if (arg == "--trash") {
-      options.trash = true;
-    } else if (arg == "--files-only") {
-      filesOnly = true;
-    } else if (arg == "--page-only") {
-      pageOnly = true;
-    } else if (arg == "--keep-case") {
-      options.keepCase = true;
-    } else if (arg == "--yes") {
-      options.yes = true;
-    } else if (arg == "--web-paths") {
-      options.webPaths = true;
-    } else if (arg == "--keep-folders") {
-      options.keepFolders = true;
-    } else if (arg == "--rewrite") {
-      options.rewrite = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return {std::nullopt, "unknown option " + arg};
-    } else {
-      positional.push_back(arg);
-    }
+  std::vector<option> longOptions;
+  for (const OptionRow& row : kOptionRows) {
+    longOptions.push_back(
+        {row.name, row.takesValue ? required_argument : no_argument, nullptr, 256 + row.option});
   }
-  if (positional.empty()) {
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+  std::vector<std::string> held = {"tarvolin-cli"};
+  held.insert(held.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : held) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(held.size());
+
+  // "-": operands come back in their place among the options, whatever POSIXLY_CORRECT says,
+  // so that the command may stand before or after them; ":": a missing value is told apart.
+  // The messages are the program's own. optind 0 starts getopt_long afresh on every host.
+  opterr = 0;
+  optind = 0;
+  Options options;
+  std::vector<std::string> operands;
+  OptionSet given = 0;
+  std::vector<Option> order;
+  for (int code;
+       (code = getopt_long(argc, argv.data(), "-:h", longOptions.data(), nullptr)) != -1;) {
+    if (code == 1) {
+      operands.emplace_back(optarg);
+      continue;
+    }
+    if (code == '?' || code == ':') {
+      const std::string_view arg = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+      return {std::nullopt, Refusal(arg, optopt)};
+    }
+    const Option option = code == 'h' ? kHelp : static_cast<Option>(code - 256);
+    if (kOptionRows[option].takesValue && *optarg == '\0') {
+      return {std::nullopt, Dashed(option) + " needs a file name"};
+    }
+    kOptionRows[option].apply(options, optarg);
+    if (option == kHelp || option == kVersion) {
+      return {options, ""};
+    }
+    if ((given & Set({option})) == 0) {
+      order.push_back(option);
+    }
+    given |= Set({option});
+  }
+  for (int i = optind; i < argc; ++i) {
+    operands.emplace_back(argv[i]);
+  }
+
+  if (operands.empty()) {
     return {std::nullopt, "no command given (scan, copy, move or delete)"};
   }
-  const auto command = kCommands.find(positional[0]);
-  if (command == kCommands.end()) {
-    return {std::nullopt, "unknown command " + positional[0]};
+  const auto row = std::find_if(kCommandRows.begin(), kCommandRows.end(),
+                                [&](const CommandRow& r) { return operands.front() == r.name; });
+  if (row == kCommandRows.end()) {
+    return {std::nullopt, "unknown command " + operands.front()};
   }
-  options.command = command->second;
-  const bool needsDestination =
-      options.command == Command::kCopy || options.command == Command::kMove;
-  const std::size_t expected = needsDestination ? 3 : 2;
-  if (positional.size() != expected) {
-    return {std::nullopt,
-            positional[0] + (needsDestination ? " takes PAGE and DEST_DIR" : " takes one PAGE")};
+  options.command = row->command;
+  for (const Option option : order) {
+    if (((kEveryCommand | row->options) & Set({option})) == 0) {
+      return {std::nullopt, std::string(row->name) + " takes no " + Dashed(option)};
+    }
   }
-  options.page = positional[1];
-  if (needsDestination) {
-    options.destination = positional[2];
+  for (const auto& [one, other] : kExclusive) {
+    if ((given & Set({one, other})) == Set({one, other})) {
+      return {std::nullopt, Dashed(one) + " and " + Dashed(other) + " exclude each other"};
+    }
   }
-  if (filesOnly && pageOnly) {
-    return {std::nullopt, "--files-only and --page-only exclude each other"};
+  operands.erase(operands.begin());
+  switch (row->operands) {
+    case Operands::kPages:
+      if (operands.empty() && options.pageList.empty()) {
+        return {std::nullopt, std::string(row->name) + " takes one PAGE or more, or --from FILE"};
+      }
+      options.pages = operands;
+      break;
+    case Operands::kPage:
+      if (operands.size() != 1) {
+        return {std::nullopt, std::string(row->name) + " takes one PAGE"};
+      }
+      options.pages = operands;
+      break;
+    case Operands::kPageAndDestination:
+      if (operands.size() != 2) {
+        return {std::nullopt, std::string(row->name) + " takes PAGE and DEST_DIR"};
+      }
+      options.pages = {operands.front()};
+      options.destination = operands.back();
+      break;
   }
-  const bool acts = options.command != Command::kScan;
-  if (!acts && (filesOnly || pageOnly || options.keepCase || options.yes)) {
-    return {std::nullopt, "scan takes no action options"};
-  }
-  if (!acts && (options.keepFolders || options.rewrite)) {
-    return {std::nullopt, "scan takes no action options"};
-  }
-  if (options.command == Command::kDelete &&
-      (options.keepCase || options.keepFolders || options.rewrite)) {
-    return {std::nullopt,
-            std::string("delete takes no ") + (options.keepCase      ? "--keep-case"
-                                               : options.keepFolders ? "--keep-folders"
-                                                                     : "--rewrite")};
-  }
-  const bool removes = options.command == Command::kMove || options.command == Command::kDelete;
-  if (!removes && (options.outside || options.shared || options.linkedPages)) {
-    return {std::nullopt, "only move and delete take --outside, --shared and --linked-pages"};
-  }
-  if (options.command != Command::kDelete && options.trash) {
-    return {std::nullopt, "only delete takes --trash"};
-  }
-  options.scope = filesOnly  ? Scope::kFilesOnly
-                  : pageOnly ? Scope::kPageOnly
-                             : Scope::kPageAndFiles;
   return {options, ""};
+}
+
+std::vector<std::string> PagesOfList(const std::string& contents) {
+  std::vector<std::string> pages;
+  std::size_t start = 0;
+  while (start < contents.size()) {
+    std::size_t end = contents.find('\n', start);
+    if (end == std::string::npos) {
+      end = contents.size();
+    }
+    std::string line = contents.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    if (!line.empty()) {
+      pages.push_back(std::move(line));
+    }
+    start = end + 1;
+  }
+  return pages;
 }
 
 }  // namespace tarvolin::cli

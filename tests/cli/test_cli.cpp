@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -20,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Result : tarvolin::clitest::Result {
-  nlohmann::json json;  // the output of a run with --json, read back
+  nlohmann::json json;                  // the output of a run with --json of one page, read back
+  std::vector<nlohmann::json> objects;  // each line of a run with --json, read back
 };
 
 fs::path PathOf(const std::string& utf8) {
@@ -99,17 +101,31 @@ class CliTest : public ::testing::Test {
     fs::remove_all(dir, ignored);
   }
 
-  // Whatever a run with --json prints must be one line of valid JSON. env is added to the
-  // program's environment.
-  Result Run(const std::vector<std::string>& args,
-             const tarvolin::clitest::Environment& env = {}) const {
-    Result r{tarvolin::clitest::RunProgram(TARVOLIN_CLI, args, root, env), {}};
+  // Whatever a run with --json prints must be lines of valid JSON, one line for one page. env is
+  // added to the program's environment, which otherwise asks for English texts; input, when
+  // given, is the program's standard input.
+  Result Run(const std::vector<std::string>& args, tarvolin::clitest::Environment env = {},
+             const std::optional<std::string>& input = std::nullopt) const {
+    if (std::none_of(env.begin(), env.end(), [](const auto& e) { return e.first == "LC_ALL"; })) {
+      env.emplace_back("LC_ALL", "C");
+    }
+    const fs::path inputFile = input ? root / "stdin" : fs::path();
+    if (input) {
+      WriteFile(inputFile, *input);
+    }
+    Result r{tarvolin::clitest::RunProgram(TARVOLIN_CLI, args, root, env, inputFile), {}, {}};
     if (std::find(args.begin(), args.end(), "--json") != args.end() && !r.out.empty()) {
-      EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
-      try {
-        r.json = nlohmann::json::parse(r.out);
-      } catch (const nlohmann::json::parse_error& error) {
-        ADD_FAILURE() << "not JSON: " << error.what() << "\n" << r.out;
+      EXPECT_EQ(r.out.back(), '\n') << r.out;
+      std::istringstream lines(r.out);
+      for (std::string line; std::getline(lines, line);) {
+        try {
+          r.objects.push_back(nlohmann::json::parse(line));
+        } catch (const nlohmann::json::parse_error& error) {
+          ADD_FAILURE() << "not JSON: " << error.what() << "\n" << line;
+        }
+      }
+      if (r.objects.size() == 1) {
+        r.json = r.objects.front();
       }
     }
     return r;
@@ -367,13 +383,20 @@ TEST_F(CliTest, QuietKeepsOnlyTheErrors) {
   EXPECT_EQ(r.json.at("page"), "*" + In(site, "index.htm"));
 }
 
-TEST_F(CliTest, VersionPrintsTheProjectVersion) {
+// GNU's form: name and version, the copyright, the licence and the warranty.
+TEST_F(CliTest, VersionPrintsTheProjectVersionAndItsLicence) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"}, {"scan", In(site, "index.htm"), "--version"}}) {
     SCOPED_TRACE(args.front());
     const Result r = Run(args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, std::string("tarvolin-cli ") + tarvolin::kVersion + "\n");
+    EXPECT_EQ(r.out, std::string("tarvolin-cli ") + tarvolin::kVersion +
+                         "\n"
+                         "Copyright (C) 2026 The Tarvolin developers\n"
+                         "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                         "<https://gnu.org/licenses/gpl.html>\n"
+                         "This is free software: you are free to change and redistribute it.\n"
+                         "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_TRUE(r.err.empty()) << r.err;
   }
 }
@@ -585,8 +608,8 @@ TEST_F(CliTest, APageThatCannotBeReadSaysWhy) {
        "tarvolin-cli: " + site + "/missing.htm: no such file (or not a regular file)\n"},
   };
   for (const auto& c : cases) {
-    const Result r{tarvolin::clitest::RunProgramUnprivileged(TARVOLIN_CLI, {"scan", c.page}, root),
-                   {}};
+    const Result r{
+        tarvolin::clitest::RunProgramUnprivileged(TARVOLIN_CLI, {"scan", c.page}, root), {}, {}};
     EXPECT_EQ(r.status, c.status) << c.page << r.err;
     EXPECT_EQ(r.err, c.err) << c.page;
     EXPECT_TRUE(r.out.empty()) << c.page;
@@ -626,6 +649,7 @@ TEST_F(CliTest, WhatTheSharedCheckCannotReadKeepsTheFiles) {
     const Result r{
         tarvolin::clitest::RunProgramUnprivileged(
             TARVOLIN_CLI, {"delete", (folder / "index.htm").string(), "--yes", "--json"}, root),
+        {},
         {}};
     fs::permissions(folder, open);
     EXPECT_EQ(r.status, 1) << c.what << r.err;
@@ -699,6 +723,70 @@ TEST_F(CliTest, AnUnreadablePageExitsWithOne) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "error: Cannot open file " + Utf8(page.path()) + "\n  Reason: " + page.reason() + "\n");
+}
+
+// Several pages in one scan: each has the report its own scan gives, in their order, and the exit
+// status is the worst of theirs; a page that cannot be analysed is told and the next follows.
+TEST_F(CliTest, SeveralPagesAreScannedInTurn) {
+  const std::string index = In(site, "index.htm"), next = In(site, "next.html"),
+                    missing = In(site, "missing.htm");
+  const Result alone[] = {Run({"scan", index, "--json"}), Run({"scan", next, "--json"})};
+  const Result both = Run({"scan", index, next, "--json"});
+  EXPECT_EQ(both.status, 0) << both.err;
+  ASSERT_EQ(both.objects.size(), 2u) << both.out;
+  EXPECT_EQ(both.objects[0], alone[0].json);
+  EXPECT_EQ(both.objects[1], alone[1].json);
+  EXPECT_EQ(both.objects[0].at("page"), index);
+  EXPECT_EQ(both.objects[1].at("page"), next);
+
+  // The plain reports one after the other, an empty line between them.
+  EXPECT_EQ(Run({"scan", index, next}).out,
+            Run({"scan", index}).out + "\n" + Run({"scan", next}).out);
+
+  const Result withMissing = Run({"scan", missing, index, "--json"});
+  EXPECT_EQ(withMissing.status, 2);
+  ASSERT_EQ(withMissing.objects.size(), 1u) << withMissing.out;
+  EXPECT_EQ(withMissing.objects[0], alone[0].json);
+  EXPECT_EQ(withMissing.err,
+            "tarvolin-cli: " + missing + ": no such file (or not a regular file)\n" + alone[0].err);
+
+  const tarvolin::clitest::UnreadableFile unreadable(root);
+  const Result withUnreadable = Run({"scan", index, Utf8(unreadable.path()), next, "--json"});
+  EXPECT_EQ(withUnreadable.status, 1);
+  EXPECT_EQ(withUnreadable.objects.size(), 2u) << withUnreadable.out;
+  EXPECT_EQ(Run({"scan", Utf8(unreadable.path()), missing, "--quiet"}).status, 2);
+}
+
+// --from reads the pages one a line from a file or, as "-", from standard input, after those the
+// command line names; an empty list or one that cannot be read is a usage error.
+TEST_F(CliTest, PagesComeFromAListOrStandardInput) {
+  const std::string index = In(site, "index.htm"), next = In(site, "next.html");
+  const auto pagesOf = [](const Result& r) {
+    std::vector<std::string> pages;
+    for (const auto& object : r.objects) {
+      pages.push_back(object.at("page").get<std::string>());
+    }
+    return pages;
+  };
+  const Result piped = Run({"scan", "--from", "-", "--json"}, {}, index + "\r\n\n" + next + "\n");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(pagesOf(piped), (std::vector<std::string>{index, next}));
+  const Result shortened = Run({"scan", "--json", "--fr=-", next}, {}, index);
+  EXPECT_EQ(pagesOf(shortened), (std::vector<std::string>{next, index}));
+
+  WriteFile(root / "pages.txt", next + "\n" + index + "\n");
+  const Result listed = Run({"scan", index, "--from", Utf8(root / "pages.txt"), "--json"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(pagesOf(listed), (std::vector<std::string>{index, next, index}));
+
+  WriteFile(root / "empty.txt", "\n\n");
+  for (const std::string& list : {Utf8(root / "empty.txt"), Utf8(root / "absent.txt")}) {
+    const Result refused = Run({"scan", "--from", list});
+    EXPECT_EQ(refused.status, 2) << list;
+    EXPECT_EQ(refused.out, "") << list;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+  }
+  EXPECT_EQ(Run({"scan", "--from", "-"}).status, 2);  // standard input empty
 }
 
 // Into the page's own folder through another letter case or a link: the bytes of every file are

@@ -44,7 +44,7 @@ for option in $(grep -o -- '--[a-z-]*' <<<"$help" | sort -u); do
 done
 gzip -t "$usr"/share/man/man1/*.gz "$usr/share/doc/tarvolin/changelog.gz"
 
-version=$("$usr/bin/tarvolin-cli" --version)
+version=$("$usr/bin/tarvolin-cli" --version | sed -n 1p)
 version=${version#tarvolin-cli }
 
 if [ "$window" = window ]; then
