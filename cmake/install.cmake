@@ -34,6 +34,13 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/tarvolin-cli.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${TARVOLIN_DOCDIR})
+# The shells' completions of tarvolin-cli, where bash-completion, zsh and fish look for them.
+install(FILES ${packaging}/completions/tarvolin-cli.bash RENAME tarvolin-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${packaging}/completions/_tarvolin-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${packaging}/completions/tarvolin-cli.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 
 if(TARVOLIN_WINDOW)
   install(TARGETS tarvolin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

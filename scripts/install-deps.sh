@@ -12,7 +12,9 @@ packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-
           # Unicode's data, from which the checked-in letter-case table is checked
           unicode-data
           # installing and packaging: checks of the installed files, the Debian package
-          desktop-file-utils appstream dpkg-dev file lintian)
+          desktop-file-utils appstream dpkg-dev file lintian
+          # the shells whose completions of tarvolin-cli are loaded by the tests
+          fish zsh)
 # "windows": what the Windows cross build and its tests under Wine need instead; only the test
 # command asks for it.
 if [ "${1:-}" = windows ]; then

@@ -18,7 +18,9 @@ DESTDIR="$root" "$cmake" --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 
 expected=(bin/tarvolin-cli share/man/man1/tarvolin-cli.1.gz share/doc/tarvolin/copyright
-          share/doc/tarvolin/changelog.gz)
+          share/doc/tarvolin/changelog.gz share/bash-completion/completions/tarvolin-cli
+          share/zsh/vendor-completions/_tarvolin-cli
+          share/fish/vendor_completions.d/tarvolin-cli.fish)
 sizes=(16 32 48 64 128 256)
 if [ "$window" = window ]; then
   expected+=(bin/tarvolin share/man/man1/tarvolin.1.gz share/applications/$id.desktop
