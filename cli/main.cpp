@@ -1,6 +1,7 @@
 // tarvolin-cli: the page analysis and the file actions of the window, from the command line.
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "analysis/default_extensions.h"
 #include "analysis/page_loader.h"
 #include "analysis/status_hint.h"
+#include "cli/language.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
@@ -44,9 +46,10 @@ struct UsageError {
 std::string ProgramPath(const std::string& hostPath) {
   const auto path = ProgramPathOfArgument(hostPath);
   if (!path) {
-    throw UsageError{hostPath +
-                     ": the name cannot be used (it holds a backslash inside a name or is not "
-                     "valid UTF-8)"};
+    throw UsageError{hostPath + Tr(": the name cannot be used (it holds a backslash inside a name "
+                                   "or is not valid UTF-8)",
+                                   ": имя нельзя использовать (в нём обратная косая черта внутри "
+                                   "имени, или это не UTF-8)")};
   }
   return *path;
 }
@@ -61,7 +64,8 @@ TextLines Extensions(FileSystem& fs, const std::string& extensionFile, bool webP
   }
   std::string contents;
   if (!fs.ReadWholeFile(ProgramPath(extensionFile), contents, kMaxPageBytes)) {
-    throw UsageError{extensionFile + ": cannot read the extension list"};
+    throw UsageError{extensionFile + Tr(": cannot read the extension list",
+                                        ": не удалось прочесть список расширений")};
   }
   return TextLines::FromText(std::move(contents));
 }
@@ -69,15 +73,20 @@ TextLines Extensions(FileSystem& fs, const std::string& extensionFile, bool webP
 void ExplainEarlyEnd(ActionOutcome outcome, bool quiet) {
   switch (outcome) {
     case ActionOutcome::kRefused:
-      std::cerr << "not confirmed: nothing was done\n";
+      std::cerr << Tr("not confirmed: nothing was done", "не подтверждено: ничего не сделано")
+                << '\n';
       break;
     case ActionOutcome::kEmptyList:
       if (!quiet) {
-        std::cerr << "the page names no files: nothing was done\n";
+        std::cerr << Tr("the page names no files: nothing was done",
+                        "страница не называет файлов: ничего не сделано")
+                  << '\n';
       }
       break;
     case ActionOutcome::kOwnDirectory:
-      std::cerr << "the destination is the page's own directory: nothing was done\n";
+      std::cerr << Tr("the destination is the page's own directory: nothing was done",
+                      "папка назначения — папка самой страницы: ничего не сделано")
+                << '\n';
       break;
     case ActionOutcome::kNoDestination:
     case ActionOutcome::kDone:
@@ -98,34 +107,43 @@ void TellLeft(const PreparedAction& prepared) {
     return entries;
   };
   if (const auto linked = left(EntryReason::kLinkedPage); !linked.empty()) {
-    std::cerr << "kept, linked pages (--linked-pages takes them along):\n";
+    std::cerr << Tr("kept, linked pages (--linked-pages takes them along):",
+                    "оставлены, страницы по ссылкам (--linked-pages берёт их с собой):")
+              << '\n';
     for (const std::size_t i : linked) {
       std::cerr << "  " << Utf8FromProgramText(ShownPath(prepared.plan.entries[i].source)) << '\n';
     }
   }
   if (const auto outside = left(EntryReason::kOutside); !outside.empty()) {
-    std::cerr << "left alone, outside the page's folder (--outside takes them along):\n";
+    std::cerr << Tr("left alone, outside the page's folder (--outside takes them along):",
+                    "не тронуты, вне папки страницы (--outside берёт их с собой):")
+              << '\n';
     for (const std::size_t i : outside) {
       std::cerr << "  " << Utf8FromProgramText(ShownPath(prepared.plan.entries[i].source)) << '\n';
     }
   }
   if (const auto unchecked = left(EntryReason::kUnchecked); !unchecked.empty()) {
-    std::cerr << "kept, not checked: could not read "
-              << Utf8FromProgramText(ShownPath(prepared.plan.entries[unchecked.front()].unread))
-              << " (--shared takes them along):\n";
+    std::cerr << Fill(Tr("kept, not checked: could not read %1 (--shared takes them along):",
+                         "оставлены, не проверены: не удалось прочесть %1 (--shared берёт их с "
+                         "собой):"),
+                      {Utf8FromProgramText(
+                          ShownPath(prepared.plan.entries[unchecked.front()].unread))})
+              << '\n';
     for (const std::size_t i : unchecked) {
       std::cerr << "  " << Utf8FromProgramText(ShownPath(prepared.plan.entries[i].source)) << '\n';
     }
   }
   if (!left(EntryReason::kShared).empty()) {
-    std::cerr << "kept, other pages use them (--shared takes them along):\n";
+    std::cerr << Tr("kept, other pages use them (--shared takes them along):",
+                    "оставлены, их используют другие страницы (--shared берёт их с собой):")
+              << '\n';
     for (const SharedEntry& shared : prepared.shared) {
       if (shared.unchecked) {
         continue;
       }
       std::cerr << "  "
                 << Utf8FromProgramText(ShownPath(prepared.plan.entries[shared.entry].source))
-                << "  used by";
+                << Tr("  used by", "  используют");
       for (const std::string& page : shared.pages) {
         std::cerr << ' ' << Utf8FromProgramText(std::string(FileNamePart(page)));
       }
@@ -137,11 +155,11 @@ void TellLeft(const PreparedAction& prepared) {
 const char* VerbOf(Action action) {
   switch (action) {
     case Action::kMove:
-      return "moving";
+      return Tr("moving", "перенос");
     case Action::kDelete:
-      return "deleting";
+      return Tr("deleting", "удаление");
     default:
-      return "copying";
+      return Tr("copying", "копирование");
   }
 }
 
@@ -164,7 +182,8 @@ bool Act(WindowState& state, const Options& options, FileSystem& fs, TerminalDes
   if (!options.quiet) {
     TellLeft(prepared);
   }
-  ProgressLine line(std::cerr, !options.quiet && StandardErrorIsTerminal(), VerbOf(state.action));
+  ProgressLine line(std::cerr, !options.quiet && StandardErrorIsTerminal(), VerbOf(state.action),
+                    ProgressLine::StyleFor(std::getenv("TERM")));
   // Without a line to show the work need not measure the files first.
   const ActionResult result =
       CarryOutAction(prepared.plan, fs, line.Enabled() ? line.Callback() : ProgressCallback());
@@ -195,11 +214,12 @@ std::vector<std::string> PagesToRun(const Options& options, FileSystem& fs) {
   if (options.pageList == "-") {
     contents.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else if (!fs.ReadWholeFile(ProgramPath(options.pageList), contents, kMaxPageBytes)) {
-    throw UsageError{options.pageList + ": cannot read the list of pages"};
+    throw UsageError{options.pageList +
+                     Tr(": cannot read the list of pages", ": не удалось прочесть список страниц")};
   }
   const std::vector<std::string> listed = PagesOfList(contents);
   if (listed.empty() && pages.empty()) {
-    throw UsageError{options.pageList + ": names no page"};
+    throw UsageError{options.pageList + Tr(": names no page", ": не называет ни одной страницы")};
   }
   pages.insert(pages.end(), listed.begin(), listed.end());
   return pages;
@@ -212,13 +232,16 @@ int RunPage(const std::string& hostPage, const Options& options, const TextLines
             bool& reported) {
   const std::string page = ProgramPath(hostPage);
   if (fs.DirectoryExists(page)) {
-    throw UsageError{hostPage + ": is a directory, not a page"};
+    throw UsageError{hostPage + Tr(": is a directory, not a page", ": это папка, а не страница")};
   }
   if (const FsStatus access = PageAccess(fs, page); !access) {
     if (access.error == FsError::kNotFound || access.error == FsError::kNotAFile) {
-      throw UsageError{hostPage + ": no such file (or not a regular file)"};
+      throw UsageError{hostPage + Tr(": no such file (or not a regular file)",
+                                     ": нет такого файла (или это не обычный файл)")};
     }
-    throw UsageError{hostPage + ": cannot be read: " + FsStatusText(access), kExitFailed};
+    throw UsageError{
+        hostPage + Tr(": cannot be read: ", ": нельзя прочесть: ") + FsStatusText(access),
+        kExitFailed};
   }
   held = std::make_unique<WindowState>();
   WindowState& state = *held;
@@ -262,12 +285,13 @@ int Run(const Options& options) {
   if (!options.destination.empty()) {
     destination = ProgramPath(options.destination);
     if (!fs.DirectoryExists(destination)) {
-      throw UsageError{options.destination + ": is not a directory"};
+      throw UsageError{options.destination + Tr(": is not a directory", ": это не папка")};
     }
   }
   const bool asks = options.command == Command::kMove || options.command == Command::kDelete;
   if (asks && !options.yes && !StandardInputIsTerminal()) {
-    throw UsageError{"standard input is not a terminal: confirm with --yes"};
+    throw UsageError{Tr("standard input is not a terminal: confirm with --yes",
+                        "стандартный ввод не терминал: подтвердите с --yes")};
   }
   const std::vector<std::string> pages = PagesToRun(options, fs);
   const TextLines extensions = Extensions(fs, options.extensionFile, options.webPaths);
@@ -296,13 +320,24 @@ int Run(const Options& options) {
 std::string SettingsFolderHelp() {
   const auto programDir = ExecutableFolder();
   const auto folder = programDir ? SettingsFolderFor(*programDir) : std::nullopt;
-  return "\nFiles:\n"
-         "  The window program tarvolin keeps its settings (Tarvolin.ini) and its lists (~*.~~~)\n"
-         "  in its own folder when that is writable and not an installed program's, otherwise in\n"
-         "  $XDG_CONFIG_HOME/tarvolin/ (by default ~/.config/tarvolin/). For a tarvolin in the\n"
-         "  folder of this program that is:\n    " +
+  return Tr("\nFiles:\n"
+            "  The window program tarvolin keeps its settings (Tarvolin.ini) and its lists "
+            "(~*.~~~)\n"
+            "  in its own folder when that is writable and not an installed program's, otherwise "
+            "in\n"
+            "  $XDG_CONFIG_HOME/tarvolin/ (by default ~/.config/tarvolin/). For a tarvolin in the\n"
+            "  folder of this program that is:\n    ",
+            "\nФайлы:\n"
+            "  Оконная программа tarvolin хранит свои настройки (Tarvolin.ini) и списки (~*.~~~) "
+            "в\n"
+            "  своей папке, когда та доступна для записи и не папка установленной программы, "
+            "иначе\n"
+            "  в $XDG_CONFIG_HOME/tarvolin/ (по умолчанию ~/.config/tarvolin/). Для tarvolin в "
+            "папке\n"
+            "  этой программы это:\n    ") +
          (folder ? *folder
-                 : std::string("(none: this folder is not writable and HOME is not set)")) +
+                 : std::string(Tr("(none: this folder is not writable and HOME is not set)",
+                                  "(нет: эта папка недоступна для записи, а HOME не задан)"))) +
          "\n";
 }
 
@@ -313,7 +348,8 @@ std::string SettingsFolderHelp() {
 int WithOutputWritten(int status) {
   std::cout.flush();
   if (!std::cout && errno != EPIPE) {
-    std::cerr << "tarvolin-cli: the output could not be written\n";
+    std::cerr << "tarvolin-cli: "
+              << Tr("the output could not be written", "не удалось записать вывод") << '\n';
   }
   std::cerr.flush();
   return (std::cout && std::cerr) || status != kExitOk ? status : kExitFailed;
@@ -328,13 +364,14 @@ int main(int argc, char** argv) {
   // The program writes through the C++ streams alone: they need not wait on C's stdio.
   std::ios::sync_with_stdio(false);
   tarvolin::UseUtf8StandardStreams();
+  SetLanguage(LanguageOfEnvironment());
   const auto parsed = ParseArguments(tarvolin::Utf8Arguments(argc, argv));
   if (!parsed.options) {
-    std::cerr << "tarvolin-cli: " << parsed.error << " (see --help)\n";
+    std::cerr << "tarvolin-cli: " << parsed.error << Tr(" (see --help)", " (см. --help)") << '\n';
     return kExitUsage;
   }
   if (parsed.options->command == Command::kHelp) {
-    std::cout << kUsage << SettingsFolderHelp();
+    std::cout << Usage() << SettingsFolderHelp();
     return WithOutputWritten(kExitOk);
   }
   if (parsed.options->command == Command::kVersion) {
@@ -352,7 +389,7 @@ int main(int argc, char** argv) {
     std::cerr << "tarvolin-cli: " << error.message << '\n';
     return error.status;
   } catch (const std::bad_alloc&) {
-    std::cerr << "tarvolin-cli: out of memory\n";
+    std::cerr << "tarvolin-cli: " << Tr("out of memory", "не хватило памяти") << '\n';
     return kExitFailed;
   }
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/language.h"
+
 namespace tarvolin::cli {
 
 namespace {
@@ -111,7 +113,8 @@ std::string Dashed(Option option) {
 // taken.
 std::string Refusal(std::string_view arg, int shortOption) {
   if (shortOption > 0 && shortOption < 256) {
-    return "unknown option -" + std::string(1, static_cast<char>(shortOption));
+    return Tr("unknown option -", "неизвестный параметр -") +
+           std::string(1, static_cast<char>(shortOption));
   }
   const std::string_view given = arg.substr(2, arg.find('=') - 2);
   std::vector<Option> starting;
@@ -130,20 +133,18 @@ std::string Refusal(std::string_view arg, int shortOption) {
     for (const Option option : starting) {
       names += (names.empty() ? "" : ", ") + Dashed(option);
     }
-    return "ambiguous option " + name + " (" + names + ")";
+    return Tr("ambiguous option ", "неоднозначный параметр ") + name + " (" + names + ")";
   }
   if (starting.size() == 1 && kOptionRows[starting.front()].takesValue) {
-    return Dashed(starting.front()) + " needs a file name";
+    return Dashed(starting.front()) + Tr(" needs a file name", " требует имя файла");
   }
   if (starting.size() == 1) {
-    return Dashed(starting.front()) + " takes no value";
+    return Dashed(starting.front()) + Tr(" takes no value", " не принимает значения");
   }
-  return "unknown option " + name;
+  return Tr("unknown option ", "неизвестный параметр ") + name;
 }
 
-}  // namespace
-
-const char* const kUsage = R"(Usage:
+const char* const kUsageEnglish = R"(Usage:
   tarvolin-cli scan PAGE... [--from FILE] [--web-paths] [--ext FILE] [--json] [--text] [--quiet]
   tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
                     [--rewrite] [--web-paths] [--ext FILE] [--json] [--quiet]
@@ -245,12 +246,137 @@ Options:
 In the plain output, control characters in names and lines are shown escaped (\n, \t, \r,
 \xNN), so that every entry stays on its own line.
 
+These texts (the help, the progress line, the errors) are Russian when the first of the variables
+LC_ALL, LC_MESSAGES and LANG that is set starts with ru, English otherwise.
+
 Exit status: 0 success (for copy, move and delete: every entry in scope was handled); 1 the page
 could not be read (permission denied on it or its folder, ...), some entries were not handled, or
 the report could not be written (what was done stays done); 2 a usage error, a missing page, or a
 DEST_DIR that is not a directory. Of several pages the worst status of theirs. A reader that goes
 away (| head) ends the program quietly.
 )";
+
+const char* const kUsageRussian = R"(Использование:
+  tarvolin-cli scan СТРАНИЦА... [--from ФАЙЛ] [--web-paths] [--ext ФАЙЛ] [--json] [--text]
+                    [--quiet]
+  tarvolin-cli copy СТРАНИЦА ПАПКА [--files-only | --page-only] [--keep-case] [--keep-folders]
+                    [--rewrite] [--web-paths] [--ext ФАЙЛ] [--json] [--quiet]
+  tarvolin-cli move СТРАНИЦА ПАПКА [--files-only | --page-only] [--keep-case] [--keep-folders]
+                    [--rewrite] [--outside] [--shared] [--linked-pages] [--yes] [--web-paths]
+                    [--ext ФАЙЛ] [--json] [--quiet]
+  tarvolin-cli delete СТРАНИЦА [--files-only | --page-only] [--outside] [--shared]
+                    [--linked-pages] [--trash] [--yes] [--web-paths] [--ext ФАЙЛ] [--json]
+                    [--quiet]
+  tarvolin-cli -h | --help
+  tarvolin-cli --version
+
+Параметры можно писать до и после команды и её аргументов; "--" заканчивает их, так что за ним
+может идти страница с именем "-page.htm". Длинный параметр можно сократить до любого начала,
+которое называет только его (--keep-f, --json), а значение дать как --ext=ФАЙЛ или --ext ФАЙЛ.
+
+Разбирает HTML-страницу на локальном диске так же, как окно Tarvolin: перечисляет ссылки страницы
+и все файлы, которые страница называет по одному из известных расширений (они ищутся в любом месте
+текста, HTML не разбирается), с размером в килобайтах и номером строки, которая их называет
+("? " отмечает файл, которого нет). Страницы с кодировкой KOI8-R переводятся в Windows-1251.
+Подсказка о странице (например, страница в UTF-8, прочитанная без --web-paths) выводится в
+стандартный поток ошибок.
+
+scan      выводит разбор: страницу, её папку, выбор кодировки (-1 нет, 0 Windows, 1 KOI8-r),
+          список файлов со сведениями о каждом, ссылки и ссылки на HTML-страницы. Пути
+          показываются в форме этой системы; весь вывод в UTF-8. Несколько страниц разбираются
+          по очереди, у каждой свой отчёт (отчёты разделены пустой строкой; с --json по объекту
+          в строке); о странице, которую нельзя разобрать, говорится в потоке ошибок.
+copy      копирует страницу и её файлы в ПАПКУ, заменяя там файлы с теми же именами.
+move      копирует их, затем удаляет каждый исходный файл, копия которого удалась.
+delete    удаляет страницу и её файлы.
+          Каждая обработанная запись отмечается в выведенном списке знаком "*"; поток ошибок
+          говорит, сколько записей обработано, и для первых необработанных — почему (так, как
+          говорит окно). На терминале строка хода работы показывает сделанные файлы и байты.
+          Перенос и удаление не трогают файлы списка вне папки страницы, файлы, которые называют
+          и другие страницы папки (*.htm, *.html, *.shtml, *.xhtml), и файлы списка, которые сами
+          страницы (страницы, на которые ссылается эта, а не файлы, которые она использует), и
+          перечисляют их в потоке ошибок.
+
+Параметры:
+  --web-paths     читать имена так, как их понимает браузер: "/" и "\" как папки, кавычки,
+                  srcset, url(), %XX и &amp; раскодируются, ?запрос и #фрагмент отбрасываются,
+                  "." и ".." разрешаются, веб-адреса пропускаются; страницы в UTF-8 читаются
+                  как UTF-8; относительные имена дополняются <base href> страницы; имя
+                  перечисляется, только если ищется его собственное расширение; перечисляются
+                  и файлы, которые называют перечисленные таблицы стилей (url(), @import,
+                  @font-face), относительно папки каждой таблицы
+  --from ФАЙЛ     разобрать и страницы, которые называет ФАЙЛ, по одной в строке (пустые строки
+                  пропускаются); "-" читает их из стандартного ввода
+  --ext ФАЙЛ      расширения для поиска, по одному в строке (по умолчанию 53 встроенных, а с
+                  --web-paths ещё 16: JS MJS SVG WEBP AVIF WOFF WOFF2 TTF OTF EOT MP4 WEBM OGG
+                  PDF JSON XML)
+  --files-only    действовать только на файлы списка, не на страницу
+  --page-only     действовать только на страницу, не на её файлы
+  --keep-case     сохранять регистр букв в именах копий (по умолчанию строчные)
+  --keep-folders  страница и файлы, которые она называет относительно, сохраняют свои места под
+                  их общей папкой, так что копия находит свои файлы; папки создаются по мере
+                  надобности, а перенос удаляет папки, которые он опустошил
+  --rewrite       копирование и перенос записывают копию страницы и копии таблиц стилей с
+                  изменёнными именами, так что копия находит то же, что и оригинал:
+                  скопированный файл — в его копии, относительно копии, нескопированный — там, где
+                  он есть (адрес file: или абсолютный путь); прочие имена остаются как написаны.
+                  Без него итог говорит, сколько скопированных файлов копия страницы не найдёт
+  --yes           отвечать OK на подтверждения переноса и удаления; нужен, когда стандартный
+                  ввод не терминал
+  --outside       перенос и удаление берут с собой и файлы вне папки страницы
+  --shared        перенос и удаление берут с собой и файлы, которые используют другие страницы,
+                  и те, что может использовать страница или папка, которую проверка не прочла
+  --linked-pages  перенос и удаление берут с собой и страницы списка (*.htm, *.html, *.shtml,
+                  *.xhtml, кроме СТРАНИЦЫ); страница вне папки или та, которую называют другие
+                  страницы, всё равно требует --outside или --shared
+  --trash         удаление переносит файлы в корзину рабочего стола (корзину freedesktop.org их
+                  файловой системы, откуда их можно вернуть файловым менеджером), а не стирает
+                  их; файл, который не принимает ни одна корзина, остаётся
+  --json          выводить по объекту JSON на страницу, по одному в строке: page, pageDir,
+                  charset, files, links, pageLinks, linkItems, lineCount (и text с --text).
+                  Каждая запись files — {path, info, exists, bytes, line, handled, destination,
+                  reason}: path и info как их показывает список, exists false для файла с
+                  отметкой "? ", bytes его размер (null, если файла нет), line строка с 0,
+                  которая его называет, handled true для записи со "*", destination копия,
+                  которую записали copy или move (иначе null), reason причина, по которой
+                  действие её не обработало (иначе null): missing, not-a-file, read-only,
+                  no-permission, no-space, same-file, exists, too-large, no-trash, failed,
+                  already-handled, cancelled, outside, shared, linked-page, name-taken,
+                  in-the-way, unchecked (оставлен: проверка других страниц не смогла прочесть
+                  страницу или папку), changed (исходный файл переноса записан или заменён
+                  после того, как сделана копия: копия есть, исходный файл остаётся).
+                  С --web-paths у каждой записи есть и via: null для имени самой страницы или
+                  {sheet, line} для файла, который назвала таблица стилей: таблица и её строка
+                  с 0 (line записи — строка страницы, которая называет первую таблицу цепочки).
+                  Каждая запись linkItems — {url, line} для записи links рядом с ней.
+                  С --rewrite у объекта есть rewritten, имена, которые изменила копия
+                  страницы, а у каждой записи files — rewritten, изменённые её копией (null для
+                  нескопированной записи).
+  --text          выводить и текст страницы
+  --quiet         не выводить ничего, кроме ошибок: ни сообщений, ни строки хода работы, ни
+                  текстового отчёта (JSON с --json выводится); код возврата говорит, все ли
+                  записи обработаны
+  -h, --help      вывести эту справку и выйти
+  --version       вывести версию, авторские права и лицензию и выйти
+
+В текстовом выводе управляющие символы в именах и строках показываются экранированными (\n, \t,
+\r, \xNN), так что каждая запись остаётся на своей строке.
+
+Язык этих текстов (справки, хода работы, ошибок) — русский, когда первая заданная из
+переменных LC_ALL, LC_MESSAGES и LANG начинается с ru, иначе английский.
+
+Код возврата: 0 успех (для copy, move и delete: обработана каждая запись в области действия);
+1 страницу нельзя прочесть (нет прав на неё или её папку, ...), некоторые записи не обработаны
+или отчёт не удалось записать (сделанное остаётся сделанным); 2 ошибка в командной строке,
+страницы нет, или ПАПКА не папка. Для нескольких страниц — худший из их кодов. Читатель, который
+уходит (| head), тихо завершает программу.
+)";
+
+}  // namespace
+
+const char* Usage() {
+  return Tr(kUsageEnglish, kUsageRussian);
+}
 
 Parsed ParseArguments(const std::vector<std::string>& args) {
   std::vector<option> longOptions;
@@ -289,7 +415,7 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
     }
     const Option option = code == 'h' ? kHelp : static_cast<Option>(code - 256);
     if (kOptionRows[option].takesValue && *optarg == '\0') {
-      return {std::nullopt, Dashed(option) + " needs a file name"};
+      return {std::nullopt, Dashed(option) + Tr(" needs a file name", " требует имя файла")};
     }
     kOptionRows[option].apply(options, optarg);
     if (option == kHelp || option == kVersion) {
@@ -305,41 +431,48 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
   }
 
   if (operands.empty()) {
-    return {std::nullopt, "no command given (scan, copy, move or delete)"};
+    return {std::nullopt, Tr("no command given (scan, copy, move or delete)",
+                             "не задана команда (scan, copy, move или delete)")};
   }
   const auto row = std::find_if(kCommandRows.begin(), kCommandRows.end(),
                                 [&](const CommandRow& r) { return operands.front() == r.name; });
   if (row == kCommandRows.end()) {
-    return {std::nullopt, "unknown command " + operands.front()};
+    return {std::nullopt, Tr("unknown command ", "неизвестная команда ") + operands.front()};
   }
   options.command = row->command;
   for (const Option option : order) {
     if (((kEveryCommand | row->options) & Set({option})) == 0) {
-      return {std::nullopt, std::string(row->name) + " takes no " + Dashed(option)};
+      return {std::nullopt,
+              Fill(Tr("%1 takes no %2", "%1 не принимает %2"), {row->name, Dashed(option)})};
     }
   }
   for (const auto& [one, other] : kExclusive) {
     if ((given & Set({one, other})) == Set({one, other})) {
-      return {std::nullopt, Dashed(one) + " and " + Dashed(other) + " exclude each other"};
+      return {std::nullopt, Fill(Tr("%1 and %2 exclude each other", "%1 и %2 исключают друг друга"),
+                                 {Dashed(one), Dashed(other)})};
     }
   }
   operands.erase(operands.begin());
   switch (row->operands) {
     case Operands::kPages:
       if (operands.empty() && options.pageList.empty()) {
-        return {std::nullopt, std::string(row->name) + " takes one PAGE or more, or --from FILE"};
+        return {std::nullopt, row->name + std::string(Tr(" takes one PAGE or more, or --from FILE",
+                                                         " принимает одну СТРАНИЦУ или больше, "
+                                                         "или --from ФАЙЛ"))};
       }
       options.pages = operands;
       break;
     case Operands::kPage:
       if (operands.size() != 1) {
-        return {std::nullopt, std::string(row->name) + " takes one PAGE"};
+        return {std::nullopt,
+                row->name + std::string(Tr(" takes one PAGE", " принимает одну СТРАНИЦУ"))};
       }
       options.pages = operands;
       break;
     case Operands::kPageAndDestination:
       if (operands.size() != 2) {
-        return {std::nullopt, std::string(row->name) + " takes PAGE and DEST_DIR"};
+        return {std::nullopt, row->name + std::string(Tr(" takes PAGE and DEST_DIR",
+                                                         " принимает СТРАНИЦУ и ПАПКУ"))};
       }
       options.pages = {operands.front()};
       options.destination = operands.back();

@@ -47,6 +47,7 @@ Parsed ParseArguments(const std::vector<std::string>& args);
 // The pages of a --from list: one a line, empty lines skipped, a line's end "\r\n" or "\n".
 std::vector<std::string> PagesOfList(const std::string& contents);
 
-extern const char* const kUsage;
+// The usage --help prints, in the run's language.
+const char* Usage();
 
 }  // namespace tarvolin::cli

@@ -27,10 +27,11 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
                   const std::filesystem::path& input = {});
 
 // What a program run on a terminal wrote to it, standard error included; nothing on a host whose
-// tests have no terminal to give it.
+// tests have no terminal to give it. env is added to its environment.
 std::optional<std::string> RunOnTerminal(const std::string& program,
                                          const std::vector<std::string>& args,
-                                         const std::filesystem::path& dir);
+                                         const std::filesystem::path& dir,
+                                         const Environment& env = {});
 
 // A desktop trash of a program's own, below home: the environment that gives it to the program,
 // and the folders of the trashed files and of their records. Nothing on a host whose trash is the

@@ -54,8 +54,12 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
 // an empty record, which no test takes for the program's.
 std::optional<std::string> RunOnTerminal(const std::string& program,
                                          const std::vector<std::string>& args,
-                                         const std::filesystem::path& dir) {
-  std::string inner = Quoted(program);
+                                         const std::filesystem::path& dir, const Environment& env) {
+  std::string inner;
+  for (const auto& [name, value] : env) {
+    inner.append(name).append("=").append(Quoted(value)).append(" ");
+  }
+  inner.append(Quoted(program));
   for (const auto& arg : args) {
     inner.append(" ").append(Quoted(arg));
   }

@@ -111,7 +111,8 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
 // The tests run without a console of their own.
 std::optional<std::string> RunOnTerminal(const std::string& /*program*/,
                                          const std::vector<std::string>& /*args*/,
-                                         const std::filesystem::path& /*dir*/) {
+                                         const std::filesystem::path& /*dir*/,
+                                         const Environment& /*env*/) {
   return std::nullopt;
 }
 

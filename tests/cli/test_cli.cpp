@@ -9,6 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -1337,21 +1338,97 @@ TEST_F(CliTest, DeleteWithTrashPutsTheFilesIntoTheTrash) {
   EXPECT_TRUE(fs::exists(trash->info / "next.html.trashinfo"));
 }
 
-// On a terminal the file work shows a progress line on standard error; --quiet silences it.
+// On a terminal the file work shows a progress line on standard error, rewritten in place, or as
+// lines of their own where TERM is dumb; --quiet silences it.
 TEST_F(CliTest, ProgressOnATerminalUnlessQuiet) {
   const std::vector<std::string> copy = {"copy", In(site, "index.htm"), out, "--files-only"};
-  const auto shown = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root);
+  const tarvolin::clitest::Environment english = {{"LC_ALL", "C"}, {"TERM", "xterm"}};
+  const auto shown = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root, english);
   if (!shown) {
     GTEST_SKIP() << "this host's tests have no terminal to run the program on";
   }
-  EXPECT_NE(shown->find("\rcopying: 0 of 4 files, 0.0 of 0.0 MB\x1b[K"), std::string::npos)
+  // The speed depends on the machine: it is there or not, as the clock had moved.
+  const std::string speed = "(, [0-9]+\\.[0-9] MB/s)?";
+  EXPECT_TRUE(std::regex_search(*shown, std::regex("\rcopying: 0 of 4 files, 0\\.0 of 0\\.0 MB" +
+                                                   speed + "(, [0-9:]+ left)?\x1b\\[K")))
       << *shown;
-  EXPECT_NE(shown->find("\rcopying: 4 of 4 files, 0.0 of 0.0 MB\x1b[K\r\n"), std::string::npos)
+  EXPECT_TRUE(std::regex_search(
+      *shown, std::regex("\rcopying: 4 of 4 files, 0\\.0 of 0\\.0 MB" + speed + "\x1b\\[K\r\n")))
       << *shown;
+
+  const tarvolin::clitest::Environment dumb = {{"LC_ALL", "C"}, {"TERM", "dumb"}};
+  const auto plain = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root, dumb);
+  EXPECT_TRUE(std::regex_search(
+      *plain, std::regex("(^|\n)copying: 0 of 4 files, 0\\.0 of 0\\.0 MB" + speed + "\r\n")))
+      << *plain;
+  EXPECT_TRUE(std::regex_search(
+      *plain, std::regex("\ncopying: 4 of 4 files, 0\\.0 of 0\\.0 MB" + speed + "\r\n")))
+      << *plain;
+  EXPECT_EQ(plain->find("\x1b"), std::string::npos) << *plain;
+  // The terminal ends each line with "\r\n"; no other "\r" takes a line back to its start.
+  EXPECT_FALSE(std::regex_search(*plain, std::regex("\r[^\n]"))) << *plain;
+
+  const tarvolin::clitest::Environment russian = {
+      {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "ru_RU.UTF-8"}, {"TERM", "dumb"}};
+  const auto inRussian = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root, russian);
+  EXPECT_NE(inRussian->find("копирование: файлы 4 из 4, 0.0 из 0.0 МБ"), std::string::npos)
+      << *inRussian;
+
   std::vector<std::string> quiet = copy;
   quiet.push_back("--quiet");
-  EXPECT_EQ(tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, quiet, root)->find("copying"),
+  EXPECT_EQ(tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, quiet, root, english)->find("copying"),
             std::string::npos);
+}
+
+// The program's own texts (the usage, its errors) follow the locale, the first of LC_ALL,
+// LC_MESSAGES and LANG that is set; the reports and the window's texts in them stay as they are.
+TEST_F(CliTest, ItsOwnTextsAreRussianUnderARussianLocale) {
+  const tarvolin::clitest::Environment russian = {
+      {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "ru_RU.UTF-8"}};
+  const tarvolin::clitest::Environment russianMessages = {
+      {"LC_ALL", ""}, {"LC_MESSAGES", "ru_RU.UTF-8"}, {"LANG", "C"}};
+  const tarvolin::clitest::Environment english = {{"LC_ALL", "C.UTF-8"}, {"LANG", "ru_RU.UTF-8"}};
+  const std::string index = In(site, "index.htm"), missing = In(site, "missing.htm");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string english, russian;  // what standard error says
+  } cases[] = {
+      {{"scan", index, "--bogus"},
+       2,
+       "tarvolin-cli: unknown option --bogus (see --help)\n",
+       "tarvolin-cli: неизвестный параметр --bogus (см. --help)\n"},
+      {{"scan", missing},
+       2,
+       "tarvolin-cli: " + missing + ": no such file (or not a regular file)\n",
+       "tarvolin-cli: " + missing + ": нет такого файла (или это не обычный файл)\n"},
+      {{"move", index, out},
+       2,
+       "tarvolin-cli: standard input is not a terminal: confirm with --yes\n",
+       "tarvolin-cli: стандартный ввод не терминал: подтвердите с --yes\n"},
+      {{"copy", index, site, "--quiet"},
+       1,
+       "the destination is the page's own directory: nothing was done\n",
+       "папка назначения — папка самой страницы: ничего не сделано\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    for (const auto& [env, err] : {std::pair{english, c.english}, std::pair{russian, c.russian},
+                                   std::pair{russianMessages, c.russian}}) {
+      const Result r = Run(c.args, env);
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_EQ(r.err, err);
+    }
+  }
+  EXPECT_EQ(Run({"--help"}, russian).out.rfind("Использование:\n", 0), 0u);
+  EXPECT_EQ(Run({"--help"}, english).out.rfind("Usage:\n", 0), 0u);
+  // The reports are the same in either language.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"scan", index}, {"scan", index, "--json"}}) {
+    const Result inRussian = Run(args, russian), inEnglish = Run(args, english);
+    EXPECT_EQ(inRussian.out, inEnglish.out);
+    EXPECT_EQ(inRussian.err, inEnglish.err);
+  }
 }
 
 }  // namespace
