@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Loads the completions of packaging/completions in bash and fish and asks them what they offer:
 # the commands, the options of each command, file names for pages and for --ext, nothing after
-# "--" that looks like an option; every option --help names is offered somewhere. zsh checks its
-# file's syntax. Without fish or zsh the test is skipped (status 77) after the bash cases.
+# "--" that looks like an option; every option --help names is offered somewhere. zsh's is asked
+# what it hands to zsh's own completion functions. Without fish or zsh the test is skipped
+# (status 77) after the bash cases.
 # Usage: check_completions.sh CLI COMPLETIONS_DIR
 set -uo pipefail
 export LC_ALL=C
@@ -93,8 +94,34 @@ fi
 
 if command -v zsh >/dev/null; then
   zsh -n "$dir/_tarvolin-cli" || fail "zsh: the completion does not parse"
+  # What _tarvolin-cli hands to zsh's _arguments or _describe (stand-ins that print their
+  # arguments) for the words given, the last one under the cursor.
+  zsh_offered() {
+    zsh -f -c '
+      _arguments() { print -r -- "arguments $*"; }
+      _describe() { print -r -- "describe $*"; }
+      source "$1" >/dev/null
+      shift
+      words=("$@")
+      CURRENT=$#
+      PREFIX=${@[-1]}
+      _tarvolin-cli' zsh "$dir/_tarvolin-cli" "$@"
+  }
+  expect_zsh() {
+    local want=$1 got
+    shift
+    got=$(zsh_offered "$@")
+    [[ $got == *"$want"* ]] || fail "zsh: [$*] hands on [$got], not [$want]"
+  }
+  expect_zsh "describe -t commands command commands" tarvolin-cli ''
+  expect_zsh "--text[" tarvolin-cli --json scan ''
+  expect_zsh "--from=[" tarvolin-cli scan a.htm --f
+  expect_zsh "--trash[" tarvolin-cli --ext list.txt delete --t
+  expect_zsh ":destination:_files -/" tarvolin-cli copy a.htm ''
+  [[ $(zsh_offered tarvolin-cli copy --t) != *"--trash["* ]] || fail "zsh offers --trash to copy"
+  all=$(for c in scan copy move delete; do zsh_offered tarvolin-cli "$c" -; done)
   for option in $options; do
-    grep -qF -- "$option" "$dir/_tarvolin-cli" || fail "zsh offers no $option"
+    grep -qE -- "(^| |[)}'])$option(\[|=)" <<<"$all" || fail "zsh offers no $option"
   done
 else
   echo "zsh is not installed: its completion is not checked"
