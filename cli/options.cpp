@@ -176,7 +176,8 @@ move      copies them, then deletes each source whose copy succeeded.
 delete    deletes the page and its files.
           Every entry that was handled is marked with "*" in the printed list; standard error
           tells how many were handled and, for the first few that were not, why (in Russian, as
-          the window tells it). On a terminal a progress line shows the files and bytes done.
+          the window tells it). On a terminal a progress line shows the files and bytes done,
+          the speed and the time left (plain lines where TERM is dumb).
           Move and delete leave alone the listed files that lie outside the page's folder,
           those that other pages of the folder (*.htm, *.html, *.shtml, *.xhtml) name too, and
           the listed files that are pages themselves (pages the page links to, not files it
@@ -291,7 +292,8 @@ move      копирует их, затем удаляет каждый исхо
 delete    удаляет страницу и её файлы.
           Каждая обработанная запись отмечается в выведенном списке знаком "*"; поток ошибок
           говорит, сколько записей обработано, и для первых необработанных — почему (так, как
-          говорит окно). На терминале строка хода работы показывает сделанные файлы и байты.
+          говорит окно). На терминале строка хода работы показывает сделанные файлы и байты,
+          скорость и оставшееся время (простыми строками, когда TERM равен dumb).
           Перенос и удаление не трогают файлы списка вне папки страницы, файлы, которые называют
           и другие страницы папки (*.htm, *.html, *.shtml, *.xhtml), и файлы списка, которые сами
           страницы (страницы, на которые ссылается эта, а не файлы, которые она использует), и
