@@ -28,7 +28,7 @@ _tarvolin_cli() {
 
   # The command: the first word that is no option and no option's value; and whether "--"
   # ended the options.
-  local command= ended= i word
+  local command='' ended='' i word
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     if [[ -z $ended && $word == -- ]]; then
@@ -53,11 +53,11 @@ _tarvolin_cli() {
       '') options="$common -h" ;;
       *) return ;;
     esac
-    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     return
   fi
   if [[ -z $command ]]; then
-    COMPREPLY=($(compgen -W "scan copy move delete" -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W "scan copy move delete" -- "$cur")
     return
   fi
   # Pages and the destination folder.
