@@ -298,21 +298,21 @@ int Run(const Options& options) {
 
   TerminalDesktop desktop(destination, options.yes, options.quiet);
   // The last page's state is never taken apart: the process ends right after, and freeing the
-  // entries of a large page one by one would cost the run as much as a tenth of its time.
-  std::unique_ptr<WindowState> held;
+  // entries of a large page one by one would cost the run as much as a tenth of its time. Its
+  // holder stays reachable to the end, as the leak checker wants.
+  static auto* const held = new std::unique_ptr<WindowState>;
   int worst = kExitOk;
   bool reported = false;
   for (const std::string& page : pages) {
     int status = kExitOk;
     try {
-      status = RunPage(page, options, extensions, fs, desktop, held, reported);
+      status = RunPage(page, options, extensions, fs, desktop, *held, reported);
     } catch (const UsageError& error) {
       std::cerr << "tarvolin-cli: " << error.message << '\n';
       status = error.status;
     }
     worst = std::max(worst, status);
   }
-  static_cast<void>(held.release());
   return worst;
 }
 
