@@ -1,4 +1,6 @@
-// The command line of tarvolin-cli.
+// The command line of tarvolin-cli, read by getopt_long from two tables: the commands, each with
+// its operands and the options it takes, and the options, each with what it sets. A new command
+// or option is a row of each table (options.cpp) and a line of the usage.
 #pragma once
 
 #include <optional>
@@ -13,7 +15,8 @@ enum class Command { kScan, kCopy, kMove, kDelete, kHelp, kVersion };
 
 struct Options {
   Command command = Command::kHelp;
-  std::string page;         // host path as given
+  std::vector<std::string> pages;  // host paths as given, in their order
+  std::string pageList;     // --from: host path of a file naming pages, one a line; "-" for stdin
   std::string destination;  // host path of the destination directory, copy and move only
   std::string extensionFile;
   Scope scope = Scope::kPageAndFiles;
@@ -37,8 +40,14 @@ struct Parsed {
   std::string error;
 };
 
+// args: the arguments after the program's name, UTF-8. "--" ends the options; a long option may
+// be shortened to any start that names it alone and takes its value as --ext=FILE or --ext FILE.
 Parsed ParseArguments(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+// The pages of a --from list: one a line, empty lines skipped, a line's end "\r\n" or "\n".
+std::vector<std::string> PagesOfList(const std::string& contents);
+
+// The usage --help prints, in the run's language.
+const char* Usage();
 
 }  // namespace tarvolin::cli

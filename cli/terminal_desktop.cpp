@@ -2,14 +2,16 @@
 
 #include <iostream>
 
+#include "cli/language.h"
 #include "platform/code_page.h"
 #include "util/path_parts.h"
 
 namespace tarvolin::cli {
 namespace {
 
-void Say(const std::string& text) {
-  std::cerr << Utf8FromProgramText(text) << '\n';
+// text is program text; the prefix is UTF-8 already.
+void Say(const std::string& text, const char* prefix = "") {
+  std::cerr << prefix << Utf8FromProgramText(text) << '\n';
 }
 
 }  // namespace
@@ -25,27 +27,33 @@ void TerminalDesktop::Information(const std::string& text) {
   }
 }
 void TerminalDesktop::Error(const std::string& text) {
-  Say("error: " + text);
+  Say(text, Tr("error: ", "ошибка: "));
 }
 // A second line (the reason) is indented under the first.
 void TerminalDesktop::ShowException(const std::string& text) {
-  std::string said = "error: " + text;
+  std::string said = text;
   for (auto at = said.find('\n'); at != std::string::npos; at = said.find('\n', at + 3)) {
     said.insert(at + 1, "  ");
   }
-  Say(said);
+  Say(said, Tr("error: ", "ошибка: "));
 }
 
 bool TerminalDesktop::Confirm(const std::string& text) {
   if (assumeYes_) {
     return true;
   }
-  std::cerr << Utf8FromProgramText(text) << " [y/N] " << std::flush;
+  std::cerr << Utf8FromProgramText(text) << Tr(" [y/N] ", " [д/Н] ") << std::flush;
   std::string answer;
   if (!std::getline(std::cin, answer)) {
     return false;
   }
-  return answer == "y" || answer == "Y" || answer == "yes" || answer == "ok" || answer == "OK";
+  // English answers are taken in either language.
+  for (const char* yes : {"y", "Y", "yes", "ok", "OK", "д", "Д", "да", "Да"}) {
+    if (answer == yes) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // An answer names a button by its number or by the start of its caption; --yes, and an answer
@@ -58,7 +66,7 @@ int TerminalDesktop::Choose(const std::string& text, const std::array<std::strin
   std::cerr << Utf8FromProgramText(text) << '\n';
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     std::cerr << (i == 0 ? "" : ", ") << i + 1 << " " << Utf8FromProgramText(buttons[i])
-              << (static_cast<int>(i) == defaultButton ? " (default)" : "");
+              << (static_cast<int>(i) == defaultButton ? Tr(" (default)", " (по умолчанию)") : "");
   }
   std::cerr << ": " << std::flush;
   std::string answer;

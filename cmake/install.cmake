@@ -34,6 +34,13 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/tarvolin-cli.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${TARVOLIN_DOCDIR})
+# The shells' completions of tarvolin-cli, where bash-completion, zsh and fish look for them.
+install(FILES ${packaging}/completions/tarvolin-cli.bash RENAME tarvolin-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${packaging}/completions/_tarvolin-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${packaging}/completions/tarvolin-cli.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 
 if(TARVOLIN_WINDOW)
   install(TARGETS tarvolin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -44,6 +51,9 @@ if(TARVOLIN_WINDOW)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/${TARVOLIN_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # What lintian cannot see in the window's binary (packaging/lintian-overrides says why).
+  install(FILES ${packaging}/lintian-overrides RENAME tarvolin
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
   set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
   install(FILES ${packaging}/icons/${TARVOLIN_APP_ID}.svg DESTINATION ${icons}/scalable/apps)
   foreach(size 16 32 48 64 128 256)
@@ -51,6 +61,21 @@ if(TARVOLIN_WINDOW)
             DESTINATION ${icons}/${size}x${size}/apps)
   endforeach()
 endif()
+
+# A stripped install (the package's) also drops the compiler's notes, as Debian's own packages
+# do.
+set(installed_programs tarvolin-cli)
+if(TARVOLIN_WINDOW)
+  list(APPEND installed_programs tarvolin)
+endif()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${installed_programs})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 # The Debian package: its dependencies are those of the binaries (dpkg-shlibdeps), the libraries
 # and plugins loaded at run time (Qt's platform plugins), xdg-open for opening

@@ -17,7 +17,9 @@ packages=(cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libgl-
           desktop-file-utils appstream dpkg-dev file lintian
           # the window's tests of D-Bus run a session bus of their own; the screenshots of the
           # README are taken on a virtual X display
-          dbus xvfb xauth)
+          dbus xvfb xauth
+          # the shells whose completions of tarvolin-cli are loaded by the tests
+          fish zsh)
 # "windows": what the Windows cross build and its tests under Wine need instead; only the test
 # command asks for it.
 if [ "${1:-}" = windows ]; then

@@ -24,10 +24,11 @@ QLabel* NoteLabel(const QString& name, const QString& text, QWidget* parent) {
   return label;
 }
 
-// "Version  1.02  от  15.12.1998", from the project's version and release date.
+// "Version  1.02  от  15.12.1998,  GPL-3.0-or-later": the version, its release date and the
+// licence.
 QString VersionText() {
   return u"Version  "_s + QLatin1StringView(kVersion) + u"  от  "_s +
-         QLatin1StringView(kReleaseDate);
+         QLatin1StringView(kReleaseDate) + u",  GPL-3.0-or-later"_s;
 }
 
 }  // namespace

@@ -20,16 +20,18 @@ struct Result {
 // Names and values (UTF-8) a program gets in its environment beside those it inherits.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// Runs program with the arguments (UTF-8), standard input empty as in CI, standard output and
-// error caught in files in dir.
+// Runs program with the arguments (UTF-8), standard input empty as in CI or read from the file
+// input, standard output and error caught in files in dir.
 Result RunProgram(const std::string& program, const std::vector<std::string>& args,
-                  const std::filesystem::path& dir, const Environment& env = {});
+                  const std::filesystem::path& dir, const Environment& env = {},
+                  const std::filesystem::path& input = {});
 
 // What a program run on a terminal wrote to it, standard error included; nothing on a host whose
-// tests have no terminal to give it.
+// tests have no terminal to give it. env is added to its environment.
 std::optional<std::string> RunOnTerminal(const std::string& program,
                                          const std::vector<std::string>& args,
-                                         const std::filesystem::path& dir);
+                                         const std::filesystem::path& dir,
+                                         const Environment& env = {});
 
 // A desktop trash of a program's own, below home: the environment that gives it to the program,
 // and the folders of the trashed files and of their records. Nothing on a host whose trash is the
@@ -44,7 +46,7 @@ std::optional<OwnTrash> OwnTrashIn(const std::filesystem::path& home);
 // Whether RunProgramUnprivileged can run a program as a user whom the permission bits bind.
 bool CanRunUnprivileged();
 
-// As RunProgram, as such a user: as root, the program runs as "nobody".
+// As RunProgram, as such a user: as root, the program runs as "nobody". Its texts are English.
 Result RunProgramUnprivileged(const std::string& program, const std::vector<std::string>& args,
                               const std::filesystem::path& dir);
 

@@ -30,9 +30,10 @@ std::string Quoted(const std::string& arg) {
 
 }  // namespace
 
-// Standard input is /dev/null, as in CI.
+// Standard input is /dev/null, as in CI, unless a file is given.
 Result RunProgram(const std::string& program, const std::vector<std::string>& args,
-                  const std::filesystem::path& dir, const Environment& env) {
+                  const std::filesystem::path& dir, const Environment& env,
+                  const std::filesystem::path& input) {
   std::string command;
   for (const auto& [name, value] : env) {
     command.append(name).append("=").append(Quoted(value)).append(" ");
@@ -42,7 +43,8 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
     command.append(" ").append(Quoted(arg));
   }
   const std::filesystem::path outFile = dir / "stdout", errFile = dir / "stderr";
-  command.append(" </dev/null >").append(Quoted(outFile.string()));
+  command.append(" <").append(Quoted(input.empty() ? "/dev/null" : input.string()));
+  command.append(" >").append(Quoted(outFile.string()));
   command.append(" 2>").append(Quoted(errFile.string()));
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outFile), ReadFile(errFile)};
@@ -52,8 +54,12 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
 // an empty record, which no test takes for the program's.
 std::optional<std::string> RunOnTerminal(const std::string& program,
                                          const std::vector<std::string>& args,
-                                         const std::filesystem::path& dir) {
-  std::string inner = Quoted(program);
+                                         const std::filesystem::path& dir, const Environment& env) {
+  std::string inner;
+  for (const auto& [name, value] : env) {
+    inner.append(name).append("=").append(Quoted(value)).append(" ");
+  }
+  inner.append(Quoted(program));
   for (const auto& arg : args) {
     inner.append(" ").append(Quoted(arg));
   }
@@ -92,6 +98,7 @@ Result RunProgramUnprivileged(const std::string& program, const std::vector<std:
         (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
       ::_exit(126);
     }
+    ::setenv("LC_ALL", "C", 1);
     std::vector<char*> argv = {const_cast<char*>(program.c_str())};
     for (const auto& arg : args) {
       argv.push_back(const_cast<char*>(arg.c_str()));

@@ -68,15 +68,17 @@ std::wstring EnvironmentBlock(const Environment& env) {
 
 }  // namespace
 
-// Standard input is NUL, as /dev/null in CI.
+// Standard input is NUL, as /dev/null in CI, unless a file is given.
 Result RunProgram(const std::string& program, const std::vector<std::string>& args,
-                  const std::filesystem::path& dir, const Environment& env) {
+                  const std::filesystem::path& dir, const Environment& env,
+                  const std::filesystem::path& input) {
   std::wstring command = Quoted(win::WideFromUtf8(program).value_or(L""));
   for (const auto& arg : args) {
     command += L" " + Quoted(win::WideFromUtf8(arg).value_or(L"?"));
   }
   const std::filesystem::path outFile = dir / "stdout", errFile = dir / "stderr";
-  const HANDLE in = Inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
+  const HANDLE in = Inheritable(input.empty() ? std::filesystem::path("NUL") : input, GENERIC_READ,
+                                OPEN_EXISTING);
   const HANDLE out = Inheritable(outFile, GENERIC_WRITE, CREATE_ALWAYS);
   const HANDLE err = Inheritable(errFile, GENERIC_WRITE, CREATE_ALWAYS);
   STARTUPINFOW startup{};
@@ -109,7 +111,8 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
 // The tests run without a console of their own.
 std::optional<std::string> RunOnTerminal(const std::string& /*program*/,
                                          const std::vector<std::string>& /*args*/,
-                                         const std::filesystem::path& /*dir*/) {
+                                         const std::filesystem::path& /*dir*/,
+                                         const Environment& /*env*/) {
   return std::nullopt;
 }
 
@@ -125,7 +128,7 @@ bool CanRunUnprivileged() {
 
 Result RunProgramUnprivileged(const std::string& program, const std::vector<std::string>& args,
                               const std::filesystem::path& dir) {
-  return RunProgram(program, args, dir);
+  return RunProgram(program, args, dir, {{"LC_ALL", "C"}});
 }
 
 unsigned long ProcessId() {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -20,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Result : tarvolin::clitest::Result {
-  nlohmann::json json;  // the output of a run with --json, read back
+  nlohmann::json json;                  // the output of a run with --json of one page, read back
+  std::vector<nlohmann::json> objects;  // each line of a run with --json, read back
 };
 
 fs::path PathOf(const std::string& utf8) {
@@ -99,17 +102,31 @@ class CliTest : public ::testing::Test {
     fs::remove_all(dir, ignored);
   }
 
-  // Whatever a run with --json prints must be one line of valid JSON. env is added to the
-  // program's environment.
-  Result Run(const std::vector<std::string>& args,
-             const tarvolin::clitest::Environment& env = {}) const {
-    Result r{tarvolin::clitest::RunProgram(TARVOLIN_CLI, args, root, env), {}};
+  // Whatever a run with --json prints must be lines of valid JSON, one line for one page. env is
+  // added to the program's environment, which otherwise asks for English texts; input, when
+  // given, is the program's standard input.
+  Result Run(const std::vector<std::string>& args, tarvolin::clitest::Environment env = {},
+             const std::optional<std::string>& input = std::nullopt) const {
+    if (std::none_of(env.begin(), env.end(), [](const auto& e) { return e.first == "LC_ALL"; })) {
+      env.emplace_back("LC_ALL", "C");
+    }
+    const fs::path inputFile = input ? root / "stdin" : fs::path();
+    if (input) {
+      WriteFile(inputFile, *input);
+    }
+    Result r{tarvolin::clitest::RunProgram(TARVOLIN_CLI, args, root, env, inputFile), {}, {}};
     if (std::find(args.begin(), args.end(), "--json") != args.end() && !r.out.empty()) {
-      EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
-      try {
-        r.json = nlohmann::json::parse(r.out);
-      } catch (const nlohmann::json::parse_error& error) {
-        ADD_FAILURE() << "not JSON: " << error.what() << "\n" << r.out;
+      EXPECT_EQ(r.out.back(), '\n') << r.out;
+      std::istringstream lines(r.out);
+      for (std::string line; std::getline(lines, line);) {
+        try {
+          r.objects.push_back(nlohmann::json::parse(line));
+        } catch (const nlohmann::json::parse_error& error) {
+          ADD_FAILURE() << "not JSON: " << error.what() << "\n" << line;
+        }
+      }
+      if (r.objects.size() == 1) {
+        r.json = r.objects.front();
       }
     }
     return r;
@@ -370,13 +387,20 @@ TEST_F(CliTest, QuietKeepsOnlyTheErrors) {
   EXPECT_EQ(r.json.at("pageHandled"), true);
 }
 
-TEST_F(CliTest, VersionPrintsTheProjectVersion) {
+// GNU's form: name and version, the copyright, the licence and the warranty.
+TEST_F(CliTest, VersionPrintsTheProjectVersionAndItsLicence) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"}, {"scan", In(site, "index.htm"), "--version"}}) {
     SCOPED_TRACE(args.front());
     const Result r = Run(args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, std::string("tarvolin-cli ") + tarvolin::kVersion + "\n");
+    EXPECT_EQ(r.out, std::string("tarvolin-cli ") + tarvolin::kVersion +
+                         "\n"
+                         "Copyright (C) 2026 The Tarvolin developers\n"
+                         "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                         "<https://gnu.org/licenses/gpl.html>\n"
+                         "This is free software: you are free to change and redistribute it.\n"
+                         "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_TRUE(r.err.empty()) << r.err;
   }
 }
@@ -589,8 +613,8 @@ TEST_F(CliTest, APageThatCannotBeReadSaysWhy) {
        "tarvolin-cli: " + site + "/missing.htm: no such file (or not a regular file)\n"},
   };
   for (const auto& c : cases) {
-    const Result r{tarvolin::clitest::RunProgramUnprivileged(TARVOLIN_CLI, {"scan", c.page}, root),
-                   {}};
+    const Result r{
+        tarvolin::clitest::RunProgramUnprivileged(TARVOLIN_CLI, {"scan", c.page}, root), {}, {}};
     EXPECT_EQ(r.status, c.status) << c.page << r.err;
     EXPECT_EQ(r.err, c.err) << c.page;
     EXPECT_TRUE(r.out.empty()) << c.page;
@@ -630,6 +654,7 @@ TEST_F(CliTest, WhatTheSharedCheckCannotReadKeepsTheFiles) {
     const Result r{
         tarvolin::clitest::RunProgramUnprivileged(
             TARVOLIN_CLI, {"delete", (folder / "index.htm").string(), "--yes", "--json"}, root),
+        {},
         {}};
     fs::permissions(folder, open);
     EXPECT_EQ(r.status, 1) << c.what << r.err;
@@ -703,6 +728,70 @@ TEST_F(CliTest, AnUnreadablePageExitsWithOne) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "error: Cannot open file " + Utf8(page.path()) + "\n  Reason: " + page.reason() + "\n");
+}
+
+// Several pages in one scan: each has the report its own scan gives, in their order, and the exit
+// status is the worst of theirs; a page that cannot be analysed is told and the next follows.
+TEST_F(CliTest, SeveralPagesAreScannedInTurn) {
+  const std::string index = In(site, "index.htm"), next = In(site, "next.html"),
+                    missing = In(site, "missing.htm");
+  const Result alone[] = {Run({"scan", index, "--json"}), Run({"scan", next, "--json"})};
+  const Result both = Run({"scan", index, next, "--json"});
+  EXPECT_EQ(both.status, 0) << both.err;
+  ASSERT_EQ(both.objects.size(), 2u) << both.out;
+  EXPECT_EQ(both.objects[0], alone[0].json);
+  EXPECT_EQ(both.objects[1], alone[1].json);
+  EXPECT_EQ(both.objects[0].at("page"), index);
+  EXPECT_EQ(both.objects[1].at("page"), next);
+
+  // The plain reports one after the other, an empty line between them.
+  EXPECT_EQ(Run({"scan", index, next}).out,
+            Run({"scan", index}).out + "\n" + Run({"scan", next}).out);
+
+  const Result withMissing = Run({"scan", missing, index, "--json"});
+  EXPECT_EQ(withMissing.status, 2);
+  ASSERT_EQ(withMissing.objects.size(), 1u) << withMissing.out;
+  EXPECT_EQ(withMissing.objects[0], alone[0].json);
+  EXPECT_EQ(withMissing.err,
+            "tarvolin-cli: " + missing + ": no such file (or not a regular file)\n" + alone[0].err);
+
+  const tarvolin::clitest::UnreadableFile unreadable(root);
+  const Result withUnreadable = Run({"scan", index, Utf8(unreadable.path()), next, "--json"});
+  EXPECT_EQ(withUnreadable.status, 1);
+  EXPECT_EQ(withUnreadable.objects.size(), 2u) << withUnreadable.out;
+  EXPECT_EQ(Run({"scan", Utf8(unreadable.path()), missing, "--quiet"}).status, 2);
+}
+
+// --from reads the pages one a line from a file or, as "-", from standard input, after those the
+// command line names; an empty list or one that cannot be read is a usage error.
+TEST_F(CliTest, PagesComeFromAListOrStandardInput) {
+  const std::string index = In(site, "index.htm"), next = In(site, "next.html");
+  const auto pagesOf = [](const Result& r) {
+    std::vector<std::string> pages;
+    for (const auto& object : r.objects) {
+      pages.push_back(object.at("page").get<std::string>());
+    }
+    return pages;
+  };
+  const Result piped = Run({"scan", "--from", "-", "--json"}, {}, index + "\r\n\n" + next + "\n");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(pagesOf(piped), (std::vector<std::string>{index, next}));
+  const Result shortened = Run({"scan", "--json", "--fr=-", next}, {}, index);
+  EXPECT_EQ(pagesOf(shortened), (std::vector<std::string>{next, index}));
+
+  WriteFile(root / "pages.txt", next + "\n" + index + "\n");
+  const Result listed = Run({"scan", index, "--from", Utf8(root / "pages.txt"), "--json"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(pagesOf(listed), (std::vector<std::string>{index, next, index}));
+
+  WriteFile(root / "empty.txt", "\n\n");
+  for (const std::string& list : {Utf8(root / "empty.txt"), Utf8(root / "absent.txt")}) {
+    const Result refused = Run({"scan", "--from", list});
+    EXPECT_EQ(refused.status, 2) << list;
+    EXPECT_EQ(refused.out, "") << list;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+  }
+  EXPECT_EQ(Run({"scan", "--from", "-"}).status, 2);  // standard input empty
 }
 
 // Into the page's own folder through another letter case or a link: the bytes of every file are
@@ -1254,21 +1343,97 @@ TEST_F(CliTest, DeleteWithTrashPutsTheFilesIntoTheTrash) {
   EXPECT_TRUE(fs::exists(trash->info / "next.html.trashinfo"));
 }
 
-// On a terminal the file work shows a progress line on standard error; --quiet silences it.
+// On a terminal the file work shows a progress line on standard error, rewritten in place, or as
+// lines of their own where TERM is dumb; --quiet silences it.
 TEST_F(CliTest, ProgressOnATerminalUnlessQuiet) {
   const std::vector<std::string> copy = {"copy", In(site, "index.htm"), out, "--files-only"};
-  const auto shown = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root);
+  const tarvolin::clitest::Environment english = {{"LC_ALL", "C"}, {"TERM", "xterm"}};
+  const auto shown = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root, english);
   if (!shown) {
     GTEST_SKIP() << "this host's tests have no terminal to run the program on";
   }
-  EXPECT_NE(shown->find("\rcopying: 0 of 4 files, 0.0 of 0.0 MB\x1b[K"), std::string::npos)
+  // The speed depends on the machine: it is there or not, as the clock had moved.
+  const std::string speed = "(, [0-9]+\\.[0-9] MB/s)?";
+  EXPECT_TRUE(std::regex_search(*shown, std::regex("\rcopying: 0 of 4 files, 0\\.0 of 0\\.0 MB" +
+                                                   speed + "(, [0-9:]+ left)?\x1b\\[K")))
       << *shown;
-  EXPECT_NE(shown->find("\rcopying: 4 of 4 files, 0.0 of 0.0 MB\x1b[K\r\n"), std::string::npos)
+  EXPECT_TRUE(std::regex_search(
+      *shown, std::regex("\rcopying: 4 of 4 files, 0\\.0 of 0\\.0 MB" + speed + "\x1b\\[K\r\n")))
       << *shown;
+
+  const tarvolin::clitest::Environment dumb = {{"LC_ALL", "C"}, {"TERM", "dumb"}};
+  const auto plain = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root, dumb);
+  EXPECT_TRUE(std::regex_search(
+      *plain, std::regex("(^|\n)copying: 0 of 4 files, 0\\.0 of 0\\.0 MB" + speed + "\r\n")))
+      << *plain;
+  EXPECT_TRUE(std::regex_search(
+      *plain, std::regex("\ncopying: 4 of 4 files, 0\\.0 of 0\\.0 MB" + speed + "\r\n")))
+      << *plain;
+  EXPECT_EQ(plain->find("\x1b"), std::string::npos) << *plain;
+  // The terminal ends each line with "\r\n"; no other "\r" takes a line back to its start.
+  EXPECT_FALSE(std::regex_search(*plain, std::regex("\r[^\n]"))) << *plain;
+
+  const tarvolin::clitest::Environment russian = {
+      {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "ru_RU.UTF-8"}, {"TERM", "dumb"}};
+  const auto inRussian = tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, copy, root, russian);
+  EXPECT_NE(inRussian->find("копирование: файлы 4 из 4, 0.0 из 0.0 МБ"), std::string::npos)
+      << *inRussian;
+
   std::vector<std::string> quiet = copy;
   quiet.push_back("--quiet");
-  EXPECT_EQ(tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, quiet, root)->find("copying"),
+  EXPECT_EQ(tarvolin::clitest::RunOnTerminal(TARVOLIN_CLI, quiet, root, english)->find("copying"),
             std::string::npos);
+}
+
+// The program's own texts (the usage, its errors) follow the locale, the first of LC_ALL,
+// LC_MESSAGES and LANG that is set; the reports and the window's texts in them stay as they are.
+TEST_F(CliTest, ItsOwnTextsAreRussianUnderARussianLocale) {
+  const tarvolin::clitest::Environment russian = {
+      {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "ru_RU.UTF-8"}};
+  const tarvolin::clitest::Environment russianMessages = {
+      {"LC_ALL", ""}, {"LC_MESSAGES", "ru_RU.UTF-8"}, {"LANG", "C"}};
+  const tarvolin::clitest::Environment english = {{"LC_ALL", "C.UTF-8"}, {"LANG", "ru_RU.UTF-8"}};
+  const std::string index = In(site, "index.htm"), missing = In(site, "missing.htm");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string english, russian;  // what standard error says
+  } cases[] = {
+      {{"scan", index, "--bogus"},
+       2,
+       "tarvolin-cli: unknown option --bogus (see --help)\n",
+       "tarvolin-cli: неизвестный параметр --bogus (см. --help)\n"},
+      {{"scan", missing},
+       2,
+       "tarvolin-cli: " + missing + ": no such file (or not a regular file)\n",
+       "tarvolin-cli: " + missing + ": нет такого файла (или это не обычный файл)\n"},
+      {{"move", index, out},
+       2,
+       "tarvolin-cli: standard input is not a terminal: confirm with --yes\n",
+       "tarvolin-cli: стандартный ввод не терминал: подтвердите с --yes\n"},
+      {{"copy", index, site, "--quiet"},
+       1,
+       "the destination is the page's own directory: nothing was done\n",
+       "папка назначения — папка самой страницы: ничего не сделано\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    for (const auto& [env, err] : {std::pair{english, c.english}, std::pair{russian, c.russian},
+                                   std::pair{russianMessages, c.russian}}) {
+      const Result r = Run(c.args, env);
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_EQ(r.err, err);
+    }
+  }
+  EXPECT_EQ(Run({"--help"}, russian).out.rfind("Использование:\n", 0), 0u);
+  EXPECT_EQ(Run({"--help"}, english).out.rfind("Usage:\n", 0), 0u);
+  // The reports are the same in either language.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"scan", index}, {"scan", index, "--json"}}) {
+    const Result inRussian = Run(args, russian), inEnglish = Run(args, english);
+    EXPECT_EQ(inRussian.out, inEnglish.out);
+    EXPECT_EQ(inRussian.err, inEnglish.err);
+  }
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ Outcome RunWithFault(const std::vector<std::string>& args, Fault fault, const fs
     ::dup2(null, 0);
     ::dup2(null, 1);
     ::dup2(err, 2);
+    ::setenv("LC_ALL", "C", 1);
     if (namedTempFiles) {
       ::setenv("LD_PRELOAD", TARVOLIN_NO_TMPFILE, 1);
       ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
@@ -243,9 +244,10 @@ TEST_F(FaultTest, CopiesAndMovesKeepEveryByteAndLeaveNoTemporaryFile) {
   }
 }
 
-// Runs a shell command line; its exit status, or 128 and the signal that ended it.
+// Runs a shell command line with the program's texts in English; its exit status, or 128 and the
+// signal that ended it.
 int Shell(const std::string& command) {
-  const int raw = std::system(("bash -c '" + command + "'").c_str());
+  const int raw = std::system(("LC_ALL=C bash -c '" + command + "'").c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 

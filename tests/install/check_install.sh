@@ -18,11 +18,14 @@ DESTDIR="$root" "$cmake" --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 
 expected=(bin/tarvolin-cli share/man/man1/tarvolin-cli.1.gz share/doc/tarvolin/copyright
-          share/doc/tarvolin/changelog.gz)
+          share/doc/tarvolin/changelog.gz share/bash-completion/completions/tarvolin-cli
+          share/zsh/vendor-completions/_tarvolin-cli
+          share/fish/vendor_completions.d/tarvolin-cli.fish)
 sizes=(16 32 48 64 128 256)
 if [ "$window" = window ]; then
   expected+=(bin/tarvolin share/man/man1/tarvolin.1.gz share/applications/$id.desktop
-             share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg)
+             share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg
+             share/lintian/overrides/tarvolin)
   for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
   done
@@ -44,7 +47,7 @@ for option in $(grep -o -- '--[a-z-]*' <<<"$help" | sort -u); do
 done
 gzip -t "$usr"/share/man/man1/*.gz "$usr/share/doc/tarvolin/changelog.gz"
 
-version=$("$usr/bin/tarvolin-cli" --version)
+version=$("$usr/bin/tarvolin-cli" --version | sed -n 1p)
 version=${version#tarvolin-cli }
 
 if [ "$window" = window ]; then
@@ -67,7 +70,22 @@ if [ "$window" = window ]; then
     echo "desktop-file-validate is not installed: the menu entry is not validated"
   fi
   if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli"
+    # Pedantic too; only its hint on the upper-case letter of the id stays, which the desktop
+    # entry's name, the window's class and the icons share.
+    metainfo=$usr/share/metainfo/$id.metainfo.xml
+    report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) ||
+      fail "appstreamcli: $report"
+    others=$(grep -E '^[EWIP]: ' <<<"$report" | grep -vF ": cid-contains-uppercase-letter $id" ||
+      true)
+    [ -z "$others" ] || fail "appstreamcli --pedantic: $others"
+    for shot in main-light main-dark; do
+      grep -qE "<image>https://[^<]*/docs/screenshots/$shot.png</image>" "$metainfo" ||
+        fail "the AppStream data do not show $shot.png"
+    done
+    grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\">" "$metainfo" ||
+      fail "the AppStream data do not date release $version"
+    grep -qxF "  <project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+      fail "the AppStream data name no project licence"
   else
     echo "appstreamcli is not installed: the AppStream data are not validated"
   fi

@@ -37,6 +37,10 @@ grep -qxF "Status: install ok installed" <<<"$status" || fail "not installed: $s
 for program in tarvolin tarvolin-cli; do
   [[ $(file "$root/usr/bin/$program") == *", stripped"* ]] || fail "$program is not stripped"
 done
+for completion in bash-completion/completions/tarvolin-cli zsh/vendor-completions/_tarvolin-cli \
+  fish/vendor_completions.d/tarvolin-cli.fish; do
+  [ -f "$root/usr/share/$completion" ] || fail "the package lacks $completion"
+done
 [ "$("$root/usr/bin/tarvolin" --version)" = "tarvolin $version" ] ||
   fail "the packaged tarvolin does not run"
 scan=$("$root/usr/bin/tarvolin-cli" scan "$fixtures/cli_site/index.htm" --json --quiet)
@@ -45,12 +49,40 @@ help=$(XDG_CONFIG_HOME=$work/config "$root/usr/bin/tarvolin-cli" --help)
 grep -qxF "    $work/config/tarvolin/" <<<"$help" ||
   fail "the packaged program would keep its settings beside itself"
 
+# The binaries carry the distribution's hardening: PIE, read-only relocations bound at start,
+# the stack protector and the checked calls.
+for program in tarvolin tarvolin-cli; do
+  binary=$root/usr/bin/$program
+  headers=$(readelf -h -d -W "$binary")
+  grep -qE 'Type: +DYN' <<<"$headers" || fail "$program is not position-independent"
+  grep -qE '\(FLAGS\).*BIND_NOW' <<<"$headers" || fail "$program is not bound at start"
+  grep -qE '\(FLAGS_1\).*PIE' <<<"$headers" || fail "$program is not marked PIE"
+  segments=$(readelf -l -W "$binary")
+  grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocations"
+  symbols=$(readelf --dyn-syms -W "$binary")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+done
+# The checked calls: the CLI formats numbers into buffers of known size; the window leaves
+# nothing to check at run time (packaging/lintian-overrides), so its build's flags tell.
+symbols=$(readelf --dyn-syms -W "$root/usr/bin/tarvolin-cli")
+grep -qE '__[a-z0-9_]+_chk@' <<<"$symbols" || fail "tarvolin-cli calls no checked function"
+grep -qF -- '-D_FORTIFY_SOURCE=2' "$build/ui/CMakeFiles/tarvolin_ui.dir/flags.make" ||
+  fail "the window is built without -D_FORTIFY_SOURCE=2"
+
 "${dpkg[@]}" --force-depends -r tarvolin >/dev/null 2>&1 || fail "dpkg -r"
 left=$(find "$root/usr" -type f 2>/dev/null || true)
 [ -z "$left" ] || fail "files left after removal: $left"
 
 if command -v lintian >/dev/null; then
-  report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $report"
+  # Every tag fails, the pedantic and informational ones too.
+  report=$(lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" 2>&1) ||
+    fail "lintian: $report"
+  tags=$(grep -E '^[EWIPXO]: ' <<<"$report" || true)
+  [ -z "$tags" ] || fail "lintian --pedantic -I: $tags"
+  # The one tag overridden is the one packaging/lintian-overrides explains.
+  overridden=$(lintian --pedantic -I --show-overrides "$deb" 2>&1 | grep -E '^O: ' || true)
+  [ "$overridden" = "O: tarvolin: hardening-no-fortify-functions [usr/bin/tarvolin]" ] ||
+    fail "lintian overrides other tags: $overridden"
 else
   echo "lintian is not installed: the package is not checked by it"
 fi

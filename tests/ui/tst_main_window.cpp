@@ -889,7 +889,8 @@ class TestMainWindow : public QObject {
     QVERIFY(okIsDefault);
     QVERIFY(!form.AboutBox()->isVisible());
     QCOMPARE(shown->windowTitle(), u"Краткая информация"_s);
-    QCOMPARE(shown->findChild<QLabel*>(u"Version"_s)->text(), u"Version  1.02  от  15.12.1998"_s);
+    QCOMPARE(shown->findChild<QLabel*>(u"Version"_s)->text(),
+             u"Version  1.02  от  15.12.1998,  GPL-3.0-or-later"_s);
     QCOMPARE(shown->findChild<QLabel*>(u"ProductName"_s)->text(), u"Tarvolin"_s);
     QVERIFY(shown->findChild<QLabel*>(u"Label2"_s)->text().contains(u"\"входящие\""_s));
   }
