@@ -28,7 +28,7 @@ QLabel* NoteLabel(const QString& name, const QString& text, QWidget* parent) {
 // licence.
 QString VersionText() {
   return u"Version  "_s + QLatin1StringView(kVersion) + u"  от  "_s +
-         QLatin1StringView(kReleaseDate) + u",  GPL-3.0-or-later"_s;
+         QLatin1StringView(kReleaseDate) + u",  "_s + QLatin1StringView(kLicence);
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ void RunAboutBox(HWND owner, HFONT font, int dpi, const std::string& shownFolder
   bold.lfHeight = bold.lfHeight * 3 / 2;
   HFONT nameFont = CreateFontIndirectW(&bold);
 
-  const std::wstring version = L"Version  " + Ascii(kVersion) + L"  от  " + Ascii(kReleaseDate);
+  // "Version  1.02  от  15.12.1998,  GPL-3.0-or-later": the version, its date and the licence.
+  const std::wstring version =
+      L"Version  " + Ascii(kVersion) + L"  от  " + Ascii(kReleaseDate) + L",  " + Ascii(kLicence);
   const std::wstring folder =
       L"Настройки и списки программы хранятся в папке  " + WideFromProgram(shownFolder);
   struct Note {

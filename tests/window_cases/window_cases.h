@@ -498,7 +498,7 @@ inline std::vector<WindowCase> WindowCases() {
          CASE_CHECK(seen.ownerBlocked);
          CASE_CHECK_EQ(seen.title, "Краткая информация"_w);
          CASE_CHECK_EQ(seen.product, std::string("Tarvolin"));
-         CASE_CHECK_EQ(seen.version, "Version  1.02  от  15.12.1998"_w);
+         CASE_CHECK_EQ(seen.version, "Version  1.02  от  15.12.1998,  GPL-3.0-or-later"_w);
          CASE_CHECK(seen.recursionNote.find("\"входящие\""_w) != std::string::npos);
          CASE_CHECK(seen.folderNote.find(ShownPath(kCaseMainDir)) != std::string::npos);
          // The box has gone and the window takes commands again.
