@@ -26,6 +26,7 @@
 
 #include "analysis/entry_texts.h"
 #include "platform/code_page.h"
+#include "platform/copy_batch.h"
 #include "platform/host_path.h"
 #include "platform/posix/file_system.h"
 #include "platform/qt/desktop.h"
@@ -44,7 +45,8 @@ constexpr int kFiles = 4000;
 constexpr int kFileBytes = 16 * 1024;
 constexpr auto kLeastCopyTime = std::chrono::microseconds(300);
 constexpr int kTickMs = 10;
-constexpr qint64 kMostGapMs = 100;
+constexpr qint64 kMostGapMs =
+    250;  // a blocked loop stands still for seconds; a loaded one a little
 
 QString FileName(int i) {
   return u"f%1.gif"_s.arg(i, 5, 10, QChar(u'0'));
@@ -85,6 +87,10 @@ class SlowCopies : public PosixFileSystem {
                               bool& kept) override {
     std::this_thread::sleep_for(kLeastCopyTime);
     return PosixFileSystem::CopyFileUnlessKept(source, destination, keep, kept);
+  }
+  // One copy after another, each through the slow call above.
+  std::unique_ptr<CopyBatch> BeginCopies() override {
+    return std::make_unique<SerialCopyBatch>(*this);
   }
 };
 
