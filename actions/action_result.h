@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an action did with each entry in its scope, and how that is told to a person and to a
 // script.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies, moves or deletes the page and the files of its file list.
 //
 // A run has two parts. PrepareAction asks: the confirmations, the save dialog, the page's own

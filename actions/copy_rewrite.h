@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The references of a copied page or style sheet written anew, so that the copy finds what the
 // original finds: a copied file at its copy, relative to the copy; a file that was not copied
 // where it is; anything else as written.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the entries of a copy or a move go: into the chosen folder under their file names, or,
 // keeping folders, at their places below the folder that holds the page and its files.
 #pragma once

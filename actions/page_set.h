@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies, moves or deletes several pages with their files as one action: the files of all of
 // them each once, one question for each guard, one result.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a move or a delete must not remove unasked: the files outside the page's folder, and the
 // files that the other pages of the folder name too.
 #pragma once

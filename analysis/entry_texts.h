@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the lists' entries, written and read in one place: the mark of a handled entry,
 // the info entry of a listed file and the links entry. The analysis hands the facts these texts
 // show beside them (WindowState::fileFacts, linkFacts); lists restored from their files hold the

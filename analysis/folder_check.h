@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of whole folders of pages: every page analysed as the page loader analyses it, and
 // what each names that is not there.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the few lines of a large text that hold a word, with the whole text swept at once.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a page file into the window state: page text, charset, links and referenced files.
 #pragma once
 

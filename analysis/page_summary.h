@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the status bar tells of the page in the window: its files, the missing ones, their size
 // and the handled ones.
 #pragma once

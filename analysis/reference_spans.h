@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a page or a style sheet names its files, byte for byte: each occurrence of a name that
 // the file step reads, with its span in the file as stored and the program path it names, so
 // that a copy can write another name in its place and leave every other byte as it was.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names read as a browser reads them: where the name around an extension begins and ends in a
 // page line, how a srcset value splits into its candidates, and how a written reference becomes
 // the program path of a local file. Pure functions over Windows-1251 text.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the page being worked on: its path, text, links and files, and the choices that
 // the analysis and the actions read.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying the 5,000 files of the generated site into an empty folder: RunAction's copy against
 // cp -p, which also keeps the modification times, side by side in one run. Then moving them, with
 // the sync that puts the copies on the disk before the sources are deleted, and without it.

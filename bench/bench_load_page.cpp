@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadPage on the generated 40 MB pages with 100,000 references to 5,000 files on disk.
 #include <benchmark/benchmark.h>
 

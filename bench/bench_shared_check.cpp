@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the check for files other pages use adds to a move: one page of a folder of 700 pages
 // (a saved manual) moved with the check and with its files taken along unasked, and the check
 // alone, which reads and analyses the 697 other pages.

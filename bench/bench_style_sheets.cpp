@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadPage with web paths on a page that links N style sheets which import each other (each its
 // neighbours on both sides, so that every sheet is met again and again) and name a picture each,
 // for N from 250 to 4,000, on the disk. Each sheet is read once: Google Benchmark fits the times

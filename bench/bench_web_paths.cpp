@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadPage with web paths on pages of one hostile line, from 2 to 32 MB (beyond the caches, so
 // that the sizes compare): unterminated quotes, url( without ")", one attribute value as long as
 // the page, invalid %XX, invalid UTF-8, apostrophes that open nothing. Google Benchmark fits the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window over the generated page whose file list keeps 100,000 entries (spellings.htm):
 // F4 to the message "Загрузка страницы завершилась", and one frame of scrolling each list and
 // the page text by a screen, painted at once. Runs offscreen unless a platform is chosen.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The folder check against reading the pages: generated manuals of 1,000 to 10,000 pages (some
 # 20 KB a page, each naming a shared style sheet and pictures, its own two pictures and its
 # neighbours) and a real manual installed from Debian, each checked with `tarvolin-cli check`

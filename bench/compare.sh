@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The figures of the performance table, measured side by side in one run on the generated
 # benchmark site (bench/pairs.sh: interleaved pairs, medians): tarvolin-cli scan of the 40 MB page
 # and of spellings.htm (100,000 spellings of 5,000 files), as text and as JSON, against

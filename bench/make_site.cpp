@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the benchmark site into the directory given, and prints the page's path:
 //   make_site DIR [FILES]         the site of the default shape (a page of some 40 MB naming
 //                                 5,000 files); with more FILES the page holds enough references

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts: two commands timed as a pair, side by side.
 #
 # pair_row LABEL PAIRS PREPARE A B: runs A and B one right after the other, PAIRS times, the one

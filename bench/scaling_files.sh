@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How scan and copy grow with the number of distinct files a page names: for each count a site
 # whose page (of the same 40 MB) names that many files; tarvolin-cli scan of the page, and
 # tarvolin-cli copy of the page and its files into an empty folder paired with cp -p of the same

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The scan's time and peak memory as the page grows: pages of some 5, 10, 20, 40 and 80 MB of the
 # benchmark's shape (5,000 files named, references in proportion to the lines), and the page of
 # ten million one-letter lines. Each size's best of RUNS counts; "x prev" is the time against the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a large site for the benchmarks: one page of some 40 MB naming thousands of files that
 // exist beside it.
 #pragma once

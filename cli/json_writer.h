@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A JSON writer that escapes and formats into one large block and hands the stream whole blocks:
 // the report of a page with 100,000 entries is some tens of megabytes.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of tarvolin-cli's own texts (its usage, progress and errors), one for the whole
 // run: Russian under a Russian locale, English otherwise. What the window's texts say in the
 // results (the list's entries, the reasons of the action) stays as the window has it.

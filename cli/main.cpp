@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvolin-cli: the page analysis and the file actions of the window, from the command line.
 #include <algorithm>
 #include <cerrno>

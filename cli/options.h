@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of tarvolin-cli, read by getopt_long from two tables: the commands, each with
 // its operands and the options it takes, and the options, each with what it sets. A new command
 // or option is a row of each table (options.cpp) and a line of the usage.

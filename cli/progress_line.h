@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line on a terminal that tells how far a copy, move or delete is, with its speed and the time
 // left: rewritten in place at most ten times a second, or, on a terminal that cannot go back to a
 // line's start (TERM=dumb), printed as a line of its own at most once a second.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvolin-cli copy, move and delete of several pages (or of the pages --from FILE lists) as one
 // action.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop of tarvolin-cli: messages go to standard error, confirmations are asked on the
 // terminal (or answered by --yes), and the save dialog answers with the destination directory.
 // A console has no sounds, no wait cursor and no open dialog.

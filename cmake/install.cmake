@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where (GNU layout), and the Debian package CPack builds from the
 # same rules: `cpack --config <build>/CPackConfig.cmake`.
 include(GNUInstallDirs)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's mingw-w64 (the POSIX thread model, for std::thread
 # and the other C++ threading parts). Programs built here run under Wine for the tests.
 set(CMAKE_SYSTEM_NAME Windows)

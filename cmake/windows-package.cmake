@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release file of the Windows build, made by `cpack --preset windows`: the window
 # tarvolin.exe, tarvolin-cli.exe and README-windows.txt in one zip. The text file gets Windows line ends.
 configure_file(${PROJECT_SOURCE_DIR}/docs/README-windows.txt

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine: wine-run.sh PREFIX PROGRAM [ARGUMENT...]. The Wine prefix
 # PREFIX is made on first use, once, however many tests start at the same time; Wine's messages
 # and its offers to install Mono and Gecko stay off.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tells of an ended action beside the result message: that a delete went into
 // the trash, every entry the message leaves unnamed, and the result in one line for a
 // notification.

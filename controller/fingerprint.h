@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cheap summaries of a list's or a memo's contents, by which a window tells whether a control must
 // be filled again.
 #pragma once

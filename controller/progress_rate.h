@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed of file work and the time it has left, from the bytes done as they are reported.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands the progress of file work to the window at most every kProgressEvery, and always at the
 // end: a run of small files reports thousands of times a second.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands every request to the real desktop, and before each box or dialog lets the window show the
 // state as it is at that moment: the user sees what the question is about.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window without a toolkit: the window state, the page of the notebook shown, the busy guard
 // and every command of the window. It talks to the window only through its WindowView and to the
 // user through the Desktop; a window of any toolkit lays out its controls, shows what Show hands

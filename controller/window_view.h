@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's commands ask of the window that shows them: show the state, hand over the
 // user's edits and the selected entry, run work beside the window and show its progress. A
 // toolkit's window implements it with its widgets; the tests script it.

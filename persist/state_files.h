@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window restores at start and saves at close: the settings and the six lists, each in a
 // file of its own in the program's directory. No Qt here: the window calls these on its state.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes in a buffer of the program's own: unlike a std::string, room made for bytes that are read
 // into it at once is not filled with zeros first, which for a page of tens of megabytes costs as
 // much as the reading.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1251, the code page of every string the program holds, and its mapping to Unicode.
 // The table is constexpr so that Russian texts can be written in UTF-8 source and turned into
 // Windows-1251 bytes at compile time ("Готово !"_w).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of many files handed to the file system at once, so that a host can write the data of
 // several files at the same time and make replacing copies durable together.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of the desktop, in four parts by what callers need: the questions and
 // messages, the file dialogs, opening a file with its associated program, and the feedback of
 // sounds and the wait cursor. A routine takes the parts it uses; a window, which uses them all,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system as the program sees it. Every path is a program path: Windows-1251 bytes,
 // backslash-separated. Implementations map it onto the host; none of them throws. Operations that
 // change files, and reading, tell why they failed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folders inside a folder, for walking a tree of pages: the file system lists files alone.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program paths (program text, see code_page.h, with backslashes) and the paths of the host
 // system.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file system that holds one page and nothing else, kept in memory: the page loader reads the
 // page from it and finds none of the files the page names, which it then need not measure. Every
 // change is refused. For analysing a page whose bytes are already read, and for measuring the

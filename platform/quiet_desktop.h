@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop that shows nothing: every confirmation is answered OK, a question of three answers
 // with its default button, the dialogs answer with fixed names, and errors go to standard error.
 // For programs that run the core without a person, such as the benchmarks and the screenshot

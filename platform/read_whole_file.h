@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loop that reads a whole open file into memory, which every host's ReadWholeFile runs with
 // its own call for the next bytes.
 #pragma once

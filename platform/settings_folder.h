@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window program keeps its settings file and its state files: beside itself when it
 // may write there (a portable copy), otherwise in the user's configuration folder.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's words for the system error codes that an FsStatus carries: errno values on POSIX,
 // GetLastError() codes on Windows.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letter case of Unicode, as Windows compares file names: the simple upper-case mapping.
 #pragma once
 

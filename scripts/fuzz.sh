@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs fuzz targets of tests/fuzz, built with the fuzz preset (Clang, ASan, UBSan), on a copy of
 # their seed corpus in build/fuzz, so that the tree stays clean; fails on any finding.
 #   bash scripts/fuzz.sh TARGET MINUTES   one target for that many minutes

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and starts its window; samples/site/index.htm is a page to open (F4) or to
 # drop on the window. The build lives in build/app, beside which the program keeps its settings
 # and state files between runs.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything from scratch and runs every test (with headless Chromium for the copies that
 # --rewrite makes): the whole program, then the core and the
 # CLI without Qt built by Clang, then under the address and undefined-behaviour sanitizers, then

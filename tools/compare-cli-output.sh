@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs two tarvolin-cli builds on the same pages and tells every run whose output differs, byte
 # for byte: standard output, standard error and the exit status. A change that is to keep the
 # program's behaviour shows no difference.

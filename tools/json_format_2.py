@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns the JSON reports of tarvolin-cli's first format (no "format" member) into format 2, byte
 for byte as format 2 writes them: "format": 2 first, "page" without the mark of a handled page and
 "pageHandled" behind it, and in each entry of "files" "path" without the mark and "entry", the

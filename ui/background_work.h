@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long work of the window on a thread of its own: the window thread's event loop goes on, so the
 // window keeps painting and answering while a page loads or an action copies, moves or deletes.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line label that cuts a text too long for it with "…" at its end, instead of widening the
 // window; its tool tip shows the whole text.
 #pragma once

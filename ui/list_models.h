@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Item models over the file list and the file info list of the window state: the views read the
 // entries where they are, so a list of any length shows at once.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-line view paints its text itself; a screen reader reads it through this interface:
 // the text, line by line, and a caret that the reader may move, which scrolls the view.
 #include <QAccessible>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A captioned group of radio buttons with one item index, as the action and charset choices use.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box "Краткая информация": the program's name, version and purpose, and the folder of
 // its settings.
 #pragma once

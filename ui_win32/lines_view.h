@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The light view of long texts: a line of hundreds of thousands of characters, or a page of
 // hundreds of megabytes, which an edit control lays out for seconds. It draws only the rows and
 // columns in sight, in a fixed-pitch font, without wrapping; the lines are read where they are.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program of Windows: the main window over the host's file system and the Win32
 // desktop.
 #include "ui_win32/win32_api.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop of the Win32 window: message boxes, the common file dialogs, the shell's start of
 // a file, MessageBeep and the wait cursor.
 #pragma once

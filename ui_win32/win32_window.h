@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the plain Win32 API: it lays out its controls, shows what the controller
 // hands it and forwards its messages to the controller's commands.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sweeps that find a few kinds of byte in a long text sixty-four bytes at a time: the line breaks
 // of a page, its dots, the places where a word may begin. Where the host has no vector
 // instructions the same masks are built byte by byte.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An INI file read and written the way the Windows profile functions treat one: sections and keys
 // found without regard to letter case, values freed of surrounding blanks and of one pair of
 // enclosing quotes. The file is held as its lines, so a rewrite changes only the lines written and

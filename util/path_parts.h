@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of a program path: the directory part runs up to and including the last backslash
 // or colon, the file-name part is what follows, and the extension starts at the last dot of the
 // file-name part.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-string routines over Windows-1251 text. Only byte 32 counts as a space, and letter case
 // changes only for the Latin letters, the Russian letters А..я and Ё/ё: these maps decide what
 // the analysis treats as equal.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for tarvolin-cli: its commands, the options of each, and file names.
 
 _tarvolin_cli() {

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fish completion for tarvolin-cli: its commands, the options of each, and file names.
 
 set -l commands scan copy move delete

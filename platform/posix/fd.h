@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File descriptors that close themselves, and the temporary files a whole file is written to
 // before it takes its place.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entries of the directories the file system looked into, kept by directory so that names
 // are found with letter case ignored without reading a directory for every lookup.
 #pragma once

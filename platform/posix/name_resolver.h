@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program paths resolved to host paths with letter case emulated: a component that does not exist
 // as written is found among its directory's entries with letter case ignored, and wildcards in
 // the last component are matched the same way.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pieces the POSIX file system is built from: host path strings, the times of a stat, the
 // clocks, and the reasons errno values stand for.
 #pragma once

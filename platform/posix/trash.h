@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's trash as freedesktop.org lays it out, the one the file
 // managers keep: a folder of files and a folder of records that tell where each file was and
 // when it was trashed.

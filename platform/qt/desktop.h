@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop of the window program, drawn with Qt Widgets: message boxes, the two file dialogs,
 // beeps, the wait cursor and opening files with their associated programs.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window asks of the desktop over the session's D-Bus: notifications and the file
 // manager.
 #pragma once

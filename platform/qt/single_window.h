@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One window per user and settings folder: a second start of the program hands the file it was
 // given to the window that runs, over a local socket, and ends.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Windows file system learns of one path: the entry it names, the entries a mask
 // matches, and a file opened for reading.
 #pragma once

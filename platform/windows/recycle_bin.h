@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Recycle Bin of the Windows shell, from where a file can be restored.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pieces the Windows file system is built from: handles, the reasons of Win32 error codes,
 // and program paths as the wide calls take them.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary file in the directory of a target, written and then moved over the target in one
 // step, or removed again when anything fails on the way.
 #pragma once

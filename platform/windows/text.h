@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text at the Win32 calls: program text (see code_page.h) and UTF-8 as UTF-16, and back.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the result of an action says of each entry that was not handled.
 #include "actions/action_result.h"
 

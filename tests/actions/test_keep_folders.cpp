@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RunAction with folders kept, on a page saved by a browser: \web\site\Page.html with its
 // Page_files\, a file beside the site reached by "../", and one named by an absolute path.
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Actions on a set of pages, on the in-memory file system: pages sharing a style sheet and
 // pictures, a page outside the set in a subfolder, a file that two pages of the set alone use.
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Actions on pages loaded with web paths: the base a copy must keep, and the files the pages of
 // a folder use through their style sheets.
 #include <gmock/gmock.h>

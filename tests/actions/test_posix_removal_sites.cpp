@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves and deletes on copies of the fixture sites, with the POSIX file system: a page that names
 // a file two folders up and one behind a folder link, three pages that share their style sheet and
 // logo, and a delete into the desktop's trash.

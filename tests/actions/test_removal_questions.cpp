@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Before a move or a delete: the linked pages among the files, the files outside the page's folder
 // and the files other pages use are asked for; a delete may go into the trash. On the fake file
 // system, with pages loaded as the window loads them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page in C:\Site\ on the fake file system, loaded with a chosen extension list.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page analysis as its steps read: the text split byte by byte, every line upper-cased whole
 // for the charset pass and the link step, and each extension of the list searched for on its
 // own, again in the rest behind every occurrence. The loader's one-pass searches must give

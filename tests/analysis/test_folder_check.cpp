@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of whole folders on the in-memory file system: a site of pages sharing a style sheet
 // and pictures, some missing, a page in a subfolder and a file no page names.
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader finds the charset, the links and every extension of the list with one pass over
 // each line; these tests hold it to the step-by-step analysis of reference_analysis.h.
 #include <gtest/gtest.h>

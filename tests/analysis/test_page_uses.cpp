@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With web paths, everything a page uses and nothing else: the files its style sheets name, its
 // <base href>, and names that are file names. On the fake file system, the page in \site\.
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadPage with web paths: a page saved by a browser, in \site\ on the fake file system.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

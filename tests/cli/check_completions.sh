@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Loads the completions of packaging/completions in bash and fish and asks them what they offer:
 # the commands, the options of each command, file names for pages and for --ext, nothing after
 # "--" that looks like an option; every option --help names is offered somewhere. zsh's is asked

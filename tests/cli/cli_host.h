@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the CLI tests need of the host they run on: starting the program, and the few things that
 // only some hosts have.
 #pragma once

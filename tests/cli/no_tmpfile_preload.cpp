@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into a program with LD_PRELOAD, makes every open of an unnamed file (O_TMPFILE) fail as on
 // a file system that offers none, so that the fault tests reach the named temporary files too.
 #include <dlfcn.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a window state of a chosen size into a folder, as the window does when it closes, for the
 // fault tests: `save_state_helper DIR SEED LINES`. The files' contents depend on SEED and LINES
 // only. Exit status 0 when the save succeeded.

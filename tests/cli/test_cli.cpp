@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built tarvolin-cli on copies of a fixture site. The same cases run on every host, with
 // the paths in the host's form; a case that can hold on some hosts only says why it is skipped.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvolin-cli check on a copy of the fixture folder_site: pages sharing a style sheet and
 // pictures, two of them missing, a page in a subfolder and a file that no page names.
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which language tarvolin-cli speaks: the first of LC_ALL, LC_MESSAGES and LANG that is set wins,
 // and Russian is "ru" with or without a territory, a code set or a modifier.
 #include "cli/language.h"

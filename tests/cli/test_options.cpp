@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as getopt_long reads it from the tables of commands and options: "--", values
 // after "=" or apart, shortened names, and the refusals, each a case of one table.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults in the middle of writing: the CLI killed during a large copy or move, a state save
 // killed half way, a destination that fills up. Checksums show that every byte is somewhere
 // afterwards (each file wholly old or wholly new, no source lost), and no temporary file is left

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress line of tarvolin-cli, with a clock the test moves.
 #include "cli/progress_line.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console desktop of tarvolin-cli: how a question of three answers is put on standard error
 // and how the line typed back is read, and what its save dialog answers.
 #include "cli/terminal_desktop.h"

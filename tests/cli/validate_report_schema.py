@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs tarvolin-cli with --json on copies of fixture sites (scans, a copy with the rewriting, a
 move and a delete, so that handled entries, destinations, reasons, via and rewritten all occur)
 and validates every report against docs/report.schema.json; checks what the schema cannot say:

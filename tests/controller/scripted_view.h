@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window view for the controller's tests: it records what it was asked to show in the log it
 // shares with the scripted desktop, hands over the edits and the selection the test scripted, and
 // runs the work "beside the window" on the calling thread.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's commands without a toolkit: the controller over the in-memory file system, the
 // scripted desktop and a scripted view.
 #include "controller/window_controller.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-memory file system for tests. Names are found with letter case ignored (UpCaseText) and
 // "." and ".." taken away, as on Windows, and every operation can be made to fail on demand, with
 // the reason the real one gives.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop whose dialogs answer from a script and which records everything it was asked.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A home folder of the test program's own, made on first use and removed when the program ends.
 // GIO reads the home and data folders once per process: call TrashHome() before the first use of
 // the trash, and both point into this folder on the file system of the temporary sites, so that

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that a copy onto existing files puts their new contents on the disk before it replaces
 them: under strace, every rename that puts a copy in place over a file of the destination comes
 after a sync (syncfs, fsync or fdatasync) that follows the last data written before it. After a

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails the system calls of tarvolin-cli's copy, move, delete and trash one occurrence at a time.
 
 Each run starts from a fresh fixture (subfolders, a 4 MB file, a read-only file, a file another

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails every system call of tarvolin-cli's copy, move, delete and trash, one occurrence at a time,
 # and checks what is left on the disk after each run (see sweep.py).
 # Usage: tests/faults/sweep.sh [--all | --sample N] [--jobs J] [CLI]

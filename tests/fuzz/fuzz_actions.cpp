@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy and move of a page and its files over the in-memory file system, for any page, scope,
 // letter-case choice and destination: the contents of every file are still in some file
 // afterwards, nothing is written outside the destination, a copy deletes nothing, and a move

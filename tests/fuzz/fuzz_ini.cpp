@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI file: any text reads and comes back byte for byte; a value written reads back, also
 // from the written text; every line but the one written stays byte for byte (a last line that
 // had no break may gain one); writing the same again changes nothing.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page analysis over the in-memory file system: any page loads, its text, file list and
 // links keep their invariants, the file list tells existing files from missing ones as the file
 // system does, and the analysis changes no file.

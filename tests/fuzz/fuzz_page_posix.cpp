@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page analysis over the real file system, in a sandbox folder that holds, under names a page
 // can reference, a loop of symbolic links, a FIFO, a directory and a device beside real files.
 // Any page loads without hanging (a FIFO must never be opened), none of these counts as a file,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader's one-pass searches (the split, the charset pass, the link step and all extensions
 // at once) against the analysis as its steps read (tests/analysis/reference_analysis.h): the
 // input is an extension list, a byte 0x1F, and the page; without the byte it is the page, with

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state files: whatever the settings file and the six list files hold, the window state
 // restored from them is saved, and restoring what was saved gives the same state again; a second
 // save writes the same bytes.

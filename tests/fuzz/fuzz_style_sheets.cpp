@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadPage with web paths over the in-memory file system, where the input is a page and two
 // style sheets (parted by byte 1) that the page and the sheets may name in any way, <base href>
 // included: the load ends, each sheet is read at most once, every file is listed once with an

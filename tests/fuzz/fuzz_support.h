@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a check that aborts, so that libFuzzer keeps the input that broke
 // an invariant, and the splitting of an input into the parts a target reads.
 #pragma once

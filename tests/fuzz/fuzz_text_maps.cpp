@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text maps and the path forms: KOI8-R and Windows-1251 map each other back, every byte
 // string survives UTF-8 and back, valid UTF-8 that the code page can hold survives the code page,
 // valid UTF-8 and any UTF-16 survive program text with its escapes, program paths and host paths

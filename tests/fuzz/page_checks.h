@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The invariants of a loaded page that hold whatever the page holds and whatever file system it
 // was read from.
 #pragma once

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR and checks what lands where: exactly the expected
 # files, the icons of their sizes, manual pages that name every option of --help, and the menu
 # entry and AppStream data as their validators see them.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack, checks its control data, installs it with dpkg into a
 # throw-away root, runs the installed CLI, removes it again, and has lintian look at it.
 # Usage: check_package.sh CPACK BUILD_DIR VERSION FIXTURES

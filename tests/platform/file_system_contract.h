@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every host's file system does alike, against real folders: one suite of typed tests,
 // instantiated by each host's test with its own fixture,
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX file system against real folders: the contract of every host's file system
 // (file_system_contract.h), then what only POSIX has: names that differ in letter case alone,
 // links, FIFOs and sockets, the permission bits, the listing cache, the kernel's files.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons of the errno values the POSIX file system reports, and their texts.
 #include <gtest/gtest.h>
 

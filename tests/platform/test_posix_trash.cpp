@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX file system's trash: GIO's freedesktop.org trash, in a home folder of this program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line and the launching of files of the Windows console program.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows file system against real folders, under Wine in the cross build, on Windows itself
 // in a native one: the contract of every host's file system (file_system_contract.h), then what
 // only Windows has: '/' in paths, the system's letter case, short names, files in use, long

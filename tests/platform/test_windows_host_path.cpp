@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program paths and the paths of a Windows host: the same Windows-1251 bytes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window program of Windows keeps its settings: beside itself in a folder it can write,
 // otherwise in %APPDATA%\Tarvolin\.
 #include "platform/settings_folder.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs PROGRAM --version: it must exit with 0 and print EXPECTED and a line break, nothing else.
 execute_process(COMMAND ${PROGRAM} --version RESULT_VARIABLE status OUTPUT_VARIABLE printed
                 ERROR_VARIABLE errors)

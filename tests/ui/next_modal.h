@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers a modal box or dialog from a test: the act runs once the widget's exec() is up.
 #pragma once
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "Open with" twice: the first tarvolin FILE opens the window, a second one hands its file to that
 # window over the local socket and ends at once, and so does a second start without a file; the
 # window goes on. A socket folder of the test's own (TMPDIR) keeps it apart from other windows.

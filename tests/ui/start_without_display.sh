@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/start.sh on a machine without a display: one line saying what to do instead, exit 1,
 # and the window is never started. The install and build steps are stood in for by no-ops.
 set -uo pipefail

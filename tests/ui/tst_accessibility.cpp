@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in the window through Qt's accessibility classes: a name and a
 // description for every control, and the page text, with a caret, in both of its views.
 #include <QAbstractButton>

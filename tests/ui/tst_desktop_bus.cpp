@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window asks of the desktop over D-Bus, on a session bus of the test's own with fake
 // services: the notification at the end of an action, and the file manager showing a file.
 #include <QDBusConnection>

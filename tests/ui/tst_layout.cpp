@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at the sizes of small and large screens: every control gets at least the room it
 // asks for, and the column of sizes and lines shows its entries whole. The test program runs once
 // for each scale factor (QT_SCALE_FACTOR, set by CTest).

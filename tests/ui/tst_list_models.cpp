@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item models of the two file lists, under Qt's model checker.
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

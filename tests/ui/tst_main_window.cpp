@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a person would: menus, shortcuts, clicks, drops and focus, over an
 // in-memory file system and a desktop that answers from a script.
 #include <QAbstractItemModel>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Open with": the one window of a user and settings folder takes the files of later starts over
 // its local socket, loads each as the open dialog's choice and comes to the front.
 #include <QDialog>

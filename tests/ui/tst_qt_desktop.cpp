@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt desktop: its boxes and dialogs are answered from their own event loops, as a person
 // would answer them.
 #include <QAbstractItemView>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window and starting it again over real files in a temporary program folder.
 #include <sys/stat.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of a program whose folder is read-only: its settings and lists go to the user's
 // configuration folder, made at the first close, and come back from there at the next start.
 #include <sys/stat.h>

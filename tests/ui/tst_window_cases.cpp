@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window cases every window shares (tests/window_cases), run against the Qt window: its
 // driver gives the input as Qt's events and reads what the widgets show.
 #include <QAction>

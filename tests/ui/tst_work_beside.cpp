@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's long work beside it: a copy of a generated site of a few thousand files over the
 // real file system, during which the event loop answers, the progress advances, a cancel stops
 // the copy between two files, and the window starts no other command.

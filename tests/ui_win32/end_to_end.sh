@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window program from its start to a restart, under Wine on an X server of its own:
 # end_to_end.sh PREFIX TARVOLIN_EXE WINDOW_PROBE_EXE SAMPLES WORK. tarvolin.exe starts in a folder
 # of its own, takes the sample page dropped on it as a file manager drops it, copies it with F5's

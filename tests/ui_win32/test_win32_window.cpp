@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Win32 window in this process, driven by its messages over an in-memory file system and a
 // desktop that answers from a script: first the cases every window shares, then what only this
 // window has (its menus, its accelerators, the progress dialog, the scale).

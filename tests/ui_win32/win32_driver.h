@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the Win32 window as the system would: the messages of keys, mouse buttons, menus and
 // dropped files, sent to the real window in this process.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks at and answers the windows of a running tarvolin.exe from another process, as the
 // end-to-end run needs: window_probe COMMAND [ARGUMENT...]. Every command waits up to ten seconds
 // for its window and exits with 1 when it does not come.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine on an X server of its own: wine_on_xvfb.sh PREFIX PROGRAM
 # [ARGUMENT...]. The window tests need a display; xvfb-run picks a free one. PREFIX is a Wine
 # prefix for the programs with windows only: Wine's desktop process, started by the first window,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Drops a file on the largest window of the X display that takes drops, as a file manager does
  * with the XDND protocol: xdnd_drop FILE. Wine turns the drop into the WM_DROPFILES of the
  * Windows window under the point. Exits with 1 when no window takes it within ten seconds. */

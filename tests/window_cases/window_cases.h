@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests that hold for every window of the program, whatever draws it: a table of
 // cases written against a WindowDriver, which each window implements with its own toolkit's
 // events (Qt's events, Win32's messages). The commands behind them are the controller's, so the

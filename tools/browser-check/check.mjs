@@ -1,4 +1,6 @@
 #!/usr/bin/env node
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser check: real pages in headless Chromium against tarvolin-cli.
 //
 // For every page it asks two things:

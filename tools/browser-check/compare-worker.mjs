@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes two PNG pictures and counts the pixels in which they differ; run by
 // check.mjs on a thread of its own.
 import { parentPort, workerData } from 'node:worker_threads';

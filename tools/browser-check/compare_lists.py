@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compares what two tarvolin-cli builds list for the same pages, with --web-paths.
 
 Usage: compare_lists.py OLD_CLI NEW_CLI PAGE_LIST   (PAGE_LIST: one page path a line)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies made with `tarvolin-cli --rewrite` stand on their own: for each site below, built in a
 // temporary folder, headless Chromium shoots the page, tarvolin-cli copies (or moves) it flat
 // into another folder, the original's files are taken away (all but those the action left where

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser check: installs what it needs (Debian's chromium, the npm
 # packages of package-lock.json, the manuals of pages.tsv, a tarvolin-cli when
 # build/ has none), then runs check.mjs with the arguments given.

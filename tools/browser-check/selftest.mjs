@@ -1,4 +1,6 @@
 #!/usr/bin/env node
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the browser check on a page whose answers are known: selftest/site/
 // names files in every way the check tells apart. It runs check.mjs on it
 // (with the arguments given, e.g. --cli PATH) and compares the report with

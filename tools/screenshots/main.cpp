@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window after it loaded a page and saves one picture per tab:
 //   tarvolin-screenshots [--web-paths] [--keep-folders] [--dark] [page [folder]]
 // By default the sample page of the source tree and docs/screenshots/; the options tick those

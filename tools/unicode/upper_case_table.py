@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes platform/unicode_upper_case.inc, the simple upper-case mapping of Unicode (field 12 of
 UnicodeData.txt) as C++ pairs {code point, upper case}, sorted by code point.
 

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The screenshots of the Windows window in docs/screenshots/windows-*.png, taken under Wine on an
 # Xvfb screen: take.sh BUILD_DIR (the windows preset's, with tarvolin.exe and window_probe.exe
 # built). The window shows the sample page on each of its four tabs, maximized in a Wine desktop

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tarvolin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns the screen of an Xvfb started with -fbdir (an XWD file, 24 or 32 bits a pixel) into a
 PNG, optionally cut to a rectangle: xwd_to_png.py SCREEN OUT.png [X Y WIDTH HEIGHT]."""
 import struct

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 document.documentElement.classList.add('scripted');
 window.addEventListener('load', function () {
   var e = new Image();
