@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/check_command.h"
 
-#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "analysis/default_extensions.h"
 #include "analysis/folder_check.h"
 #include "analysis/page_loader.h"
+#include "cli/language.h"
 #include "cli/report.h"
 #include "platform/console.h"
 #include "platform/folder_lister.h"
@@ -20,91 +20,14 @@
 
 namespace tarvolin::cli {
 
-const char* const kCheckUsage = R"(
-Whole folders:
-  tarvolin-cli check FOLDER|PAGE... [--depth N] [--orphans] [--web-paths] [--ext FILE] [--json]
-                    [--quiet]
-
-check     analyses every page (*.htm, *.html, *.shtml, *.xhtml, any letter case) of the folders
-          given and of their subfolders, and every page given, as scan does, on all cores, and
-          prints each page that names missing files with those files: the 0-based line that
-          names each, and with --web-paths the style sheet that does (its line, then the page
-          line of the sheet). Then a summary: pages, files named, missing files, pages with
-          missing files. Exit status 1 when anything is missing or a page or folder could not
-          be read.
-  --depth N       walk N levels of subfolders at most (0: the folders given alone)
-  --orphans       list the files of the walked folders that no page names (pages excepted)
-  --json          JSON Lines: one object a page, {page, files, missing: [{path, line, via}],
-                  error}, via null or {sheet, line}, error null or why the page could not be
-                  read; then {summary: {pages, unreadPages, filesNamed, missing, missingFiles,
-                  pagesWithMissing, unlistedFolders, orphans}}, orphans with --orphans only
-)";
-
 namespace {
-
-struct CheckOptions {
-  std::vector<std::string> targets;
-  std::string extensionFile;
-  int depth = -1;
-  bool orphans = false;
-  bool webPaths = false;
-  bool json = false;
-  bool quiet = false;
-};
 
 struct Failure {
   std::string message;
   int status = 2;
 };
 
-// Options that take the next argument as their value.
-bool TakesValue(const std::string& arg) {
-  return arg == "--ext" || arg == "--depth";
-}
-
-CheckOptions Parse(const std::vector<std::string>& args) {
-  CheckOptions options;
-  bool commandSeen = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (TakesValue(arg)) {
-      if (i + 1 == args.size()) {
-        throw Failure{arg + (arg == "--ext" ? " needs a file name" : " needs a number")};
-      }
-      const std::string& value = args[++i];
-      if (arg == "--ext") {
-        options.extensionFile = value;
-        continue;
-      }
-      int depth = -1;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), depth);
-      if (error != std::errc() || end != value.data() + value.size() || depth < 0) {
-        throw Failure{"--depth takes a number of levels, 0 or more"};
-      }
-      options.depth = depth;
-    } else if (arg == "--orphans") {
-      options.orphans = true;
-    } else if (arg == "--web-paths") {
-      options.webPaths = true;
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw Failure{"check takes no option " + arg};
-    } else if (!commandSeen) {
-      commandSeen = true;  // "check" itself
-    } else {
-      options.targets.push_back(arg);
-    }
-  }
-  if (options.targets.empty()) {
-    throw Failure{"check takes at least one FOLDER or PAGE"};
-  }
-  return options;
-}
-
-TextLines Extensions(FileSystem& fs, const CheckOptions& options) {
+TextLines Extensions(FileSystem& fs, const Options& options) {
   if (options.extensionFile.empty()) {
     TextLines defaults{DefaultExtensions(), true};
     if (options.webPaths) {
@@ -115,7 +38,8 @@ TextLines Extensions(FileSystem& fs, const CheckOptions& options) {
   const auto path = ProgramPathOfArgument(options.extensionFile);
   std::string contents;
   if (!path || !fs.ReadWholeFile(*path, contents, kMaxPageBytes)) {
-    throw Failure{options.extensionFile + ": cannot read the extension list"};
+    throw Failure{options.extensionFile + Tr(": cannot read the extension list",
+                                             ": не удалось прочесть список расширений")};
   }
   return TextLines::FromText(std::move(contents));
 }
@@ -227,7 +151,10 @@ class PageProgress {
       if (done == total || now - last_ >= std::chrono::milliseconds(100)) {
         last_ = now;
         shown_ = true;
-        std::cerr << "\rchecking: " << done << " of " << total << " pages" << std::flush;
+        std::cerr << '\r'
+                  << Fill(Tr("checking: %1 of %2 pages", "проверка: %1 из %2 страниц"),
+                          {std::to_string(done), std::to_string(total)})
+                  << std::flush;
       }
       return true;
     };
@@ -239,21 +166,22 @@ class PageProgress {
   std::chrono::steady_clock::time_point last_{};
 };
 
-int Run(const CheckOptions& options) {
+int Run(const Options& options) {
   const auto hostFileSystem = MakeHostFileSystem();
   FileSystem& fs = *hostFileSystem;
   CheckRequest request;
   request.depth = options.depth;
   request.orphans = options.orphans;
-  for (const std::string& target : options.targets) {
+  for (const std::string& target : options.pages) {
     const auto path = ProgramPathOfArgument(target);
     if (!path) {
-      throw Failure{target +
-                    ": the name cannot be used (it holds a backslash inside a name or is not "
-                    "valid UTF-8)"};
+      throw Failure{target + Tr(": the name cannot be used (it holds a backslash inside a name "
+                                "or is not valid UTF-8)",
+                                ": имя нельзя использовать (в нём обратная косая черта внутри "
+                                "имени, или это не UTF-8)")};
     }
     if (!fs.DirectoryExists(*path) && !fs.FileExists(*path)) {
-      throw Failure{target + ": no such folder or page"};
+      throw Failure{target + Tr(": no such folder or page", ": нет такой папки или страницы")};
     }
     request.targets.push_back(*path);
   }
@@ -281,27 +209,12 @@ int Run(const CheckOptions& options) {
 
 }  // namespace
 
-bool IsCheckCommand(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h" || arg == "--version") {
-      return false;
-    }
-  }
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (TakesValue(args[i])) {
-      ++i;
-    } else if (args[i].empty() || args[i][0] != '-') {
-      return args[i] == "check";
-    }
-  }
-  return false;
-}
-
-int RunCheckCommand(const std::vector<std::string>& args) {
+int RunCheck(const Options& options) {
   try {
-    return Run(Parse(args));
+    return Run(options);
   } catch (const Failure& failure) {
-    std::cerr << "tarvolin-cli: " << failure.message << " (see --help)\n";
+    std::cerr << "tarvolin-cli: " << failure.message << Tr(" (see --help)", " (см. --help)")
+              << '\n';
     return failure.status;
   }
 }

@@ -3,18 +3,12 @@
 // tarvolin-cli check: the missing files of whole folders of pages.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "cli/options.h"
 
 namespace tarvolin::cli {
 
-// Whether the command of the arguments is check.
-bool IsCheckCommand(const std::vector<std::string>& args);
-
-// Runs check with the arguments and tells the result; the exit status: 0 nothing missing, 1
-// something missing or unread, 2 a usage error.
-int RunCheckCommand(const std::vector<std::string>& args);
-
-extern const char* const kCheckUsage;
+// Runs check on the folders and pages of options.pages and tells the result; the exit status: 0
+// nothing missing, 1 something missing or unread, 2 a folder or page that is not there.
+int RunCheck(const Options& options);
 
 }  // namespace tarvolin::cli

@@ -370,19 +370,13 @@ int main(int argc, char** argv) {
   tarvolin::UseUtf8StandardStreams();
   SetLanguage(LanguageOfEnvironment());
   const std::vector<std::string> args = tarvolin::Utf8Arguments(argc, argv);
-  if (IsCheckCommand(args)) {
-    return WithOutputWritten(RunCheckCommand(args));
-  }
-  if (IsSetCommand(args)) {
-    return WithOutputWritten(RunSetCommand(args));
-  }
   const auto parsed = ParseArguments(args);
   if (!parsed.options) {
     std::cerr << "tarvolin-cli: " << parsed.error << Tr(" (see --help)", " (см. --help)") << '\n';
     return kExitUsage;
   }
   if (parsed.options->command == Command::kHelp) {
-    std::cout << Usage() << kCheckUsage << kSetUsage << SettingsFolderHelp();
+    std::cout << Usage() << SettingsFolderHelp();
     return WithOutputWritten(kExitOk);
   }
   if (parsed.options->command == Command::kVersion) {
@@ -393,6 +387,12 @@ int main(int argc, char** argv) {
                  "This is free software: you are free to change and redistribute it.\n"
                  "There is NO WARRANTY, to the extent permitted by law.\n";
     return WithOutputWritten(kExitOk);
+  }
+  if (parsed.options->command == Command::kCheck) {
+    return WithOutputWritten(RunCheck(*parsed.options));
+  }
+  if (ActsOnASet(*parsed.options)) {
+    return WithOutputWritten(RunSet(*parsed.options));
   }
   try {
     return WithOutputWritten(Run(*parsed.options));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -35,6 +36,8 @@ enum Option : std::uint8_t {
   kShared,
   kLinkedPages,
   kTrash,
+  kDepth,
+  kOrphans,
   kHelp,
   kVersion,
   kOptionCount
@@ -51,38 +54,131 @@ constexpr OptionSet Set(std::initializer_list<Option> options) {
   return set;
 }
 
+// What an option's value is: none, a file name, or a number.
+enum class Value : std::uint8_t { kNone, kFile, kNumber };
+
 struct OptionRow {
   Option option;
   const char* name;
-  bool takesValue;
-  void (*apply)(Options&, const char* value);
+  Value value;
+  bool (*apply)(Options&, const char* value);  // false: the value is not usable
 };
+
+// A number of levels, 0 or more, in decimal digits alone.
+bool ReadDepth(Options& options, const char* value) {
+  const std::string_view text(value);
+  int depth = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), depth);
+  if (error != std::errc() || end != text.data() + text.size() || depth < 0) {
+    return false;
+  }
+  options.depth = depth;
+  return true;
+}
 
 // Each option and what it sets; getopt_long gets them in this order.
 constexpr std::array<OptionRow, kOptionCount> kOptionRows{{
-    {kWebPaths, "web-paths", false, [](Options& o, const char*) { o.webPaths = true; }},
-    {kExt, "ext", true, [](Options& o, const char* file) { o.extensionFile = file; }},
-    {kJson, "json", false, [](Options& o, const char*) { o.json = true; }},
-    {kText, "text", false, [](Options& o, const char*) { o.text = true; }},
-    {kQuiet, "quiet", false, [](Options& o, const char*) { o.quiet = true; }},
-    {kFrom, "from", true, [](Options& o, const char* file) { o.pageList = file; }},
-    {kFilesOnly, "files-only", false, [](Options& o, const char*) { o.scope = Scope::kFilesOnly; }},
-    {kPageOnly, "page-only", false, [](Options& o, const char*) { o.scope = Scope::kPageOnly; }},
-    {kKeepCase, "keep-case", false, [](Options& o, const char*) { o.keepCase = true; }},
-    {kKeepFolders, "keep-folders", false, [](Options& o, const char*) { o.keepFolders = true; }},
-    {kRewrite, "rewrite", false, [](Options& o, const char*) { o.rewrite = true; }},
-    {kYes, "yes", false, [](Options& o, const char*) { o.yes = true; }},
-    {kOutside, "outside", false, [](Options& o, const char*) { o.outside = true; }},
-    {kShared, "shared", false, [](Options& o, const char*) { o.shared = true; }},
-    {kLinkedPages, "linked-pages", false, [](Options& o, const char*) { o.linkedPages = true; }},
-    {kTrash, "trash", false, [](Options& o, const char*) { o.trash = true; }},
-    {kHelp, "help", false, [](Options& o, const char*) { o.command = Command::kHelp; }},
-    {kVersion, "version", false, [](Options& o, const char*) { o.command = Command::kVersion; }},
+    {kWebPaths, "web-paths", Value::kNone,
+     [](Options& o, const char*) {
+       o.webPaths = true;
+       return true;
+     }},
+    {kExt, "ext", Value::kFile,
+     [](Options& o, const char* file) {
+       o.extensionFile = file;
+       return true;
+     }},
+    {kJson, "json", Value::kNone,
+     [](Options& o, const char*) {
+       o.json = true;
+       return true;
+     }},
+    {kText, "text", Value::kNone,
+     [](Options& o, const char*) {
+       o.text = true;
+       return true;
+     }},
+    {kQuiet, "quiet", Value::kNone,
+     [](Options& o, const char*) {
+       o.quiet = true;
+       return true;
+     }},
+    {kFrom, "from", Value::kFile,
+     [](Options& o, const char* file) {
+       o.pageList = file;
+       return true;
+     }},
+    {kFilesOnly, "files-only", Value::kNone,
+     [](Options& o, const char*) {
+       o.scope = Scope::kFilesOnly;
+       return true;
+     }},
+    {kPageOnly, "page-only", Value::kNone,
+     [](Options& o, const char*) {
+       o.scope = Scope::kPageOnly;
+       return true;
+     }},
+    {kKeepCase, "keep-case", Value::kNone,
+     [](Options& o, const char*) {
+       o.keepCase = true;
+       return true;
+     }},
+    {kKeepFolders, "keep-folders", Value::kNone,
+     [](Options& o, const char*) {
+       o.keepFolders = true;
+       return true;
+     }},
+    {kRewrite, "rewrite", Value::kNone,
+     [](Options& o, const char*) {
+       o.rewrite = true;
+       return true;
+     }},
+    {kYes, "yes", Value::kNone,
+     [](Options& o, const char*) {
+       o.yes = true;
+       return true;
+     }},
+    {kOutside, "outside", Value::kNone,
+     [](Options& o, const char*) {
+       o.outside = true;
+       return true;
+     }},
+    {kShared, "shared", Value::kNone,
+     [](Options& o, const char*) {
+       o.shared = true;
+       return true;
+     }},
+    {kLinkedPages, "linked-pages", Value::kNone,
+     [](Options& o, const char*) {
+       o.linkedPages = true;
+       return true;
+     }},
+    {kTrash, "trash", Value::kNone,
+     [](Options& o, const char*) {
+       o.trash = true;
+       return true;
+     }},
+    {kDepth, "depth", Value::kNumber, ReadDepth},
+    {kOrphans, "orphans", Value::kNone,
+     [](Options& o, const char*) {
+       o.orphans = true;
+       return true;
+     }},
+    {kHelp, "help", Value::kNone,
+     [](Options& o, const char*) {
+       o.command = Command::kHelp;
+       return true;
+     }},
+    {kVersion, "version", Value::kNone,
+     [](Options& o, const char*) {
+       o.command = Command::kVersion;
+       return true;
+     }},
 }};
 
-// What a command takes after its name: pages (one or more, or a --from list), one page, or one
-// page and the destination directory.
-enum class Operands { kPages, kPage, kPageAndDestination };
+// What a command takes after its name: pages (one or more, or a --from list), folders or pages
+// (one or more), or pages and the destination directory last.
+enum class Operands { kPages, kTargets, kPagesAndDestination };
 
 struct CommandRow {
   const char* name;
@@ -92,15 +188,19 @@ struct CommandRow {
 };
 
 constexpr OptionSet kEveryCommand = Set({kWebPaths, kExt, kJson, kQuiet, kHelp, kVersion});
-constexpr OptionSet kCopying = Set({kFilesOnly, kPageOnly, kKeepCase, kKeepFolders, kRewrite});
-constexpr OptionSet kRemoving = Set({kFilesOnly, kPageOnly, kOutside, kShared, kLinkedPages, kYes});
+constexpr OptionSet kEveryOption = (OptionSet{1} << kOptionCount) - 1;
+constexpr OptionSet kCopying =
+    Set({kFrom, kFilesOnly, kPageOnly, kKeepCase, kKeepFolders, kRewrite});
+constexpr OptionSet kRemoving =
+    Set({kFrom, kFilesOnly, kPageOnly, kOutside, kShared, kLinkedPages, kYes});
 
-constexpr std::array<CommandRow, 4> kCommandRows{{
+constexpr std::array<CommandRow, 5> kCommandRows{{
     {"scan", Command::kScan, Operands::kPages, Set({kText, kFrom})},
+    {"check", Command::kCheck, Operands::kTargets, Set({kDepth, kOrphans})},
     // --yes has nothing to answer in a copy, and is taken as before.
-    {"copy", Command::kCopy, Operands::kPageAndDestination, kCopying | Set({kYes})},
-    {"move", Command::kMove, Operands::kPageAndDestination, kCopying | kRemoving},
-    {"delete", Command::kDelete, Operands::kPage, kRemoving | Set({kTrash})},
+    {"copy", Command::kCopy, Operands::kPagesAndDestination, kCopying | Set({kYes})},
+    {"move", Command::kMove, Operands::kPagesAndDestination, kCopying | kRemoving},
+    {"delete", Command::kDelete, Operands::kPages, kRemoving | Set({kTrash})},
 }};
 
 // Options that exclude each other.
@@ -110,25 +210,40 @@ std::string Dashed(Option option) {
   return std::string("--") + kOptionRows[option].name;
 }
 
-// Why getopt_long refused an option: a short one it does not know (shortOption, a character), or
-// the long one arg that it does not know, that starts several, or whose value is missing or not
-// taken.
-std::string Refusal(std::string_view arg, int shortOption) {
-  if (shortOption > 0 && shortOption < 256) {
-    return Tr("unknown option -", "неизвестный параметр -") +
-           std::string(1, static_cast<char>(shortOption));
-  }
-  const std::string_view given = arg.substr(2, arg.find('=') - 2);
+// The options of offered that given names: the one it names in full, else all it starts.
+std::vector<Option> Named(std::string_view given, OptionSet offered) {
   std::vector<Option> starting;
   for (const OptionRow& row : kOptionRows) {
+    if ((offered & Set({row.option})) == 0) {
+      continue;
+    }
     if (std::string_view(row.name) == given) {
-      starting = {row.option};
-      break;
+      return {row.option};
     }
     if (std::string_view(row.name).substr(0, given.size()) == given) {
       starting.push_back(row.option);
     }
   }
+  return starting;
+}
+
+const char* NeedsValue(Option option) {
+  return kOptionRows[option].value == Value::kNumber
+             ? Tr(" needs a number", " требует число")
+             : Tr(" needs a file name", " требует имя файла");
+}
+
+// Why getopt_long refused an option: a short one it does not know (shortOption, a character), or
+// the long one arg that the command's options (offered) do not hold, that starts several of
+// them, or whose value is missing or not taken. command: the command read, or null before one.
+std::string Refusal(std::string_view arg, int shortOption, OptionSet offered,
+                    const CommandRow* command) {
+  if (shortOption > 0 && shortOption < 256) {
+    return Tr("unknown option -", "неизвестный параметр -") +
+           std::string(1, static_cast<char>(shortOption));
+  }
+  const std::string_view given = arg.substr(2, arg.find('=') - 2);
+  const std::vector<Option> starting = Named(given, offered);
   const std::string name(arg.substr(0, arg.find('=')));
   if (starting.size() > 1) {
     std::string names;
@@ -137,30 +252,90 @@ std::string Refusal(std::string_view arg, int shortOption) {
     }
     return Tr("ambiguous option ", "неоднозначный параметр ") + name + " (" + names + ")";
   }
-  if (starting.size() == 1 && kOptionRows[starting.front()].takesValue) {
-    return Dashed(starting.front()) + Tr(" needs a file name", " требует имя файла");
+  if (starting.size() == 1 && kOptionRows[starting.front()].value != Value::kNone) {
+    return Dashed(starting.front()) + NeedsValue(starting.front());
   }
   if (starting.size() == 1) {
     return Dashed(starting.front()) + Tr(" takes no value", " не принимает значения");
   }
+  // An option of another command.
+  if (const std::vector<Option> other = Named(given, kEveryOption);
+      command != nullptr && other.size() == 1) {
+    return Fill(Tr("%1 takes no %2", "%1 не принимает %2"), {command->name, Dashed(other.front())});
+  }
   return Tr("unknown option ", "неизвестный параметр ") + name;
+}
+
+// The arguments as getopt_long sees them, after the program's name.
+class Argv {
+ public:
+  explicit Argv(const std::vector<std::string>& args) : held_{"tarvolin-cli"} {
+    held_.insert(held_.end(), args.begin(), args.end());
+    for (std::string& arg : held_) {
+      argv_.push_back(arg.data());
+    }
+    argv_.push_back(nullptr);
+  }
+  int Count() const { return static_cast<int>(held_.size()); }
+  char** Data() { return argv_.data(); }
+
+ private:
+  std::vector<std::string> held_;
+  std::vector<char*> argv_;
+};
+
+std::vector<option> LongOptions(OptionSet offered) {
+  std::vector<option> longOptions;
+  for (const OptionRow& row : kOptionRows) {
+    if ((offered & Set({row.option})) != 0) {
+      longOptions.push_back({row.name, row.value != Value::kNone ? required_argument : no_argument,
+                             nullptr, 256 + row.option});
+    }
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+  return longOptions;
+}
+
+// "-": operands come back in their place among the options, whatever POSIXLY_CORRECT says,
+// so that the command may stand before or after them; ":": a missing value is told apart.
+// The messages are the program's own. optind 0 starts getopt_long afresh on every host.
+constexpr const char* kShortOptions = "-:h";
+
+// The first operand, the command's name, as a reading with every option finds it (its refusals
+// aside); empty when there is none.
+std::string CommandName(const std::vector<std::string>& args) {
+  Argv argv(args);
+  const std::vector<option> longOptions = LongOptions(kEveryOption);
+  opterr = 0;
+  optind = 0;
+  for (int code; (code = getopt_long(argv.Count(), argv.Data(), kShortOptions, longOptions.data(),
+                                     nullptr)) != -1;) {
+    if (code == 1) {
+      return optarg;
+    }
+  }
+  return optind < argv.Count() ? argv.Data()[optind] : "";
 }
 
 const char* const kUsageEnglish = R"(Usage:
   tarvolin-cli scan PAGE... [--from FILE] [--web-paths] [--ext FILE] [--json] [--text] [--quiet]
-  tarvolin-cli copy PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--rewrite] [--web-paths] [--ext FILE] [--json] [--quiet]
-  tarvolin-cli move PAGE DEST_DIR [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--rewrite] [--outside] [--shared] [--linked-pages] [--yes] [--web-paths]
-                    [--ext FILE] [--json] [--quiet]
-  tarvolin-cli delete PAGE [--files-only | --page-only] [--outside] [--shared] [--linked-pages]
-                    [--trash] [--yes] [--web-paths] [--ext FILE] [--json] [--quiet]
+  tarvolin-cli check FOLDER|PAGE... [--depth N] [--orphans] [--web-paths] [--ext FILE] [--json]
+                    [--quiet]
+  tarvolin-cli copy PAGE... DEST_DIR [--from FILE] [--files-only | --page-only] [--keep-case]
+                    [--keep-folders] [--rewrite] [--web-paths] [--ext FILE] [--json] [--quiet]
+  tarvolin-cli move PAGE... DEST_DIR [--from FILE] [--files-only | --page-only] [--keep-case]
+                    [--keep-folders] [--rewrite] [--outside] [--shared] [--linked-pages] [--yes]
+                    [--web-paths] [--ext FILE] [--json] [--quiet]
+  tarvolin-cli delete PAGE... [--from FILE] [--files-only | --page-only] [--outside] [--shared]
+                    [--linked-pages] [--trash] [--yes] [--web-paths] [--ext FILE] [--json]
+                    [--quiet]
   tarvolin-cli -h | --help
   tarvolin-cli --version
 
 Options may stand before or after the command and its operands; "--" ends them, so that a page
 named "-page.htm" can follow. A long option may be shortened to any start that names it alone
-(--keep-f, --json), and its value given as --ext=FILE or --ext FILE.
+among the options of its command (--keep-f, --json; --o is --outside for move, --orphans for
+check), and its value given as --ext=FILE or --ext FILE.
 
 Analyses an HTML page on the local disk as the Tarvolin window does: it lists the page's links and
 every file the page names by one of the known extensions (found anywhere in the text, not by
@@ -173,6 +348,16 @@ scan      prints the analysis: page, page directory, charset choice (-1 none, 0 
           pages. Paths are shown in this system's form; all output is UTF-8. Several pages are
           analysed in turn, each with its report (set apart by an empty line; with --json one
           object a line); a page that cannot be analysed is told on standard error.
+check     analyses every page (*.htm, *.html, *.shtml, *.xhtml, any letter case) of the folders
+          given and of their subfolders, and every page given, as scan does, on all cores, and
+          prints each page that names missing files with those files: the 0-based line that
+          names each, and with --web-paths the style sheet that does (its line, then the page
+          line of the sheet). Then a summary: pages, files named, missing files, pages with
+          missing files. Exit status 1 when anything is missing or a page or folder could not
+          be read. With --json, JSON Lines: one object a page, {page, files, missing: [{path,
+          line, via}], error}, via null or {sheet, line}, error null or why the page could not
+          be read; then {summary: {pages, unreadPages, filesNamed, missing, missingFiles,
+          pagesWithMissing, unlistedFolders, orphans}}, orphans with --orphans only.
 copy      copies the page and its files into DEST_DIR, replacing files of the same name there.
 move      copies them, then deletes each source whose copy succeeded.
 delete    deletes the page and its files.
@@ -184,6 +369,15 @@ delete    deletes the page and its files.
           those that other pages of the folder (*.htm, *.html, *.shtml, *.xhtml) name too, and
           the listed files that are pages themselves (pages the page links to, not files it
           uses), and list them on standard error.
+          Several pages (or --from FILE, with or without pages given) are one action: the files
+          of all of them each once, one question for each guard, one result. With
+          --keep-folders the pages and their files keep their places below the folder common to
+          all of them. Move and delete keep the files that pages outside the set use (the other
+          pages of the folders of the set's pages), the files outside the folder that holds all
+          the pages and the listed pages that are not in the set, unless --shared, --outside or
+          --linked-pages takes them along. --rewrite takes one page. The plain output lists the
+          pages and the files, "*" in front of each one handled; --json prints one object:
+          {pages, entries: [{path, page, handled, destination, reason}], handled, total}.
 
 Options:
   --web-paths     read names as a browser resolves them: "/" and "\" as folders, quotes,
@@ -192,8 +386,11 @@ Options:
                   relative names with the page's <base href>; list a name only when its own
                   extension is searched; and list the files the listed style sheets name
                   (url(), @import, @font-face), resolved against each sheet's folder
-  --from FILE     scan also the pages FILE names, one a line (empty lines are skipped); "-"
-                  reads them from standard input
+  --from FILE     scan, copy, move or delete also the pages FILE names, one a line (empty
+                  lines are skipped); "-" reads them from standard input
+  --depth N       check walks N levels of subfolders at most (0: the folders given alone)
+  --orphans       check lists the files of the walked folders that no page names (pages
+                  excepted)
   --ext FILE      extensions to look for, one per line (default: the 53 built-in ones, and with
                   --web-paths 16 more: JS MJS SVG WEBP AVIF WOFF WOFF2 TTF OTF EOT MP4 WEBM OGG
                   PDF JSON XML)
@@ -262,20 +459,23 @@ away (| head) ends the program quietly.
 const char* const kUsageRussian = R"(Использование:
   tarvolin-cli scan СТРАНИЦА... [--from ФАЙЛ] [--web-paths] [--ext ФАЙЛ] [--json] [--text]
                     [--quiet]
-  tarvolin-cli copy СТРАНИЦА ПАПКА [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--rewrite] [--web-paths] [--ext ФАЙЛ] [--json] [--quiet]
-  tarvolin-cli move СТРАНИЦА ПАПКА [--files-only | --page-only] [--keep-case] [--keep-folders]
-                    [--rewrite] [--outside] [--shared] [--linked-pages] [--yes] [--web-paths]
-                    [--ext ФАЙЛ] [--json] [--quiet]
-  tarvolin-cli delete СТРАНИЦА [--files-only | --page-only] [--outside] [--shared]
-                    [--linked-pages] [--trash] [--yes] [--web-paths] [--ext ФАЙЛ] [--json]
-                    [--quiet]
+  tarvolin-cli check ПАПКА|СТРАНИЦА... [--depth N] [--orphans] [--web-paths] [--ext ФАЙЛ]
+                    [--json] [--quiet]
+  tarvolin-cli copy СТРАНИЦА... ПАПКА [--from ФАЙЛ] [--files-only | --page-only] [--keep-case]
+                    [--keep-folders] [--rewrite] [--web-paths] [--ext ФАЙЛ] [--json] [--quiet]
+  tarvolin-cli move СТРАНИЦА... ПАПКА [--from ФАЙЛ] [--files-only | --page-only] [--keep-case]
+                    [--keep-folders] [--rewrite] [--outside] [--shared] [--linked-pages] [--yes]
+                    [--web-paths] [--ext ФАЙЛ] [--json] [--quiet]
+  tarvolin-cli delete СТРАНИЦА... [--from ФАЙЛ] [--files-only | --page-only] [--outside]
+                    [--shared] [--linked-pages] [--trash] [--yes] [--web-paths] [--ext ФАЙЛ]
+                    [--json] [--quiet]
   tarvolin-cli -h | --help
   tarvolin-cli --version
 
 Параметры можно писать до и после команды и её аргументов; "--" заканчивает их, так что за ним
 может идти страница с именем "-page.htm". Длинный параметр можно сократить до любого начала,
-которое называет только его (--keep-f, --json), а значение дать как --ext=ФАЙЛ или --ext ФАЙЛ.
+которое среди параметров его команды называет только его (--keep-f, --json; --o — это --outside
+для move и --orphans для check), а значение дать как --ext=ФАЙЛ или --ext ФАЙЛ.
 
 Разбирает HTML-страницу на локальном диске так же, как окно Tarvolin: перечисляет ссылки страницы
 и все файлы, которые страница называет по одному из известных расширений (они ищутся в любом месте
@@ -289,6 +489,17 @@ scan      выводит разбор: страницу, её папку, выб
           показываются в форме этой системы; весь вывод в UTF-8. Несколько страниц разбираются
           по очереди, у каждой свой отчёт (отчёты разделены пустой строкой; с --json по объекту
           в строке); о странице, которую нельзя разобрать, говорится в потоке ошибок.
+check     разбирает, как scan, каждую страницу (*.htm, *.html, *.shtml, *.xhtml, в любом
+          регистре) заданных папок и их подпапок и каждую заданную страницу, на всех ядрах, и
+          выводит каждую страницу, которая называет отсутствующие файлы, с этими файлами:
+          строкой с 0, которая называет каждый, а с --web-paths и таблицей стилей, которая его
+          называет (её строка, затем строка страницы с таблицей). Затем итог: страницы,
+          названные файлы, отсутствующие файлы, страницы с отсутствующими файлами. Код возврата
+          1, когда чего-то нет или страницу или папку не удалось прочесть. С --json — JSON
+          Lines: по объекту на страницу, {page, files, missing: [{path, line, via}], error}, via
+          null или {sheet, line}, error null или причина, по которой страницу не удалось
+          прочесть; затем {summary: {pages, unreadPages, filesNamed, missing, missingFiles,
+          pagesWithMissing, unlistedFolders, orphans}}, orphans только с --orphans.
 copy      копирует страницу и её файлы в ПАПКУ, заменяя там файлы с теми же именами.
 move      копирует их, затем удаляет каждый исходный файл, копия которого удалась.
 delete    удаляет страницу и её файлы.
@@ -300,6 +511,15 @@ delete    удаляет страницу и её файлы.
           и другие страницы папки (*.htm, *.html, *.shtml, *.xhtml), и файлы списка, которые сами
           страницы (страницы, на которые ссылается эта, а не файлы, которые она использует), и
           перечисляют их в потоке ошибок.
+          Несколько страниц (или --from ФАЙЛ, с заданными страницами или без них) — одно
+          действие: файлы всех страниц по одному разу, один вопрос на каждую защиту, один итог.
+          С --keep-folders страницы и их файлы сохраняют свои места под общей папкой всех
+          страниц. Перенос и удаление оставляют файлы, которые используют страницы вне набора
+          (другие страницы папок страниц набора), файлы вне папки, в которой лежат все
+          страницы, и страницы списка не из набора, если их не берут с собой --shared,
+          --outside или --linked-pages. --rewrite принимает одну страницу. Текстовый вывод
+          перечисляет страницы и файлы, "*" перед каждым обработанным; --json выводит один
+          объект: {pages, entries: [{path, page, handled, destination, reason}], handled, total}.
 
 Параметры:
   --web-paths     читать имена так, как их понимает браузер: "/" и "\" как папки, кавычки,
@@ -309,8 +529,11 @@ delete    удаляет страницу и её файлы.
                   перечисляется, только если ищется его собственное расширение; перечисляются
                   и файлы, которые называют перечисленные таблицы стилей (url(), @import,
                   @font-face), относительно папки каждой таблицы
-  --from ФАЙЛ     разобрать и страницы, которые называет ФАЙЛ, по одной в строке (пустые строки
-                  пропускаются); "-" читает их из стандартного ввода
+  --from ФАЙЛ     scan, copy, move и delete берут и страницы, которые называет ФАЙЛ, по одной в
+                  строке (пустые строки пропускаются); "-" читает их из стандартного ввода
+  --depth N       check обходит не больше N уровней подпапок (0: только заданные папки)
+  --orphans       check перечисляет файлы обойдённых папок, которые не называет ни одна
+                  страница (кроме самих страниц)
   --ext ФАЙЛ      расширения для поиска, по одному в строке (по умолчанию 53 встроенных, а с
                   --web-paths ещё 16: JS MJS SVG WEBP AVIF WOFF WOFF2 TTF OTF EOT MP4 WEBM OGG
                   PDF JSON XML)
@@ -382,74 +605,65 @@ const char* Usage() {
   return Tr(kUsageEnglish, kUsageRussian);
 }
 
-Parsed ParseArguments(const std::vector<std::string>& args) {
-  std::vector<option> longOptions;
-  for (const OptionRow& row : kOptionRows) {
-    longOptions.push_back(
-        {row.name, row.takesValue ? required_argument : no_argument, nullptr, 256 + row.option});
-  }
-  longOptions.push_back({nullptr, 0, nullptr, 0});
-  std::vector<std::string> held = {"tarvolin-cli"};
-  held.insert(held.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : held) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(held.size());
+bool ActsOnASet(const Options& options) {
+  const bool acts = options.command == Command::kCopy || options.command == Command::kMove ||
+                    options.command == Command::kDelete;
+  return acts && (options.pages.size() > 1 || !options.pageList.empty());
+}
 
-  // "-": operands come back in their place among the options, whatever POSIXLY_CORRECT says,
-  // so that the command may stand before or after them; ":": a missing value is told apart.
-  // The messages are the program's own. optind 0 starts getopt_long afresh on every host.
+// The command is found first, so that the options are those it takes: a shortened name need
+// only stand apart from the options of its own command (--o is --outside for move, --orphans for
+// check). Before a known command every option is read.
+Parsed ParseArguments(const std::vector<std::string>& args) {
+  const std::string name = CommandName(args);
+  const auto found = std::find_if(kCommandRows.begin(), kCommandRows.end(),
+                                  [&](const CommandRow& r) { return name == r.name; });
+  const CommandRow* const row = found == kCommandRows.end() ? nullptr : &*found;
+  const OptionSet offered = row != nullptr ? kEveryCommand | row->options : kEveryOption;
+  const std::vector<option> longOptions = LongOptions(offered);
+  Argv argv(args);
+  const int argc = argv.Count();
+
   opterr = 0;
   optind = 0;
   Options options;
   std::vector<std::string> operands;
   OptionSet given = 0;
-  std::vector<Option> order;
   for (int code;
-       (code = getopt_long(argc, argv.data(), "-:h", longOptions.data(), nullptr)) != -1;) {
+       (code = getopt_long(argc, argv.Data(), kShortOptions, longOptions.data(), nullptr)) != -1;) {
     if (code == 1) {
       operands.emplace_back(optarg);
       continue;
     }
     if (code == '?' || code == ':') {
-      const std::string_view arg = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-      return {std::nullopt, Refusal(arg, optopt)};
+      const std::string_view arg = optind > 0 && optind <= argc ? argv.Data()[optind - 1] : "";
+      return {std::nullopt, Refusal(arg, optopt, offered, row)};
     }
     const Option option = code == 'h' ? kHelp : static_cast<Option>(code - 256);
-    if (kOptionRows[option].takesValue && *optarg == '\0') {
-      return {std::nullopt, Dashed(option) + Tr(" needs a file name", " требует имя файла")};
+    if (kOptionRows[option].value != Value::kNone && *optarg == '\0') {
+      return {std::nullopt, Dashed(option) + NeedsValue(option)};
     }
-    kOptionRows[option].apply(options, optarg);
+    if (!kOptionRows[option].apply(options, optarg)) {
+      return {std::nullopt, Dashed(option) + Tr(" takes a number of levels, 0 or more",
+                                                " принимает число уровней, 0 или больше")};
+    }
     if (option == kHelp || option == kVersion) {
       return {options, ""};
-    }
-    if ((given & Set({option})) == 0) {
-      order.push_back(option);
     }
     given |= Set({option});
   }
   for (int i = optind; i < argc; ++i) {
-    operands.emplace_back(argv[i]);
+    operands.emplace_back(argv.Data()[i]);
   }
 
   if (operands.empty()) {
-    return {std::nullopt, Tr("no command given (scan, copy, move or delete)",
-                             "не задана команда (scan, copy, move или delete)")};
+    return {std::nullopt, Tr("no command given (scan, check, copy, move or delete)",
+                             "не задана команда (scan, check, copy, move или delete)")};
   }
-  const auto row = std::find_if(kCommandRows.begin(), kCommandRows.end(),
-                                [&](const CommandRow& r) { return operands.front() == r.name; });
-  if (row == kCommandRows.end()) {
+  if (row == nullptr) {
     return {std::nullopt, Tr("unknown command ", "неизвестная команда ") + operands.front()};
   }
   options.command = row->command;
-  for (const Option option : order) {
-    if (((kEveryCommand | row->options) & Set({option})) == 0) {
-      return {std::nullopt,
-              Fill(Tr("%1 takes no %2", "%1 не принимает %2"), {row->name, Dashed(option)})};
-    }
-  }
   for (const auto& [one, other] : kExclusive) {
     if ((given & Set({one, other})) == Set({one, other})) {
       return {std::nullopt, Fill(Tr("%1 and %2 exclude each other", "%1 и %2 исключают друг друга"),
@@ -466,21 +680,29 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
       }
       options.pages = operands;
       break;
-    case Operands::kPage:
-      if (operands.size() != 1) {
-        return {std::nullopt,
-                row->name + std::string(Tr(" takes one PAGE", " принимает одну СТРАНИЦУ"))};
+    case Operands::kTargets:
+      if (operands.empty()) {
+        return {std::nullopt, row->name + std::string(Tr(" takes one FOLDER or PAGE or more",
+                                                         " принимает одну ПАПКУ или СТРАНИЦУ "
+                                                         "или больше"))};
       }
       options.pages = operands;
       break;
-    case Operands::kPageAndDestination:
-      if (operands.size() != 2) {
-        return {std::nullopt, row->name + std::string(Tr(" takes PAGE and DEST_DIR",
-                                                         " принимает СТРАНИЦУ и ПАПКУ"))};
+    case Operands::kPagesAndDestination:
+      if (operands.empty() || (operands.size() == 1 && options.pageList.empty())) {
+        return {std::nullopt,
+                row->name + std::string(Tr(" takes PAGE... and DEST_DIR (or --from FILE and "
+                                           "DEST_DIR)",
+                                           " принимает СТРАНИЦУ... и ПАПКУ (или --from ФАЙЛ и "
+                                           "ПАПКУ)"))};
       }
-      options.pages = {operands.front()};
       options.destination = operands.back();
+      operands.pop_back();
+      options.pages = operands;
       break;
+  }
+  if (options.rewrite && ActsOnASet(options)) {
+    return {std::nullopt, Tr("--rewrite takes one page", "--rewrite принимает одну страницу")};
   }
   return {options, ""};
 }

@@ -13,15 +13,17 @@
 
 namespace tarvolin::cli {
 
-enum class Command { kScan, kCopy, kMove, kDelete, kHelp, kVersion };
+enum class Command { kScan, kCheck, kCopy, kMove, kDelete, kHelp, kVersion };
 
 struct Options {
   Command command = Command::kHelp;
-  std::vector<std::string> pages;  // host paths as given, in their order
+  std::vector<std::string> pages;  // host paths as given, in their order; check: folders too
   std::string pageList;     // --from: host path of a file naming pages, one a line; "-" for stdin
   std::string destination;  // host path of the destination directory, copy and move only
   std::string extensionFile;
   Scope scope = Scope::kPageAndFiles;
+  int depth = -1;        // check: the levels of subfolders walked at most, -1 all of them
+  bool orphans = false;  // check lists the files of the folders that no page names
   bool keepCase = false;
   bool keepFolders = false;
   bool rewrite = false;  // copy and move write the copies' references anew
@@ -48,6 +50,10 @@ Parsed ParseArguments(const std::vector<std::string>& args);
 
 // The pages of a --from list: one a line, empty lines skipped, a line's end "\r\n" or "\n".
 std::vector<std::string> PagesOfList(const std::string& contents);
+
+// Whether copy, move or delete acts on a set of pages (several, or those of a --from list) as one
+// action, rather than on the one page given.
+bool ActsOnASet(const Options& options);
 
 // The usage --help prints, in the run's language.
 const char* Usage();

@@ -4,18 +4,12 @@
 // action.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "cli/options.h"
 
 namespace tarvolin::cli {
 
-// Whether the arguments ask for copy, move or delete of more than one page, or of --from FILE.
-bool IsSetCommand(const std::vector<std::string>& args);
-
-// Runs the action and tells the result; the exit status: 0 every entry handled, 1 some not (or
-// a page could not be read), 2 a usage error.
-int RunSetCommand(const std::vector<std::string>& args);
-
-extern const char* const kSetUsage;
+// Runs the action of options on its set of pages and tells the result; the exit status: 0 every
+// entry handled, 1 some not (or a page could not be read), 2 a page or folder that is not there.
+int RunSet(const Options& options);
 
 }  // namespace tarvolin::cli

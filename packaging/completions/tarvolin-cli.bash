@@ -5,11 +5,11 @@
 _tarvolin_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   local common="--web-paths --ext --json --quiet --help --version"
-  local copying="--files-only --page-only --keep-case --keep-folders --rewrite"
-  local removing="--files-only --page-only --outside --shared --linked-pages --yes"
+  local copying="--from --files-only --page-only --keep-case --keep-folders --rewrite"
+  local removing="--from --files-only --page-only --outside --shared --linked-pages --yes"
   COMPREPLY=()
 
-  # --ext=FILE and --from=FILE: bash splits the word at "=".
+  # --ext=FILE, --from=FILE and --depth=N: bash splits the word at "=".
   if [[ $cur == = ]]; then
     prev=${COMP_WORDS[COMP_CWORD - 1]} cur=
   elif [[ $prev == = ]]; then
@@ -26,6 +26,9 @@ _tarvolin_cli() {
       compopt -o filenames 2>/dev/null
       return
       ;;
+    --depth)
+      return
+      ;;
   esac
 
   # The command: the first word that is no option and no option's value; and whether "--"
@@ -38,7 +41,7 @@ _tarvolin_cli() {
     elif [[ -z $command && ( -n $ended || $word != -* ) ]]; then
       if [[ -z $ended ]]; then
         case $word:${COMP_WORDS[i - 1]} in
-          =:* | *:--ext | *:--from | *:=) continue ;;
+          =:* | *:--ext | *:--from | *:--depth | *:=) continue ;;
         esac
       fi
       command=$word
@@ -49,6 +52,7 @@ _tarvolin_cli() {
     local options
     case $command in
       scan) options="$common --text --from" ;;
+      check) options="$common --depth --orphans" ;;
       copy) options="$common $copying --yes" ;;
       move) options="$common $copying --outside --shared --linked-pages --yes" ;;
       delete) options="$common $removing --trash" ;;
@@ -59,10 +63,10 @@ _tarvolin_cli() {
     return
   fi
   if [[ -z $command ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "scan copy move delete" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "scan check copy move delete" -- "$cur")
     return
   fi
-  # Pages and the destination folder.
+  # Pages, folders and the destination folder.
   mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   compopt -o filenames 2>/dev/null
 }

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # fish completion for tarvolin-cli: its commands, the options of each, and file names.
 
-set -l commands scan copy move delete
+set -l commands scan check copy move delete
 complete -c tarvolin-cli -f -n "not __fish_seen_subcommand_from $commands" -a scan -d 'Print the analysis of pages'
+complete -c tarvolin-cli -f -n "not __fish_seen_subcommand_from $commands" -a check -d 'Tell the missing files of folders of pages'
 complete -c tarvolin-cli -f -n "not __fish_seen_subcommand_from $commands" -a copy -d 'Copy a page and its files'
 complete -c tarvolin-cli -f -n "not __fish_seen_subcommand_from $commands" -a move -d 'Move a page and its files'
 complete -c tarvolin-cli -f -n "not __fish_seen_subcommand_from $commands" -a delete -d 'Delete a page and its files'
@@ -19,7 +20,9 @@ complete -c tarvolin-cli -l quiet -d 'Print nothing but errors'
 
 # Some commands.
 complete -c tarvolin-cli -n '__fish_seen_subcommand_from scan' -l text -d 'Print the page text too'
-complete -c tarvolin-cli -n '__fish_seen_subcommand_from scan' -l from -r -F -d 'Pages one a line; - for standard input'
+complete -c tarvolin-cli -n '__fish_seen_subcommand_from scan copy move delete' -l from -r -F -d 'Pages one a line; - for standard input'
+complete -c tarvolin-cli -n '__fish_seen_subcommand_from check' -l depth -x -d 'Walk N levels of subfolders at most'
+complete -c tarvolin-cli -n '__fish_seen_subcommand_from check' -l orphans -d 'List the files no page names'
 complete -c tarvolin-cli -n '__fish_seen_subcommand_from copy move delete' -l files-only -d 'Act on the files only'
 complete -c tarvolin-cli -n '__fish_seen_subcommand_from copy move delete' -l page-only -d 'Act on the page only'
 complete -c tarvolin-cli -n '__fish_seen_subcommand_from copy move' -l keep-case -d 'Keep the letter case of names'

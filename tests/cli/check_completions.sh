@@ -46,7 +46,8 @@ expect_bash() {
   got=$(offered "$@")
   [ "$got" = "$want" ] || fail "bash: [$*] offers [$got], not [$want]"
 }
-expect_bash "copy delete move scan" tarvolin-cli ''
+expect_bash "check copy delete move scan" tarvolin-cli ''
+expect_bash "check" tarvolin-cli ch
 expect_bash "scan" tarvolin-cli s
 expect_bash "scan" tarvolin-cli --json sc
 expect_bash "--text" tarvolin-cli scan --te
@@ -54,7 +55,14 @@ expect_bash "--trash" tarvolin-cli delete --t
 expect_bash "" tarvolin-cli copy --t
 expect_bash "--keep-case --keep-folders" tarvolin-cli move --keep
 expect_bash "--from" tarvolin-cli --json scan page.htm --f
-expect_bash "--files-only" tarvolin-cli copy --f
+expect_bash "--files-only --from" tarvolin-cli copy --f
+expect_bash "--from" tarvolin-cli delete a.htm b.htm --fr
+expect_bash "--depth" tarvolin-cli check --d
+expect_bash "--orphans" tarvolin-cli check --o
+expect_bash "" tarvolin-cli check --t
+expect_bash "" tarvolin-cli check --depth ''
+expect_bash "page one.htm" tarvolin-cli check --depth 2 pa
+expect_bash "out" tarvolin-cli move 'page one.htm' 'page one.htm' o
 expect_bash "page one.htm" tarvolin-cli scan pa
 expect_bash "out" tarvolin-cli copy 'page one.htm' o
 expect_bash "list.txt" tarvolin-cli scan --ext l
@@ -63,7 +71,7 @@ expect_bash "- list.txt out page one.htm" tarvolin-cli scan --from ''
 expect_bash "-" tarvolin-cli scan --from -
 expect_bash "" tarvolin-cli scan -- --j
 for option in $options; do
-  all="$(offered tarvolin-cli '') $(for c in scan copy move delete; do offered tarvolin-cli "$c" --; done) $(offered tarvolin-cli -)"
+  all="$(offered tarvolin-cli '') $(for c in scan check copy move delete; do offered tarvolin-cli "$c" --; echo; done) $(offered tarvolin-cli -)"
   grep -qw -- "$option" <<<"$all" || fail "bash offers no $option"
 done
 
@@ -79,13 +87,15 @@ if command -v fish >/dev/null; then
     got=$(fish_offered "$2")
     [ "$got" = "$1" ] || fail "fish: [$2] offers [$got], not [$1]"
   }
-  expect_fish "copy delete move scan" "tarvolin-cli "
+  expect_fish "check copy delete move scan" "tarvolin-cli "
+  expect_fish "--depth" "tarvolin-cli check --de"
+  expect_fish "--from" "tarvolin-cli move --fr"
   expect_fish "--text" "tarvolin-cli scan --te"
   expect_fish "--trash" "tarvolin-cli delete --tr"
   expect_fish "--keep-case --keep-folders" "tarvolin-cli move --keep"
   expect_fish "page one.htm" "tarvolin-cli scan pa"
   expect_fish "list.txt" "tarvolin-cli scan --ext l"
-  all=$(for c in scan copy move delete; do fish_offered "tarvolin-cli $c -"; done)
+  all=$(for c in scan check copy move delete; do fish_offered "tarvolin-cli $c -"; echo; done)
   for option in $options; do
     grep -qw -- "$option" <<<"$all" || fail "fish offers no $option"
   done
@@ -119,9 +129,12 @@ if command -v zsh >/dev/null; then
   expect_zsh "--text[" tarvolin-cli --json scan ''
   expect_zsh "--from=[" tarvolin-cli scan a.htm --f
   expect_zsh "--trash[" tarvolin-cli --ext list.txt delete --t
-  expect_zsh ":destination:_files -/" tarvolin-cli copy a.htm ''
+  expect_zsh "*:page or destination:_files" tarvolin-cli copy a.htm ''
+  expect_zsh "--from=[" tarvolin-cli delete a.htm --f
+  expect_zsh "--orphans[" tarvolin-cli check site --o
+  [[ $(zsh_offered tarvolin-cli check --d) != *"--trash["* ]] || fail "zsh offers --trash to check"
   [[ $(zsh_offered tarvolin-cli copy --t) != *"--trash["* ]] || fail "zsh offers --trash to copy"
-  all=$(for c in scan copy move delete; do zsh_offered tarvolin-cli "$c" -; done)
+  all=$(for c in scan check copy move delete; do zsh_offered tarvolin-cli "$c" -; done)
   for option in $options; do
     grep -qE -- "(^| |[)}'])$option(\[|=)" <<<"$all" || fail "zsh offers no $option"
   done

@@ -113,18 +113,21 @@ TEST_F(CliCheckTest, DepthPagesAndExitStatus) {
       {{"check", In(site, "sub/page.htm"), In(site, "index.html"), "--json"}, 1, 2},
       // A folder and a page of it: the page once.
       {{"check", site, In(site, "index.html"), "--json"}, 1, 3},
+      // The options as getopt_long reads them: a value after "=", a shortened name, "--".
+      {{"--dep=0", "check", "--j", "--", site}, 1, 2},
   };
   for (const Case& c : cases) {
     const auto r = Run(c.args);
-    EXPECT_EQ(r.status, c.status) << c.args[1] << r.err;
+    EXPECT_EQ(r.status, c.status) << c.args.back() << r.err;
     const auto lines = JsonLines(r.out);
-    ASSERT_FALSE(lines.empty()) << c.args[1];
-    EXPECT_EQ(lines.back().at("summary").at("pages"), c.pages) << c.args[1];
+    ASSERT_FALSE(lines.empty()) << c.args.back();
+    EXPECT_EQ(lines.back().at("summary").at("pages"), c.pages) << c.args.back();
   }
   for (const std::vector<std::string>& wrong : {std::vector<std::string>{"check"},
                                                 {"check", In(site, "nothing-here")},
                                                 {"check", site, "--depth", "-1"},
-                                                {"check", site, "--yes"}}) {
+                                                {"check", site, "--yes"},
+                                                {"check", site, "--depth=two"}}) {
     const auto r = Run(wrong);
     EXPECT_EQ(r.status, 2) << wrong.back();
     EXPECT_THAT(r.err, HasSubstr("tarvolin-cli: ")) << wrong.back();
@@ -197,6 +200,16 @@ TEST_F(CliCheckTest, PagesFromAFileAndOnePageAsBefore) {
   fs::create_directories(root / "out");
   const auto one = Run({"copy", In(site, "sub/page.htm"), Utf8(root / "out")});
   EXPECT_EQ(one.out.rfind("page: *" + In(site, "sub/page.htm") + "\n", 0), 0u) << one.out;
+
+  // The list from standard input, the options shortened and after "=".
+  std::ofstream(root / "stdin", std::ios::binary)
+      << Utf8(root / "site" / "sub" / "page.htm") << "\n";
+  const auto piped = tarvolin::clitest::RunProgram(
+      TARVOLIN_CLI, {"delete", "--fr=-", "--y", "--j", "--page-o"}, root, {}, root / "stdin");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(nlohmann::json::parse(piped.out).at("pages"),
+            nlohmann::json::array({In(site, "sub/page.htm")}));
+  EXPECT_FALSE(fs::exists(root / "site" / "sub" / "page.htm"));
 
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
            {"copy", In(site, "sub/page.htm"), In(site, "index.html"), Utf8(root / "out"),

@@ -57,16 +57,23 @@ TEST(Language, FillPutsTheValuesInTheirPlaces) {
 TEST(Language, TheCommandLineSpeaksTheRunsLanguage) {
   SetLanguage(Language::kRussian);
   const std::string usage = Usage();
-  const auto ambiguous = ParseArguments({"scan", "a.htm", "--t"});
+  const auto ambiguous = ParseArguments({"--t"});
   const auto refused = ParseArguments({"scan", "a.htm", "--keep-case"});
   const auto missing = ParseArguments({"copy", "a.htm"});
+  const auto depth = ParseArguments({"check", "site", "--depth=x"});
   SetLanguage(Language::kEnglish);
   EXPECT_EQ(usage.rfind("Использование:\n  tarvolin-cli scan СТРАНИЦА...", 0), 0u) << usage;
   EXPECT_NE(usage.find("\n  -h, --help      вывести эту справку и выйти\n"), std::string::npos);
   EXPECT_EQ(ambiguous.error, "неоднозначный параметр --t (--text, --trash)");
   EXPECT_EQ(refused.error, "scan не принимает --keep-case");
-  EXPECT_EQ(missing.error, "copy принимает СТРАНИЦУ и ПАПКУ");
+  EXPECT_EQ(missing.error, "copy принимает СТРАНИЦУ... и ПАПКУ (или --from ФАЙЛ и ПАПКУ)");
+  EXPECT_EQ(depth.error, "--depth принимает число уровней, 0 или больше");
+  EXPECT_NE(usage.find("\n  tarvolin-cli check ПАПКА|СТРАНИЦА... [--depth N]"), std::string::npos);
+  EXPECT_NE(usage.find("\ncheck     разбирает, как scan,"), std::string::npos);
+  EXPECT_NE(usage.find("\n          Несколько страниц (или --from ФАЙЛ"), std::string::npos);
   EXPECT_EQ(std::string(Usage()).rfind("Usage:\n  tarvolin-cli scan PAGE...", 0), 0u);
+  EXPECT_NE(std::string(Usage()).find("\n  --orphans       check lists the files"),
+            std::string::npos);
   EXPECT_EQ(ParseArguments({"scan", "a.htm", "--keep-case"}).error, "scan takes no --keep-case");
 }
 

@@ -12,6 +12,7 @@
 namespace {
 
 using tarvolin::Scope;
+using tarvolin::cli::ActsOnASet;
 using tarvolin::cli::Command;
 using tarvolin::cli::Options;
 using tarvolin::cli::PagesOfList;
@@ -42,11 +43,15 @@ std::string Switches(const Options& o) {
                                               {o.outside, "outside"},
                                               {o.shared, "shared"},
                                               {o.linkedPages, "linked-pages"},
-                                              {o.trash, "trash"}};
+                                              {o.trash, "trash"},
+                                              {o.orphans, "orphans"}};
   for (const auto& [on, word] : all) {
     if (on) {
       words += (words.empty() ? "" : " ") + std::string(word);
     }
+  }
+  if (o.depth >= 0) {
+    words += (words.empty() ? "" : " ") + std::string("depth=") + std::to_string(o.depth);
   }
   return words;
 }
@@ -104,6 +109,20 @@ TEST(Options, AreReadAsGetoptLongReadsThem) {
       {{"scan", "--from", "-"}, {Command::kScan, {}, "-", "", "", kBoth, ""}},
       {{"scan", "--fr=pages.txt", "a.htm"},
        {Command::kScan, {"a.htm"}, "pages.txt", "", "", kBoth, ""}},
+      // Several pages and a list for the actions too; the destination is the last operand.
+      {{"move", "a.htm", "b", "c"}, {Command::kMove, {"a.htm", "b"}, "", "c", "", kBoth, ""}},
+      {{"copy", "--from=list", "out"}, {Command::kCopy, {}, "list", "out", "", kBoth, ""}},
+      {{"delete", "a.htm", "b.htm", "--fr", "-", "--yes"},
+       {Command::kDelete, {"a.htm", "b.htm"}, "-", "", "", kBoth, "yes"}},
+      {{"copy", "a.htm", "out", "--rewrite"},
+       {Command::kCopy, {"a.htm"}, "", "out", "", kBoth, "rewrite"}},
+      // check takes folders and pages; a shortened name is read among its own command's options
+      // (--o is --orphans here, --outside for move).
+      {{"check", "site", "page.htm", "--depth=2", "--o", "--j"},
+       {Command::kCheck, {"site", "page.htm"}, "", "", "", kBoth, "json orphans depth=2"}},
+      {{"--web-paths", "check", "--dep", "0", "--", "-site"},
+       {Command::kCheck, {"-site"}, "", "", "", kBoth, "web-paths depth=0"}},
+      {{"scan", "a.htm", "--t"}, {Command::kScan, {"a.htm"}, "", "", "", kBoth, "text"}},
       // Help and the version end the reading wherever they stand, -h too.
       {{"-h"}, {Command::kHelp, {}, "", "", "", kBoth, ""}},
       {{"scan", "a.htm", "--he"}, {Command::kHelp, {}, "", "", "", kBoth, ""}},
@@ -132,15 +151,18 @@ TEST(Options, RefusalsSayWhy) {
     std::vector<std::string> args;
     std::string error;
   } cases[] = {
-      {{}, "no command given (scan, copy, move or delete)"},
-      {{"--json"}, "no command given (scan, copy, move or delete)"},
+      {{}, "no command given (scan, check, copy, move or delete)"},
+      {{"--json"}, "no command given (scan, check, copy, move or delete)"},
       {{"frobnicate", "a.htm"}, "unknown command frobnicate"},
       {{"scan", "a.htm", "--bogus"}, "unknown option --bogus"},
       {{"scan", "a.htm", "--bogus=1"}, "unknown option --bogus"},
       {{"scan", "-dash.htm"}, "unknown option -d"},
       {{"scan", "a.htm", "--json", "-x"}, "unknown option -x"},
       {{"scan", "a.htm", "--json", "-hx"}, ""},  // -h is read first: help
-      {{"scan", "a.htm", "--t"}, "ambiguous option --t (--text, --trash)"},
+      // Without a known command every option counts.
+      {{"--t"}, "ambiguous option --t (--text, --trash)"},
+      {{"frob", "--t"}, "ambiguous option --t (--text, --trash)"},
+      {{"move", "a.htm", "out", "--linked=1"}, "--linked-pages takes no value"},
       {{"copy", "a.htm", "out", "--keep"}, "ambiguous option --keep (--keep-case, --keep-folders)"},
       {{"scan", "a.htm", "--ext"}, "--ext needs a file name"},
       {{"scan", "--from"}, "--from needs a file name"},
@@ -149,10 +171,26 @@ TEST(Options, RefusalsSayWhy) {
       {{"scan", "a.htm", "--json=yes"}, "--json takes no value"},
       {{"scan", "a.htm", "--j=1"}, "--json takes no value"},
       {{"scan"}, "scan takes one PAGE or more, or --from FILE"},
-      {{"copy", "a.htm"}, "copy takes PAGE and DEST_DIR"},
-      {{"move", "a.htm", "b", "c"}, "move takes PAGE and DEST_DIR"},
-      {{"delete"}, "delete takes one PAGE"},
-      {{"delete", "a.htm", "b.htm"}, "delete takes one PAGE"},
+      {{"copy", "a.htm"}, "copy takes PAGE... and DEST_DIR (or --from FILE and DEST_DIR)"},
+      {{"move", "--from", "list"}, "move takes PAGE... and DEST_DIR (or --from FILE and DEST_DIR)"},
+      {{"delete"}, "delete takes one PAGE or more, or --from FILE"},
+      {{"check"}, "check takes one FOLDER or PAGE or more"},
+      {{"check", "--json", "--orphans"}, "check takes one FOLDER or PAGE or more"},
+      {{"check", "site", "--depth"}, "--depth needs a number"},
+      {{"check", "site", "--depth="}, "--depth needs a number"},
+      {{"check", "site", "--depth", "-1"}, "--depth takes a number of levels, 0 or more"},
+      {{"check", "site", "--depth=2x"}, "--depth takes a number of levels, 0 or more"},
+      {{"check", "site", "--depth", "99999999999"}, "--depth takes a number of levels, 0 or more"},
+      {{"check", "site", "--orphans=yes"}, "--orphans takes no value"},
+      {{"check", "site", "--yes"}, "check takes no --yes"},
+      {{"check", "site", "--from", "list"}, "check takes no --from"},
+      {{"check", "site", "--text"}, "check takes no --text"},
+      {{"check", "site", "--bogus"}, "unknown option --bogus"},
+      {{"scan", "a.htm", "--orphans"}, "scan takes no --orphans"},
+      {{"move", "a.htm", "out", "--or"}, "move takes no --orphans"},
+      {{"copy", "a.htm", "out", "--depth", "1"}, "copy takes no --depth"},
+      {{"copy", "a.htm", "b.htm", "out", "--rewrite"}, "--rewrite takes one page"},
+      {{"move", "--from", "list", "out", "--rewrite"}, "--rewrite takes one page"},
       {{"copy", "a.htm", "out", "--files-only", "--page-only"},
        "--files-only and --page-only exclude each other"},
       {{"scan", "a.htm", "--keep-case"}, "scan takes no --keep-case"},
@@ -163,7 +201,6 @@ TEST(Options, RefusalsSayWhy) {
       {{"move", "a.htm", "out", "--trash"}, "move takes no --trash"},
       {{"copy", "a.htm", "out", "--outside"}, "copy takes no --outside"},
       {{"copy", "a.htm", "out", "--text"}, "copy takes no --text"},
-      {{"copy", "a.htm", "out", "--from", "list"}, "copy takes no --from"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -185,6 +222,27 @@ TEST(Options, ReadingsDoNotShareState) {
   ASSERT_TRUE(parsed.options) << parsed.error;
   EXPECT_EQ(parsed.options->pages, std::vector<std::string>{"a.htm"});
   EXPECT_TRUE(parsed.options->json);
+}
+
+// An action on several pages, or on a --from list, is one action over the set; one page given is
+// the action on that page as before.
+TEST(Options, AnActionOnSeveralPagesIsOneOnASet) {
+  const struct {
+    std::vector<std::string> args;
+    bool set;
+  } cases[] = {
+      {{"copy", "a.htm", "out"}, false},      {{"copy", "a.htm", "b.htm", "out"}, true},
+      {{"copy", "--from", "l", "out"}, true}, {{"move", "a.htm", "out", "--yes"}, false},
+      {{"delete", "a.htm"}, false},           {{"delete", "a.htm", "b.htm"}, true},
+      {{"delete", "--from=-"}, true},         {{"scan", "a.htm", "b.htm"}, false},
+      {{"check", "a", "b"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const auto parsed = ParseArguments(c.args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(ActsOnASet(*parsed.options), c.set);
+  }
 }
 
 TEST(Options, APageListHoldsOnePageALine) {
