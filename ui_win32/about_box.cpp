@@ -7,31 +7,10 @@
 
 #include "platform/windows/text.h"
 #include "tarvolin_version.h"
+#include "ui_win32/modal_box.h"
 
 namespace tarvolin::win {
 namespace {
-
-constexpr wchar_t kAboutClass[] = L"TarvolinAboutBox";
-
-LRESULT CALLBACK AboutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        DestroyWindow(hwnd);
-      }
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
-    case DM_GETDEFID:
-      return MAKELRESULT(IDOK, DC_HASDEFID);
-    case WM_CTLCOLORSTATIC:
-      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-}
 
 std::wstring Ascii(const char* text) {
   return std::wstring(text, text + std::char_traits<char>::length(text));
@@ -42,14 +21,6 @@ std::wstring Ascii(const char* text) {
 void RunAboutBox(HWND owner, HFONT font, int dpi, const std::string& shownFolder,
                  const std::function<void(HWND box)>& shown) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = AboutProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kAboutClass;
-  RegisterClassExW(&windowClass);
   const auto scale = [dpi](int design) { return MulDiv(design, dpi, 96); };
 
   LOGFONTW bold{};
@@ -111,28 +82,11 @@ void RunAboutBox(HWND owner, HFONT font, int dpi, const std::string& shownFolder
   const int width = textWidth + 2 * scale(8) + 2 * margin;
   const int height = margin + contentHeight + margin + buttonHeight + margin;
 
-  RECT frame{0, 0, width, height};
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  AdjustWindowRectExForDpi(&frame, style, FALSE, WS_EX_DLGMODALFRAME, static_cast<UINT>(dpi));
-  const int frameWidth = frame.right - frame.left;
-  const int frameHeight = frame.bottom - frame.top;
-  // Centred on the screen, as every dialog of the program.
-  HMONITOR monitor = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO screen{};
-  screen.cbSize = sizeof screen;
-  GetMonitorInfoW(monitor, &screen);
-  const RECT& work = screen.rcWork;
-  HWND box = CreateWindowExW(
-      WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kAboutClass, L"Краткая информация", style,
-      (work.left + work.right - frameWidth) / 2, (work.top + work.bottom - frameHeight) / 2,
-      frameWidth, frameHeight, owner, nullptr, instance, nullptr);
+  HWND box = CreateModalBox(owner, L"Краткая информация", width, height, dpi);
   const auto child = [&](const wchar_t* className, const std::wstring& text, DWORD childStyle,
                          int id, int x, int y, int w, int h, HFONT childFont) {
-    HWND control =
-        CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h,
-                        box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(childFont), FALSE);
-    return control;
+    return AddBoxControl(box, className, text.c_str(), childStyle, id, RECT{x, y, x + w, y + h},
+                         childFont);
   };
   child(WC_STATICW, L"", SS_SUNKEN, -1, margin, margin, width - 2 * margin, contentHeight, font);
   const int left = margin + scale(8);
@@ -163,25 +117,7 @@ void RunAboutBox(HWND owner, HFONT font, int dpi, const std::string& shownFolder
   HWND ok = child(WC_BUTTONW, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, (width - buttonWidth) / 2,
                   margin + contentHeight + margin, buttonWidth, buttonHeight, font);
 
-  // Modal: the owner takes no input until the box has gone.
-  EnableWindow(owner, FALSE);
-  ShowWindow(box, SW_SHOW);
-  SetFocus(ok);
-  if (shown) {
-    shown(box);
-  }
-  MSG msg;
-  while (IsWindow(box) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (!IsDialogMessageW(box, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  if (msg.message == WM_QUIT) {
-    PostQuitMessage(static_cast<int>(msg.wParam));
-  }
-  EnableWindow(owner, TRUE);
-  SetActiveWindow(owner);
+  RunModalBox(owner, box, ok, shown);
   DeleteObject(nameFont);
 }
 

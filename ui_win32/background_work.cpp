@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "controller/progress_rate.h"
 #include "controller/progress_text.h"
 #include "platform/host_path.h"
 #include "platform/windows/text.h"
@@ -80,10 +81,16 @@ struct DialogData {
   int dpi;
   const std::function<void(HWND)>* shown;
   bool ownerDisabled = false;
+  ProgressRate rate;  // on the window thread
 };
 
-void ShowProgressIn(HWND dialog, const ActionProgress& progress) {
-  SetDlgItemTextW(dialog, kProgressTextId, WideFromProgram(ProgressCounts(progress)).c_str());
+// The counts, and under them the speed and the time left once there is a speed.
+void ShowProgressIn(HWND dialog, const ActionProgress& progress, const std::string& rate) {
+  std::string text = ProgressCounts(progress);
+  if (!rate.empty()) {
+    text += "\n" + rate;
+  }
+  SetDlgItemTextW(dialog, kProgressTextId, WideFromProgram(text).c_str());
   SetDlgItemTextW(dialog, kProgressFileId, WideFromProgram(ShownPath(progress.current)).c_str());
   HWND bar = GetDlgItem(dialog, kProgressBarId);
   // The bar counts in thousandths, so that any number of files fits its range.
@@ -115,7 +122,9 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case kShowProgress:
       if (data != nullptr && !data->report->StopAsked()) {
-        ShowProgressIn(hwnd, data->report->Take());
+        const ActionProgress progress = data->report->Take();
+        data->rate.Add(ProgressRate::Clock::now(), progress.bytesDone);
+        ShowProgressIn(hwnd, progress, RateText(data->rate, progress.bytesTotal));
       }
       return 0;
     case WM_COMMAND:
@@ -161,7 +170,7 @@ HWND CreateProgressDialog(Action action, DialogData& data, HFONT font) {
   const int width = std::max(scale(420), 60 * static_cast<int>(metrics.tmAveCharWidth));
   const int margin = scale(12);
   const int buttonHeight = line + scale(10);
-  const int height = margin + 2 * line + scale(4) + line + scale(8) + scale(18) + scale(10) +
+  const int height = margin + 3 * line + scale(4) + line + scale(8) + scale(18) + scale(10) +
                      buttonHeight + margin;
   RECT frame{0, 0, width, height};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -183,9 +192,10 @@ HWND CreateProgressDialog(Action action, DialogData& data, HFONT font) {
     return control;
   };
   int y = margin;
+  // Three lines: the files, the data, and the speed with the time left.
   child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kProgressTextId, margin, y, width - 2 * margin,
-        2 * line + scale(4));
-  y += 2 * line + scale(4);
+        3 * line + scale(4));
+  y += 3 * line + scale(4);
   child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, kProgressFileId, margin, y,
         width - 2 * margin, line + scale(2));
   y += line + scale(8);
@@ -196,7 +206,7 @@ HWND CreateProgressDialog(Action action, DialogData& data, HFONT font) {
   const int buttonWidth = scale(90);
   child(WC_BUTTONW, L"Отмена", BS_DEFPUSHBUTTON | WS_TABSTOP, IDCANCEL, (width - buttonWidth) / 2,
         y, buttonWidth, buttonHeight);
-  ShowProgressIn(dialog, ActionProgress{});
+  ShowProgressIn(dialog, ActionProgress{}, std::string());
   return dialog;
 }
 
@@ -230,7 +240,7 @@ void RunWithProgressDialog(Action action, const std::function<void(ProgressRepor
                            HWND owner, HFONT font, int dpi, const PreTranslator& preTranslate,
                            const std::function<void(HWND dialog)>& shown) {
   DialogReport report;
-  DialogData data{&report, owner, dpi, &shown};
+  DialogData data{&report, owner, dpi, &shown, false, ProgressRate()};
   HWND dialog = CreateProgressDialog(action, data, font);
   report.SetDialog(dialog);
   SetTimer(dialog, kShowTimer, kProgressShowsAfterMs, nullptr);

@@ -8,6 +8,7 @@
 
 #include "platform/start_file.h"
 #include "platform/windows/text.h"
+#include "ui_win32/details_box.h"
 
 namespace tarvolin::win {
 namespace {
@@ -106,6 +107,14 @@ void Win32Desktop::SetWaitCursor(bool on) {
 
 void Win32Desktop::ShowMessage(const std::string& text) {
   Box(text, kApplicationTitle, MB_OK);
+}
+
+void Win32Desktop::ShowMessageWithDetails(const std::string& text, const std::string& details) {
+  if (details.empty()) {
+    ShowMessage(text);
+    return;
+  }
+  RunDetailsBox(GetActiveWindow(), kApplicationTitle, text, details, onDetailsBox);
 }
 
 bool Win32Desktop::Confirm(const std::string& text) {

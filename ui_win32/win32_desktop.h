@@ -6,6 +6,7 @@
 
 #include "ui_win32/win32_api.h"
 
+#include <functional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -29,6 +30,11 @@ class Win32Desktop : public Desktop {
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
   bool OpenFile(const std::string& path) override;
+  // The message over a read-only list of the details that scrolls and can be copied.
+  void ShowMessageWithDetails(const std::string& text, const std::string& details) override;
+
+  // Called with the box of a message with details once it is up; the tests close it from here.
+  std::function<void(HWND box)> onDetailsBox;
 };
 
 // Whether the wait cursor (the hourglass of a load) or the busy cursor (an arrow with the

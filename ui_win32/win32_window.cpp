@@ -207,27 +207,30 @@ HWND MainWindow::Control(const std::string& name) const {
 void MainWindow::CreateMenus() {
   menu_ = CreateMenu();
   HMENU file = CreatePopupMenu();
-  AppendMenuW(file, MF_STRING, kIdOpen, L"Открыть HTML-страницу\tF4");
-  AppendMenuW(file, MF_STRING, kIdRefresh, L"Обновить информацию\tCtrl+R");
+  AppendMenuW(file, MF_STRING, kIdOpen, L"&Открыть HTML-страницу\tF4");
+  AppendMenuW(file, MF_STRING, kIdRefresh, L"О&бновить информацию\tCtrl+R");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(file, MF_STRING, kIdPageAndFiles, L"Действие со страницей и вхождениями\tF5");
-  AppendMenuW(file, MF_STRING, kIdPageOnly, L"Действия ТОЛЬКО со страницей");
-  AppendMenuW(file, MF_STRING, kIdFilesOnly, L"Действия ТОЛЬКО с вхождениями");
+  AppendMenuW(file, MF_STRING, kIdPageAndFiles, L"&Действие со страницей и вхождениями\tF5");
+  AppendMenuW(file, MF_STRING, kIdPageOnly, L"Действия ТОЛЬКО со &страницей");
+  AppendMenuW(file, MF_STRING, kIdFilesOnly, L"Действия ТОЛЬКО с &вхождениями");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(file, MF_STRING, kIdClearAll, L"Очистить все поля программы");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"Файл");
-  AppendMenuW(menu_, MF_STRING, kIdAbout, L"?");
+  AppendMenuW(file, MF_STRING, kIdClearAll, L"О&чистить все поля программы");
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&Файл");
+  AppendMenuW(menu_, MF_STRING, kIdAbout, L"&?");
 
   popup_ = CreatePopupMenu();
   HMENU items = CreatePopupMenu();
-  AppendMenuW(items, MF_STRING, kIdStart, L"\"Запустить\"");
-  AppendMenuW(items, MF_STRING, kIdRemove, L"Удалить из Списка");
+  AppendMenuW(items, MF_STRING, kIdStart, L"\"&Запустить\"");
+  AppendMenuW(items, MF_STRING, kIdRemove, L"&Удалить из Списка");
   AppendMenuW(popup_, MF_POPUP, reinterpret_cast<UINT_PTR>(items), L"PopupMenu1");
 
-  std::array<ACCEL, 3> keys = {{
+  // F1 opens the About box; Ctrl+Q closes the window as its close box does.
+  std::array<ACCEL, 5> keys = {{
       {FVIRTKEY, VK_F4, kIdOpen},
       {FVIRTKEY | FCONTROL, 'R', kIdRefresh},
       {FVIRTKEY, VK_F5, kIdPageAndFiles},
+      {FVIRTKEY, VK_F1, kIdAbout},
+      {FVIRTKEY | FCONTROL, 'Q', kIdQuit},
   }};
   accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
@@ -808,6 +811,9 @@ void MainWindow::OnCommand(int id, int code, HWND from) {
     case kIdRemove:
       controller_.RemoveSelectedEntry();
       return;
+    case kIdQuit:
+      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+      return;
     default:
       break;
   }
@@ -920,10 +926,53 @@ void MainWindow::OnListRightButton(HWND list, POINT at) {
   }
 }
 
+// The key is taken whole: the list view's own handling would open the menu a second time (the
+// Menu key as it is let go) or the menu bar (F10 as it is let go).
+bool MainWindow::OnFileListKey(HWND list, UINT message, WPARAM key) {
+  if (list != Control(Ctl::ListBox2)) {
+    return false;
+  }
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  const bool plain = !shift && !control && !alt;
+  const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if ((key == VK_RETURN || key == VK_DELETE) && plain) {
+    if (down) {
+      OnCommand(key == VK_RETURN ? kIdStart : kIdRemove, 0, nullptr);
+    }
+    return true;
+  }
+  if ((key == VK_APPS && plain) || (key == VK_F10 && shift && !control && !alt)) {
+    if (down) {
+      SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+    }
+    return true;
+  }
+  return false;
+}
+
 LRESULT CALLBACK MainWindow::ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR /*id*/, DWORD_PTR self) {
   auto* window = reinterpret_cast<MainWindow*>(self);
   switch (message) {
+    case WM_GETDLGCODE: {
+      // Enter on the file list starts its file instead of going to the window's dialog keys.
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+          hwnd == window->Control(Ctl::ListBox2)) {
+        return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTMESSAGE;
+      }
+      return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      if (window->OnFileListKey(hwnd, message, wParam)) {
+        return 0;
+      }
+      return DefSubclassProc(hwnd, message, wParam, lParam);
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
       SetFocus(hwnd);

@@ -32,6 +32,7 @@ enum CommandId : int {
   kIdAbout = 107,         // N6
   kIdStart = 108,         // N7
   kIdRemove = 109,        // N8
+  kIdQuit = 110,          // Ctrl+Q, as the close box
   kIdControls = 200,      // the controls count from here, in the order of ControlName
 };
 
@@ -151,6 +152,8 @@ class MainWindow : private WindowView {
   LRESULT OnNotify(const NMHDR& header);
   HBRUSH OnColour(HDC dc, HWND control);
   void OnListRightButton(HWND list, POINT at);
+  // Enter, Delete, the Menu key and Shift+F10 on the file list: true when the key was one of them.
+  bool OnFileListKey(HWND list, UINT message, WPARAM key);
   void SyncSelection(HWND from, HWND to);
   void PaintActionChoice();
   void FitListColumn(HWND list, const std::vector<std::string>& entries, bool asPath);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "tests/ui_win32/win32_driver.h"
 #include "tests/window_cases/window_cases.h"
 #include "ui_win32/background_work.h"
+#include "ui_win32/details_box.h"
 #include "ui_win32/lines_view.h"
+#include "ui_win32/win32_desktop.h"
 
 namespace tarvolin::testing {
 namespace {
@@ -77,24 +81,24 @@ TEST(Win32Program, CarriesItsManifest) {
 TEST_F(Win32Window, MenusHoldTheirItemsAndShortcuts) {
   HMENU menu = window_.Window().Menu();
   ASSERT_EQ(GetMenuItemCount(menu), 2);
-  EXPECT_EQ(MenuText(menu, 0), "Файл"_w);
-  EXPECT_EQ(MenuText(menu, 1), "?");
+  EXPECT_EQ(MenuText(menu, 0), "&Файл"_w);
+  EXPECT_EQ(MenuText(menu, 1), "&?");
   HMENU file = GetSubMenu(menu, 0);
-  const std::vector<std::string> items = {"Открыть HTML-страницу\tF4"_w,
-                                          "Обновить информацию\tCtrl+R"_w,
+  const std::vector<std::string> items = {"&Открыть HTML-страницу\tF4"_w,
+                                          "О&бновить информацию\tCtrl+R"_w,
                                           "",
-                                          "Действие со страницей и вхождениями\tF5"_w,
-                                          "Действия ТОЛЬКО со страницей"_w,
-                                          "Действия ТОЛЬКО с вхождениями"_w,
+                                          "&Действие со страницей и вхождениями\tF5"_w,
+                                          "Действия ТОЛЬКО со &страницей"_w,
+                                          "Действия ТОЛЬКО с &вхождениями"_w,
                                           "",
-                                          "Очистить все поля программы"_w};
+                                          "О&чистить все поля программы"_w};
   ASSERT_EQ(GetMenuItemCount(file), static_cast<int>(items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(MenuText(file, static_cast<int>(i)), items[i]) << i;
   }
   HMENU popup = GetSubMenu(window_.Window().PopupMenu(), 0);
-  EXPECT_EQ(MenuText(popup, 0), "\"Запустить\""_w);
-  EXPECT_EQ(MenuText(popup, 1), "Удалить из Списка"_w);
+  EXPECT_EQ(MenuText(popup, 0), "\"&Запустить\""_w);
+  EXPECT_EQ(MenuText(popup, 1), "&Удалить из Списка"_w);
   EXPECT_EQ(Win32Driver::TextOf(window_.Window().Handle()), "Копирование HTML-страниц"_w);
 }
 
@@ -191,6 +195,201 @@ TEST(Win32WindowWork, ProgressDialogShowsAndCancelStopsTheWork) {
   const auto asked = Asked(fixture_.desktop->log);
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.back().rfind("message ", 0), 0u) << asked.back();
+}
+
+// A key pressed on a control through the message loop, with the thread's state of Shift and
+// Ctrl set meanwhile; its release follows.
+void PressOn(HWND hwnd, WPARAM key, bool shift, bool control, bool system, Win32Driver& window) {
+  std::array<BYTE, 256> keys{};
+  GetKeyboardState(keys.data());
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  keys[VK_CONTROL] = control ? 0x80 : 0;
+  SetKeyboardState(keys.data());
+  PostMessageW(hwnd, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1);
+  PostMessageW(hwnd, system ? WM_SYSKEYUP : WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+  window.Pump();
+  keys[VK_SHIFT] = 0;
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys.data());
+}
+
+// On the file list Enter starts the selected file and Delete removes its entry; the Menu key and
+// Shift+F10 open the pop-up menu once, F10 alone does not.
+TEST_F(Win32Window, FileListKeysRunItsCommands) {
+  fixture_.desktop->openAnswers.push_back(kCasePage);
+  window_.Press(Key::kF4);
+  HWND list = window_.Control("ListBox2");
+  const int rows = window_.RowCount(List::kFiles);
+  ASSERT_GE(rows, 2);
+  window_.ClickRow(List::kFiles, 1);
+  const std::string second = window_.Controller().State().fileList[1];
+
+  PressOn(list, VK_RETURN, false, false, false, window_);
+  EXPECT_EQ(Asked(fixture_.desktop->log).back(), "start " + second);
+
+  const struct {
+    const char* name;
+    WPARAM key;
+    bool shift;
+    bool system;
+    int menus;
+  } menuKeys[] = {
+      {"Menu key", VK_APPS, false, false, 1},
+      {"Shift+F10", VK_F10, true, true, 1},
+      {"Shift+F10 as a plain key", VK_F10, true, false, 1},
+      {"F10 alone", VK_F10, false, false, 0},
+      {"Shift+Enter", VK_RETURN, true, false, 0},
+  };
+  for (const auto& c : menuKeys) {
+    SCOPED_TRACE(c.name);
+    int menus = 0;
+    window_.Window().runPopup = [&](HMENU menu, POINT) {
+      menus += GetMenuItemCount(menu) == 2 ? 1 : 100;
+      return 0;
+    };
+    PressOn(list, c.key, c.shift, false, c.system, window_);
+    window_.Window().runPopup = nullptr;
+    EXPECT_EQ(menus, c.menus);
+  }
+
+  PressOn(list, VK_DELETE, false, false, false, window_);
+  EXPECT_EQ(window_.RowCount(List::kFiles), rows - 1);
+  EXPECT_EQ(std::count(window_.Controller().State().fileList.begin(),
+                       window_.Controller().State().fileList.end(), second),
+            0);
+  EXPECT_EQ(window_.RowCount(List::kInfo), rows - 1);
+}
+
+// F1 opens the About box; Ctrl+Q closes the window as its close box does, the state saved.
+TEST_F(Win32Window, F1ShowsAboutAndCtrlQCloses) {
+  bool shown = false;
+  window_.Window().onAboutBox = [&](HWND box) {
+    shown = true;
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  PressOn(window_.Control("ListBox2"), VK_F1, false, false, false, window_);
+  window_.Window().onAboutBox = nullptr;
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(IsWindowEnabled(window_.Window().Handle()));
+
+  fixture_.desktop->openAnswers.push_back(kCasePage);
+  window_.Press(Key::kF4);
+  ASSERT_TRUE(window_.Window().AcceptsDrops());
+  PressOn(window_.Control("Edit1"), 'Q', false, true, false, window_);
+  EXPECT_FALSE(IsWindowVisible(window_.Window().Handle()));
+  EXPECT_FALSE(window_.Window().AcceptsDrops());  // the close's save has run
+  const auto files = fixture_.fs->AllFiles();
+  EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+    return file.rfind(kCaseMainDir, 0) == 0 &&
+           fixture_.fs->Contents(file).find(kCasePage) != std::string::npos;
+  }));
+}
+
+// A result that names only the first few failures hands every one of them to the desktop as the
+// message's details; the Win32 desktop shows them in the expanded part of a task dialog.
+TEST_F(Win32Window, EveryFailureOfALongResultGoesToTheDetails) {
+  fixture_.fs->AddDirectory("\\out");
+  fixture_.desktop->openAnswers.push_back(kCasePage);
+  window_.Press(Key::kF4);
+  const std::size_t missing = kNamedInResult + 2;
+  for (std::size_t i = 0; i < missing; ++i) {
+    window_.Window().State().fileList.push_back("\\site\\gone" + std::to_string(i) + ".gif");
+    window_.Window().State().fileInfo.push_back("0   -> [1]");
+  }
+  window_.Window().ShowState();
+  fixture_.desktop->saveAnswers.push_back("\\out\\index.htm");
+  fixture_.desktop->chooseAnswers = {0};
+  fixture_.desktop->log.clear();
+  window_.Press(Key::kF5);
+  const auto at =
+      std::find_if(fixture_.desktop->log.begin(), fixture_.desktop->log.end(),
+                   [](const std::string& line) { return line.rfind("details ", 0) == 0; });
+  ASSERT_NE(at, fixture_.desktop->log.end());
+  ASSERT_NE(at, fixture_.desktop->log.begin());
+  EXPECT_EQ(std::prev(at)->rfind("message ", 0), 0u);
+  for (std::size_t i = 0; i < missing; ++i) {
+    EXPECT_NE(at->find(ShownPath("\\site\\gone" + std::to_string(i) + ".gif")), std::string::npos)
+        << i;
+  }
+}
+
+// A long result's message shows over every entry, in a read-only edit that scrolls and can be
+// copied from; OK ends the box.
+TEST(Win32Desktop, MessageWithDetailsListsThemInACopyableEdit) {
+  win::Win32Desktop desktop;
+  std::string details;
+  for (int i = 0; i < 40; ++i) {
+    details += ShownPath("\\site\\gone" + std::to_string(i) + ".gif") + " — нет"_w + "\n";
+  }
+  std::string title;
+  std::string message;
+  std::string listed;
+  int lines = 0;
+  LONG_PTR style = 0;
+  bool scrolls = false;
+  desktop.onDetailsBox = [&](HWND box) {
+    title = Win32Driver::TextOf(box);
+    message = Win32Driver::TextOf(GetDlgItem(box, win::kDetailsTextId));
+    HWND list = GetDlgItem(box, win::kDetailsListId);
+    listed = Win32Driver::TextOf(list);
+    lines = static_cast<int>(SendMessageW(list, EM_GETLINECOUNT, 0, 0));
+    style = GetWindowLongPtrW(list, GWL_STYLE);
+    RECT boxRect;
+    GetWindowRect(box, &boxRect);
+    scrolls = boxRect.bottom - boxRect.top < 40 * 10;  // 40 lines would not fit: the list scrolls
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  };
+  desktop.ShowMessageWithDetails("Готово !"_w, details);
+  EXPECT_EQ(title, "Tarvolin");
+  EXPECT_EQ(message, "Готово !"_w);
+  EXPECT_EQ(listed, details);
+  EXPECT_GE(lines, 40);  // one entry a line
+  EXPECT_NE(style & ES_READONLY, 0);
+  EXPECT_NE(style & ES_MULTILINE, 0);
+  EXPECT_NE(style & WS_VSCROLL, 0);
+  EXPECT_NE(style & WS_TABSTOP, 0);  // reachable by the keyboard, to select and copy
+  EXPECT_TRUE(scrolls);
+}
+
+// The speed and the time left show under the counts once the work has run a second.
+TEST(Win32WindowWork, ProgressDialogShowsTheSpeedAndTheTimeLeft) {
+  CaseFixture fixture_;
+  fixture_.fs = std::make_unique<SlowCopies>();
+  SetUpCaseFixture(fixture_);
+  Win32Driver window_(fixture_);
+  window_.Open();
+  fixture_.fs->AddDirectory("\\out");
+  std::string page;
+  for (int i = 0; i < 80; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".gif";
+    fixture_.fs->AddFile("\\site\\" + name, std::string(1000, 'g'));
+    page += "<img src=\"" + name + "\">\r\n";
+  }
+  fixture_.fs->AddFile(kCasePage, page);
+  fixture_.desktop->openAnswers.push_back(kCasePage);
+  window_.Press(Key::kF4);
+
+  std::string before;
+  std::string rate;
+  window_.Window().onProgressDialog = [&](HWND dialog) {
+    before = Win32Driver::TextOf(GetDlgItem(dialog, win::kProgressTextId));
+    // The dialog's messages, until the text gains its third line or the time is up.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (rate.empty() && std::chrono::steady_clock::now() < until) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      window_.Pump();
+      const std::string text = Win32Driver::TextOf(GetDlgItem(dialog, win::kProgressTextId));
+      if (std::count(text.begin(), text.end(), '\n') == 2) {
+        rate = text.substr(text.rfind('\n') + 1);
+      }
+    }
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  };
+  fixture_.desktop->saveAnswers.push_back("\\out\\index.htm");
+  window_.Press(Key::kF5);
+  EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 1) << before;
+  EXPECT_EQ(rate.rfind("Скорость: "_w, 0), 0u) << rate;
+  EXPECT_NE(rate.find(" КБ/с · осталось: "_w), std::string::npos) << rate;
 }
 
 // A delete asks the guards' question about the files outside the page's folder; the answer
