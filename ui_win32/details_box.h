@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain message with every entry it leaves unnamed under it: a read-only edit with scroll
 // bars, whose lines can be selected and copied, however long the list.
 #pragma once

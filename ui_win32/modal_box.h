@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal boxes of the window (the About box, a message with details): a frame centred on the
 // screen whose OK, Enter, Escape and close box end it, and the loop that runs it.
 #pragma once
