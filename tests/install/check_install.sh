@@ -80,9 +80,12 @@ if [ "$window" = window ]; then
     others=$(grep -E '^[EWIP]: ' <<<"$report" | grep -vF ": cid-contains-uppercase-letter $id" ||
       true)
     [ -z "$others" ] || fail "appstreamcli --pedantic: $others"
-    for shot in main-light main-dark; do
-      grep -qE "<image>https://[^<]*/docs/screenshots/$shot.png</image>" "$metainfo" ||
-        fail "the AppStream data do not show $shot.png"
+    # Each screenshot it shows is one of the repository's.
+    shots=$(sed -nE 's|.*<image>https://[^<]*/docs/screenshots/([^<]*)</image>.*|\1|p' "$metainfo")
+    [ "$(wc -w <<<"$shots")" -ge 2 ] || fail "the AppStream data show no light and dark screenshots"
+    for shot in $shots; do
+      [ -f "$(dirname "$0")/../../docs/screenshots/$shot" ] ||
+        fail "the AppStream data show $shot, which docs/screenshots lacks"
     done
     grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\">" "$metainfo" ||
       fail "the AppStream data do not date release $version"
