@@ -577,28 +577,28 @@ TYPED_TEST_P(FileSystemContract, ABatchCopiesEachFileAsCopyFileDoes) {
   }
   std::vector<CopyBatch::Done> ended;
   {
-      const auto batch = files.BeginCopies();
-      const auto keep = [&](const std::string& id) { return id == keptId; };
-      for (std::size_t i = 0; i < cases.size(); ++i) {
-        batch->Add(i, this->Program(cases[i].from), this->Program(cases[i].to), keep);
-        for (CopyBatch::Done& done : batch->TakeDone()) {
-          ended.push_back(done);
-        }
-      }
-      for (CopyBatch::Done& done : batch->Finish()) {
+    const auto batch = files.BeginCopies();
+    const auto keep = [&](const std::string& id) { return id == keptId; };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      batch->Add(i, this->Program(cases[i].from), this->Program(cases[i].to), keep);
+      for (CopyBatch::Done& done : batch->TakeDone()) {
         ended.push_back(done);
       }
+    }
+    for (CopyBatch::Done& done : batch->Finish()) {
+      ended.push_back(done);
+    }
   }
   ASSERT_EQ(ended.size(), cases.size());
   std::vector<bool> seen(cases.size(), false);
   for (const CopyBatch::Done& done : ended) {
-      ASSERT_LT(done.tag, cases.size());
-      const Case& c = cases[done.tag];
-      SCOPED_TRACE(c.from + " -> " + c.to);
-      EXPECT_FALSE(seen[done.tag]);
-      seen[done.tag] = true;
-      EXPECT_EQ(done.status ? std::string_view() : FsStatusWord(done.status), c.reason);
-      EXPECT_EQ(done.kept, c.kept);
+    ASSERT_LT(done.tag, cases.size());
+    const Case& c = cases[done.tag];
+    SCOPED_TRACE(c.from + " -> " + c.to);
+    EXPECT_FALSE(seen[done.tag]);
+    seen[done.tag] = true;
+    EXPECT_EQ(done.status ? std::string_view() : FsStatusWord(done.status), c.reason);
+    EXPECT_EQ(done.kept, c.kept);
   }
   EXPECT_TRUE(this->Contents("out/large.bin") == large);
   EXPECT_EQ(this->Contents("out/new.txt"), "new");
@@ -607,25 +607,25 @@ TYPED_TEST_P(FileSystemContract, ABatchCopiesEachFileAsCopyFileDoes) {
   EXPECT_EQ(this->Contents("out/ro.txt"), "read only");
   EXPECT_EQ(this->Contents("site/new.txt"), "new");
   for (int i = 0; i < 40; ++i) {
-      const std::string name = "many" + std::to_string(i) + ".txt";
-      EXPECT_EQ(this->Contents("out/" + name), name);
+    const std::string name = "many" + std::to_string(i) + ".txt";
+    EXPECT_EQ(this->Contents("out/" + name), name);
   }
   EXPECT_EQ(this->Entries("out").size(), 45u);  // no temporary file left
   EXPECT_THAT(this->Entries(), ::testing::ElementsAre("out", "site"));
-  }
+}
 
-  REGISTER_TYPED_TEST_SUITE_P(
-      FileSystemContract, FindsEveryComponentWithLetterCaseIgnored,
-      WritingReplacesTheFileUnderTheNameItHas, NamesOutsideTheCodePageAreListedEscaped,
-      LettersBeyondTheCodePageFoldAsWindowsFoldsThem,
-      WildcardsMatchTheLastComponentWithLetterCaseIgnored, DirectoriesAndDevicesAreNotFiles,
-      ReadWholeFileHonoursTheLimit, DeleteRemovesOnlyFilesThatAreNotReadOnly,
-      CreatesFoldersOneAtATimeAndFindsThemAtOnce, RemovesOnlyEmptyFolders,
-      FolderKeysResolveEverySpelling, DirectoryIdentityAndSyncs, AStampTellsThatAFileChanged,
-      WriteWholeFileReplacesTheFileAsAWhole, WriteWholeFileFailureLeavesTheOldFile,
-      CopyReplacesTheDestinationUnderTheNameItHas,
-      CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater,
-      CopyOntoTheSameFileIsRefusedWhateverTheSpelling, FailedCopyChangesNothing,
-      CopiesLargeFilesExactly, ABatchCopiesEachFileAsCopyFileDoes);
+REGISTER_TYPED_TEST_SUITE_P(
+    FileSystemContract, FindsEveryComponentWithLetterCaseIgnored,
+    WritingReplacesTheFileUnderTheNameItHas, NamesOutsideTheCodePageAreListedEscaped,
+    LettersBeyondTheCodePageFoldAsWindowsFoldsThem,
+    WildcardsMatchTheLastComponentWithLetterCaseIgnored, DirectoriesAndDevicesAreNotFiles,
+    ReadWholeFileHonoursTheLimit, DeleteRemovesOnlyFilesThatAreNotReadOnly,
+    CreatesFoldersOneAtATimeAndFindsThemAtOnce, RemovesOnlyEmptyFolders,
+    FolderKeysResolveEverySpelling, DirectoryIdentityAndSyncs, AStampTellsThatAFileChanged,
+    WriteWholeFileReplacesTheFileAsAWhole, WriteWholeFileFailureLeavesTheOldFile,
+    CopyReplacesTheDestinationUnderTheNameItHas,
+    CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater,
+    CopyOntoTheSameFileIsRefusedWhateverTheSpelling, FailedCopyChangesNothing,
+    CopiesLargeFilesExactly, ABatchCopiesEachFileAsCopyFileDoes);
 
 }  // namespace tarvolin
