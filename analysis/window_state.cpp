@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "util/byte_scan.h"
@@ -36,7 +37,7 @@ std::size_t CountLineEnds(const char* begin, const char* end) {
 }
 
 // Line starts for a text: every byte may end a line, but no more than the most lines a view
-// takes need be held. A large text is not given eight bytes of index for each of its bytes: its
+// takes need be held. A large text is not given four bytes of index for each of its bytes: its
 // first megabyte is counted and the rest taken to be alike, with a quarter more room; a text
 // whose lines are shorter further on has its index grow.
 std::size_t StartsToReserve(std::string_view text, std::size_t maxLines) {
@@ -61,8 +62,15 @@ TextLines::TextLines(const std::vector<std::string>& lines, bool endsWithBreak) 
 TextLines::TextLines(std::initializer_list<std::string_view> lines, bool endsWithBreak)
     : TextLines(std::vector<std::string>(lines.begin(), lines.end()), endsWithBreak) {}
 
+void TextLines::RefuseBeyondOffsets(std::size_t size) {
+  if (size > std::numeric_limits<Offset>::max()) {
+    throw std::length_error("a text of more than 4 GiB");
+  }
+}
+
 template <bool endsAtNul>
 std::optional<TextLines> TextLines::Split(ByteBuffer text, std::size_t maxLines) {
+  RefuseBeyondOffsets(text.Size());
   TextLines memo;
   memo.buffer_ = std::move(text);
   const char* const begin = memo.buffer_.Data();
@@ -84,7 +92,7 @@ std::optional<TextLines> TextLines::Split(ByteBuffer text, std::size_t maxLines)
       tooMany = true;
       return false;
     }
-    memo.starts_.push_back(static_cast<std::uint64_t>(lineStart - begin));
+    memo.starts_.push_back(static_cast<Offset>(lineStart - begin));
     lineStart = c + 1;
     if (*c == '\r' && lineStart != end && *lineStart == '\n') {
       lfOfCrLf = lineStart++;
@@ -95,13 +103,13 @@ std::optional<TextLines> TextLines::Split(ByteBuffer text, std::size_t maxLines)
     return std::nullopt;
   }
   if (lineStart != textEnd) {
-    memo.starts_.push_back(static_cast<std::uint64_t>(lineStart - begin));
+    memo.starts_.push_back(static_cast<Offset>(lineStart - begin));
   } else {
     memo.endsWithBreak_ = !memo.starts_.empty();
   }
   memo.buffer_.ResizeForOverwrite(static_cast<std::size_t>(textEnd - begin));
   if (!memo.starts_.empty()) {
-    memo.starts_.push_back(memo.buffer_.Size());
+    memo.starts_.push_back(static_cast<Offset>(memo.buffer_.Size()));
   }
   return memo;
 }
@@ -129,8 +137,8 @@ std::size_t TextLines::CountLines(std::string_view text) {
 }
 
 std::string_view TextLines::operator[](std::size_t i) const {
-  const std::uint64_t begin = starts_[i];
-  std::uint64_t end = starts_[i + 1];
+  const std::size_t begin = starts_[i];
+  std::size_t end = starts_[i + 1];
   // The break behind the line, when there is one: LF, CR, or CR LF.
   if (i + 2 < starts_.size() || endsWithBreak_) {
     --end;
@@ -194,15 +202,16 @@ std::string TextLines::Joined(std::string_view lineBreak) const {
 }
 
 void TextLines::Add(std::string_view line) {
+  RefuseBeyondOffsets(buffer_.Size() + line.size() + 4);
   if (starts_.empty()) {
     starts_.push_back(0);
   } else if (!endsWithBreak_) {
     buffer_.Append("\r\n");
-    starts_.back() = buffer_.Size();
+    starts_.back() = static_cast<Offset>(buffer_.Size());
   }
   buffer_.Append(line);
   buffer_.Append("\r\n");
-  starts_.push_back(buffer_.Size());
+  starts_.push_back(static_cast<Offset>(buffer_.Size()));
   endsWithBreak_ = true;
 }
 
@@ -211,11 +220,12 @@ void TextLines::SetEndsWithBreak(bool endsWithBreak) {
     return;
   }
   if (endsWithBreak) {
+    RefuseBeyondOffsets(buffer_.Size() + 2);
     buffer_.Append("\r\n");
   } else {
     buffer_.ResizeForOverwrite(starts_[Count() - 1] + Back().size());
   }
-  starts_.back() = buffer_.Size();
+  starts_.back() = static_cast<Offset>(buffer_.Size());
   endsWithBreak_ = endsWithBreak;
 }
 

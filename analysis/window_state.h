@@ -21,7 +21,7 @@
 namespace tarvolin {
 
 // The lines of a multi-line text view, held as one buffer and the place of each line in it: a
-// page of ten million lines is one allocation and eight bytes a line, not ten million strings.
+// page of ten million lines is one allocation and four bytes a line, not ten million strings.
 // Its text is the lines joined by CR LF, followed by one more CR LF when EndsWithBreak(); a text
 // that ends in a line break has no empty last line.
 class TextLines {
@@ -58,7 +58,7 @@ class TextLines {
   // Whether the text is still the file's as it was read (see ByteBuffer::Intact).
   bool Intact() const { return buffer_.Intact(); }
   // Where line i begins in Buffer(), 0 <= i < Count().
-  std::size_t LineStart(std::size_t i) const { return static_cast<std::size_t>(starts_[i]); }
+  std::size_t LineStart(std::size_t i) const { return starts_[i]; }
   // The line that holds the byte at offset of Buffer(), or whose break does, looked for from
   // line from on (which begins at or before offset); Count() > 0.
   std::size_t LineAt(std::size_t offset, std::size_t from = 0) const;
@@ -112,6 +112,11 @@ class TextLines {
   bool operator==(const TextLines& other) const;
 
  private:
+  // Four bytes a line: a page is at most 1 GiB, and no text the program holds is larger than 4 GiB
+  // (a larger one is refused with std::length_error, as memory that cannot be had).
+  using Offset = std::uint32_t;
+  static void RefuseBeyondOffsets(std::size_t size);
+
   template <bool endsAtNul>
   static std::optional<TextLines> Split(ByteBuffer text, std::size_t maxLines);
 
@@ -119,7 +124,7 @@ class TextLines {
   // buffer holds the break that parted them (CR LF, CR or LF); behind the last line it holds one
   // exactly when endsWithBreak_.
   ByteBuffer buffer_;
-  std::vector<std::uint64_t> starts_;
+  std::vector<Offset> starts_;
   bool endsWithBreak_ = false;
 };
 
