@@ -473,9 +473,6 @@ PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, F
   // Duplicates never enter the file list: the first entry of every file stays, with its info.
   const auto stoppedAt = LinePass(state, fs, unheld, lookups).Run();
   wait.reset();
-  if (!state.pageText.Intact()) {
-    return failed("File " + ShownPath(path) + " changed while it was read");
-  }
   if (stoppedAt) {
     return failed("The file list cannot take more entries: " + ShownPath(path) +
                   " was analysed up to line " + std::to_string(*stoppedAt));

@@ -55,8 +55,6 @@ class TextLines {
 
   // The text the lines are read from: the lines and the breaks that part them, as they came.
   std::string_view Buffer() const { return buffer_.View(); }
-  // Whether the text is still the file's as it was read (see ByteBuffer::Intact).
-  bool Intact() const { return buffer_.Intact(); }
   // Where line i begins in Buffer(), 0 <= i < Count().
   std::size_t LineStart(std::size_t i) const { return starts_[i]; }
   // The line that holds the byte at offset of Buffer(), or whose break does, looked for from

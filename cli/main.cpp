@@ -284,8 +284,6 @@ int RunPage(const std::string& hostPage, const Options& options, const TextLines
 // the worst of theirs. A page that cannot be analysed says why and the next one follows.
 int Run(const Options& options) {
   const auto hostFileSystem = MakeHostFileSystem();
-  // A page is held only while its report is written: a large one is mapped, not copied.
-  hostFileSystem->MapLargeFiles();
   FileSystem& fs = *hostFileSystem;
   std::string destination;
   if (!options.destination.empty()) {

@@ -18,11 +18,6 @@ class HostFileSystem : public FileSystem {
   // The host path a program path names, each component found as this file system finds it (in
   // another letter case too); nothing when the program path names no host file.
   virtual std::optional<std::string> HostPathOf(const std::string& path) = 0;
-
-  // From now on ReadWholeFileBytes may hand over a large file mapped into memory instead of read
-  // into it, where the host can: for a program that holds a page only while it runs. The bytes
-  // then say whether the file stayed whole while they were held (ByteBuffer::Intact).
-  virtual void MapLargeFiles() {}
 };
 
 std::unique_ptr<HostFileSystem> MakeHostFileSystem();

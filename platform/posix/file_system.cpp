@@ -25,7 +25,6 @@
 #include "platform/copy_batch.h"
 #include "platform/host_path.h"
 #include "platform/posix/fd.h"
-#include "platform/posix/mapped_file.h"
 #include "platform/posix/name_resolver.h"
 #include "platform/posix/support.h"
 #include "platform/posix/trash.h"
@@ -140,7 +139,6 @@ struct PosixFileSystem::Impl {
   std::set<posix::DirId> swept;  // the directories already freed of stale temporary files
   uid_t user = ::geteuid();      // the program never changes its user
   bool copiesAwaitDurable = false;
-  bool mapLargeFiles = false;
 
   // The size the file list shows for one file: its size, or -1 when it cannot be read.
   std::int64_t ShownSize(const std::string& host, const struct stat& st) const {
@@ -259,28 +257,12 @@ struct PosixFileSystem::Impl {
       }
     };
     if constexpr (std::is_same_v<Buffer, ByteBuffer>) {
-      if (auto mapped = MapWhole(fd, st, maxBytes)) {
-        contents = ByteBuffer(std::move(mapped));
-        return {};
-      }
       return ReadWholeFileWith(static_cast<std::uint64_t>(st.st_size), maxBytes, readSome, contents,
                                posix::MapInAhead);
     } else {
       return ReadWholeFileWith(static_cast<std::uint64_t>(st.st_size), maxBytes, readSome, contents,
                                posix::ReserveMapped);
     }
-  }
-
-  // A large file mapped instead of read, when the program asked for that; nothing to read it.
-  std::unique_ptr<LentBytes> MapWhole(const Fd& fd, const struct stat& st,
-                                      std::uint64_t maxBytes) const {
-    // Below this a read into memory the allocator hands out again costs no more.
-    constexpr off_t kMapFrom = off_t{256} << 10;
-    if (!mapLargeFiles || st.st_size < kMapFrom ||
-        static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-      return nullptr;
-    }
-    return posix::MapFile(fd.get(), static_cast<std::size_t>(st.st_size));
   }
 
   // The copy; keep, when given, is asked about an existing destination by its id, and kept tells
@@ -682,10 +664,6 @@ FsStatus PosixFileSystem::ReadWholeFile(const std::string& path, std::string& co
 FsStatus PosixFileSystem::ReadWholeFileBytes(const std::string& path, ByteBuffer& contents,
                                              std::uint64_t maxBytes) {
   return impl_->Guarded(kOutOfMemory, [&] { return impl_->Read(path, contents, maxBytes); });
-}
-
-void PosixFileSystem::MapLargeFiles() {
-  impl_->mapLargeFiles = true;
 }
 
 std::int64_t PosixFileSystem::FileSize(const std::string& path) {

@@ -52,7 +52,6 @@ class PosixFileSystem : public HostFileSystem {
   std::string FolderKey(const std::string& path) override;
   FsStatus TrashFile(const std::string& path) override;
 
-  void MapLargeFiles() override;
   // Each component found with letter case ignored as above.
   std::optional<std::string> HostPathOf(const std::string& path) override;
 

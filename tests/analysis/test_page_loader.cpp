@@ -237,16 +237,6 @@ TEST_F(LoadPageTest, ReadPageReturnsWhatLoadPageTells) {
   EXPECT_EQ(ReadPage(state, "C:\\Site\\gone.htm", fs).outcome, Outcome::kNoPage);
 }
 
-// A page whose file was cut short while the analysis read it (a mapped file) was not analysed as
-// the file is: the load fails instead of reporting what it read.
-TEST_F(LoadPageTest, APageCutShortWhileReadIsReported) {
-  fs.cutShort.insert(kPage);
-  EXPECT_FALSE(Load("<img src=\"a.gif\">"));
-  EXPECT_THAT(desktop.log,
-              ElementsAre("wait on", "wait off",
-                          "exception File " + ShownPath(kPage) + " changed while it was read"));
-}
-
 TEST_F(LoadPageTest, APageOfTooManyLinesIsRefused) {
   EXPECT_FALSE(Load(std::string(kMaxTextLines + 1, '\n')));
   EXPECT_THAT(desktop.log, ElementsAre("exception File " + ShownPath(kPage) +

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <stdexcept>
-#include <utility>
 
 #include "util/path_parts.h"
 #include "util/text.h"
@@ -185,35 +183,6 @@ FsStatus FakeFileSystem::ReadWholeFile(const std::string& path, std::string& con
   }
   contents = file->contents;
   return {};
-}
-
-namespace {
-
-// Bytes lent as a mapping would lend them, already cut short.
-class CutShortBytes : public LentBytes {
- public:
-  explicit CutShortBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-  char* Data() override { return bytes_.data(); }
-  std::size_t Size() const override { return bytes_.size(); }
-  bool Intact() const override { return false; }
-
- private:
-  std::string bytes_;
-};
-
-}  // namespace
-
-FsStatus FakeFileSystem::ReadWholeFileBytes(const std::string& path, ByteBuffer& contents,
-                                            std::uint64_t maxBytes) {
-  if (!Fails(cutShort, path)) {
-    return FileSystem::ReadWholeFileBytes(path, contents, maxBytes);
-  }
-  std::string text;
-  const FsStatus read = ReadWholeFile(path, text, maxBytes);
-  if (read) {
-    contents = ByteBuffer(std::make_unique<CutShortBytes>(std::move(text)));
-  }
-  return read;
 }
 
 std::int64_t FakeFileSystem::FileSize(const std::string& path) {

@@ -41,8 +41,6 @@ class FakeFileSystem : public FileSystem {
   // Failures on demand, by path (letter case ignored), and the reasons they report.
   std::set<std::string> unreadable;    // cannot be opened: kNoPermission
   std::set<std::string> tooLarge;      // read reports kTooLarge
-  std::set<std::string> cutShort;      // read whole into bytes that are then no longer Intact(),
-                                       // as a mapped file that was cut short meanwhile
   std::set<std::string> undeletable;   // delete fails: kNoPermission
   std::set<std::string> unwritable;    // copy onto it or writing it fails: kNoPermission
   std::set<std::string> readOnlyDirs;  // nothing can be created or replaced inside: kNoPermission
@@ -62,8 +60,6 @@ class FakeFileSystem : public FileSystem {
   bool FileExists(const std::string& path) override;
   FsStatus ReadWholeFile(const std::string& path, std::string& contents,
                          std::uint64_t maxBytes) override;
-  FsStatus ReadWholeFileBytes(const std::string& path, ByteBuffer& contents,
-                              std::uint64_t maxBytes) override;
   std::int64_t FileSize(const std::string& path) override;
   std::vector<std::string> FindFiles(const std::string& mask) override;
   FsStatus CopyFile(const std::string& source, const std::string& destination) override;

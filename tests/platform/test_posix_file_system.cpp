@@ -424,40 +424,6 @@ TEST_F(PosixFileSystemTest, ReadWholeFileStopsAtTheLimitWhenTheFileIsLargerThanI
   EXPECT_EQ(bytes.View().rfind("Name:", 0), 0u);
 }
 
-// A large file mapped instead of read: the same bytes; what the program changes stays its own;
-// and a file cut short meanwhile reads as zeros beyond its new end instead of killing the process,
-// the bytes no longer intact.
-TEST_F(PosixFileSystemTest, ALargeFileMappedReadsAsReadAndSurvivesBeingCutShort) {
-  std::string large(1 << 20, 'x');
-  for (std::size_t i = 0; i < large.size(); i += 997) {
-    large[i] = static_cast<char>('a' + i % 26);
-  }
-  Put("large.htm", large);
-  files_.MapLargeFiles();
-  ByteBuffer bytes;
-  ASSERT_TRUE(files_.ReadWholeFileBytes(Program("large.htm"), bytes, 1 << 30));
-  EXPECT_TRUE(bytes.View() == large);
-  EXPECT_TRUE(bytes.Intact());
-  bytes.Bytes()[0] = '#';
-  std::string onDisk;
-  ASSERT_TRUE(files_.ReadWholeFile(Program("large.htm"), onDisk, 1 << 30));
-  EXPECT_EQ(onDisk[0], large[0]);
-
-  EXPECT_EQ(FsStatusWord(files_.ReadWholeFileBytes(Program("large.htm"), bytes, 1000)),
-            "too-large"sv);
-  ASSERT_EQ(::truncate(Host("large.htm").c_str(), 4096), 0);
-  EXPECT_TRUE(bytes.Intact());  // nothing beyond the new end read yet
-  const std::size_t tail = bytes.Size() - 1;
-  EXPECT_EQ(bytes[tail], '\0');
-  EXPECT_EQ(bytes[4095], large[4095]);
-  EXPECT_FALSE(bytes.Intact());
-
-  ByteBuffer small;
-  Put("small.htm", "tiny");
-  ASSERT_TRUE(files_.ReadWholeFileBytes(Program("small.htm"), small, 1 << 30));
-  EXPECT_EQ(small.View(), "tiny"sv);
-}
-
 // --- Deleting -----------------------------------------------------------------------------------
 
 TEST_F(PosixFileSystemTest, DeletingALinkLeavesItsTarget) {
