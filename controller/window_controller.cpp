@@ -4,6 +4,7 @@
 
 #include <new>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "actions/page_set.h"
@@ -350,6 +351,25 @@ std::string AllPagesQuestion(Action action, std::size_t pages) {
          "Отмена — открыть только первую из перетащенных."_w;
 }
 
+// The window's own page and entries that an action on other pages handled carry the mark, as
+// after an action on the window's page: a refresh no longer reads a page that has gone.
+void MarkEntriesHandledWithThePages(WindowState& state, const ActionResult& result) {
+  std::unordered_set<std::string> handled;
+  for (const EntryOutcome& entry : result.entries) {
+    if (entry.Handled()) {
+      handled.insert(entry.source);
+    }
+  }
+  if (handled.contains(state.pagePath)) {
+    Mark(state.pagePath);
+  }
+  for (std::string& file : state.fileList) {
+    if (handled.contains(file)) {
+      Mark(file);
+    }
+  }
+}
+
 }  // namespace
 
 void WindowController::DropFiles(const std::vector<DroppedFile>& files) {
@@ -367,7 +387,7 @@ void WindowController::DropFiles(const std::vector<DroppedFile>& files) {
 
 // The pages are read beside the window under the wait cursor; the questions, the file work under
 // its progress display and the result are those of an action on one page. The window's own page
-// and lists stay as they are.
+// and lists stay, with the mark on what the action handled.
 void WindowController::ActOnPages(const std::vector<std::string>& pages) {
   tab_ = Tab::kFiles;
   const WindowState settings = state_.CopyWithoutPage();
@@ -394,6 +414,7 @@ void WindowController::ActOnPages(const std::vector<std::string>& pages) {
       });
     });
   });
+  MarkEntriesHandledWithThePages(state_, result);
   TellResult(prepared.plan, result);
 }
 

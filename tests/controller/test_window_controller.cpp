@@ -919,6 +919,26 @@ TEST_F(WindowControllerTest, ADropOfSeveralPagesActsOnAllOfThemWhenTheUserSaysSo
   }
 }
 
+// The window's page among the dropped ones: what the action handled of it and of its entries
+// carries the mark, so that a refresh does not read a page that was moved away.
+TEST_F(WindowControllerTest, ThePageOfTheWindowAmongTheDroppedOnesIsMarkedWhereHandled) {
+  AddPageSet();
+  WindowController& window = StartWithFolders();
+  desktop.openAnswers.push_back("\\set\\index.html");
+  window.OpenPage();
+  window.ChangeAction(Action::kMove);
+  desktop.confirmAnswers = {true, true};
+  desktop.chooseAnswers = {0};  // logo.gif, which sub\page.htm uses, stays
+  desktop.saveAnswers = {"\\out\\index.html"};
+  window.DropFiles({{"\\set\\index.html", ""}, {"\\set\\about.htm", ""}});
+  EXPECT_EQ(window.State().pagePath, "*\\set\\index.html");
+  EXPECT_THAT(window.State().fileList,
+              ElementsAre("*\\set\\style.css", "\\set\\logo.gif", "*\\set\\both.gif"));
+  desktop.log.clear();
+  window.RefreshPage();
+  EXPECT_THAT(Only(desktop.log, {"beside", "message", "error", "exception"}), IsEmpty());
+}
+
 // A drop that is not acted on as a whole, one of fewer than two existing pages or one whose
 // question was cancelled, does what a drop has always done: the first file alone counts.
 TEST_F(WindowControllerTest, ADropNotActedOnAsAWholeTakesTheFirstFileAsBefore) {
