@@ -343,7 +343,8 @@ std::vector<std::string> DroppedPages(const std::vector<DroppedFile>& files, Fil
   return pages;
 }
 
-// "Перенос", say: the action as its progress display names it.
+// Whether the chosen action is to be done with all the dropped pages; the action is named as its
+// progress display names it ("Перенос").
 std::string AllPagesQuestion(Action action, std::size_t pages) {
   return "Перетащено HTML-страниц: "_w + std::to_string(pages) + ".\n\nВыполнить действие «"_w +
          ProgressTitle(action) +

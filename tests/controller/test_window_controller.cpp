@@ -44,6 +44,13 @@ std::string SitePage() {
          "</body></html>\r\n";
 }
 
+// The text with each '/' of its paths turned into the separator the host shows.
+std::string ShownSlashes(std::string text) {
+  const char separator = ShownPath("\\").front();
+  std::replace(text.begin(), text.end(), '/', separator);
+  return text;
+}
+
 // The entries of the log that start with one of the given words.
 std::vector<std::string> Only(const std::vector<std::string>& log,
                               std::initializer_list<std::string_view> words) {
@@ -706,8 +713,8 @@ TEST_F(WindowControllerTest, AFailedSaveIsToldAndTheWindowClosesAllTheSame) {
 // window under its progress display, and shows the report on the page of the check.
 TEST_F(WindowControllerTest, TheFolderCheckTakesThePagesFolderOrOneChosen) {
   const std::string question =
-      "choose " + "Проверить папку страницы со всеми её подпапками?\n/site/"_w + " [" +
-      "Папку страницы"_w + "|" + "Другую папку…"_w + "|" + "Отмена"_w + "] 0";
+      "choose " + ShownSlashes("Проверить папку страницы со всеми её подпапками?\n/site/"_w) +
+      " [" + "Папку страницы"_w + "|" + "Другую папку…"_w + "|" + "Отмена"_w + "] 0";
   const struct {
     const char* name;
     bool pageLoaded;
@@ -795,7 +802,7 @@ TEST_F(WindowControllerTest, TheFolderCheckReportsTheMissingFilesOfEveryPage) {
     desktop.folderAnswers = {"\\site\\"};
     window.CheckFolder();
     ASSERT_EQ(view.checkReports.size(), 1u);
-    EXPECT_EQ(view.checkReports[0], c.report);
+    EXPECT_EQ(view.checkReports[0], ShownSlashes(c.report));
   }
 }
 
@@ -865,8 +872,8 @@ TEST_F(WindowControllerTest, ADropOfSeveralPagesActsOnAllOfThemWhenTheUserSaysSo
        {"confirm", "save \\set\\index.html", "choose", "progress 1"},
        {"index.html", "about.htm", "style.css", "both.gif"},
        {"index.html", "about.htm", "style.css", "both.gif"},
-       kDone + "\nОбработано: 4, не обработано: 1.\n/set/logo.gif — нужен другим страницам, "
-               "оставлен"_w},
+       kDone + ShownSlashes("\nОбработано: 4, не обработано: 1.\n/set/logo.gif — нужен другим "
+                            "страницам, оставлен"_w)},
       {"move not confirmed", Action::kMove, {true, false}, {}, {"confirm"}, {}, {}, ""},
   };
   for (const auto& c : cases) {

@@ -470,15 +470,18 @@ inline std::vector<WindowCase> WindowCases() {
          window.Choose(Item::kN13);
          CASE_CHECK_EQ(window.ShownTab(), Tab::kCheck);
          CASE_CHECK_EQ(window.Text("CheckReport"),
-                       "Папка: /site/\n\n/site/sub/broken.htm\n  /site/sub/gone.gif    строка 0\n"
-                       "страниц: 3, названо файлов: 4, нет: 1 (1 разных файлов), "
-                       "страниц с отсутствующими файлами: 1\n"_w);
+                       "Папка: "_w + ShownPath("\\site\\") + "\n\n" +
+                           ShownPath("\\site\\sub\\broken.htm") + "\n  " +
+                           ShownPath("\\site\\sub\\gone.gif") + "    строка 0\n"_w +
+                           "страниц: 3, названо файлов: 4, нет: 1 (1 разных файлов), "
+                           "страниц с отсутствующими файлами: 1\n"_w);
          window.Controller().ShowTab(Tab::kFiles);
          CASE_CHECK_EQ(window.ShownTab(), Tab::kFiles);
          fixture.desktop->folderAnswers = {std::nullopt};
          window.Choose(Item::kN13);
          CASE_CHECK_EQ(window.ShownTab(), Tab::kFiles);
-         CASE_CHECK(window.Text("CheckReport").starts_with("Папка: /site/\n"_w));
+         CASE_CHECK(
+             window.Text("CheckReport").starts_with("Папка: "_w + ShownPath("\\site\\") + "\n"));
        }},
       {"noDropsWhenTheStateCouldNotBeRead",
        [](WindowDriver& window, F& fixture, CaseCheck& check) {
