@@ -10,10 +10,12 @@
 #include <QTranslator>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/folder_lister.h"
 #include "platform/host_file_system.h"
 #include "platform/host_path.h"
 #include "platform/process_memory.h"
@@ -76,6 +78,12 @@ int main(int argc, char** argv) {
                               [&fs](const std::string& path) { return fs->HostPathOf(path); });
   // The window restores its state as it is created and creates the About box, hidden.
   tarvolin::TForm1 form1(*fs, desktop, *mainDir);
+  // The check of a folder reads its pages on every core, each thread through a file system of
+  // its own.
+  const auto folders = tarvolin::MakeHostFolderLister(*fs);
+  form1.SetFolders(*folders, []() -> std::unique_ptr<tarvolin::FileSystem> {
+    return tarvolin::MakeHostFileSystem();
+  });
   form1.SetMainDirMaker([host = folder.toStdString()] { return tarvolin::CreateFolder(host); });
   form1.SetHostPathOf([&fs](const std::string& path) { return fs->HostPathOf(path); });
   tarvolin::TakeFilesOfLaterStarts(single, form1);

@@ -52,6 +52,11 @@ std::optional<std::string> StateShowingDesktop::SaveDialog(const std::string& fi
   return desktop_.SaveDialog(fileName, target);
 }
 
+std::optional<std::string> StateShowingDesktop::FolderDialog(const std::string& folder) {
+  show_();
+  return desktop_.FolderDialog(folder);
+}
+
 bool StateShowingDesktop::OpenFile(const std::string& path) {
   show_();
   return desktop_.OpenFile(path);

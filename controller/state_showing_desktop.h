@@ -28,6 +28,7 @@ class StateShowingDesktop : public Desktop {
   void ShowMessageWithDetails(const std::string& text, const std::string& details) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
+  std::optional<std::string> FolderDialog(const std::string& folder) override;
   bool OpenFile(const std::string& path) override;
   bool ShowInFolder(const std::string& path) override { return desktop_.ShowInFolder(path); }
 

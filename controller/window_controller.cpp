@@ -4,12 +4,16 @@
 
 #include <new>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
+#include "actions/page_set.h"
 #include "analysis/default_extensions.h"
 #include "analysis/entry_texts.h"
 #include "analysis/page_loader.h"
 #include "controller/action_report.h"
+#include "controller/check_report.h"
+#include "controller/progress_text.h"
 #include "controller/progress_throttle.h"
 #include "persist/state_files.h"
 #include "platform/code_page.h"
@@ -191,6 +195,10 @@ void WindowController::ActOn(Scope scope) {
 
 void WindowController::TellActionEnd(const ActionPlan& plan, const ActionResult& result) {
   MarkHandledEntries(state_, result);
+  TellResult(plan, result);
+}
+
+void WindowController::TellResult(const ActionPlan& plan, const ActionResult& result) {
   desktop_.Beep(Sound::kDefault);
   if (!view_.IsActiveWindow()) {
     view_.Notify(OneLineResult(plan, result));
@@ -289,29 +297,172 @@ void WindowController::RemoveSelectedEntry() {
 
 // Of the dropped files only the first is looked at; it is loaded when it is an existing page.
 void WindowController::LoadDroppedPage(const std::optional<DroppedFile>& first) {
-  Command([this, &first] {
-    tab_ = Tab::kPageText;
-    state_.RecodeEnabled = true;
-    WaitCursor wait(desktop_);
-    if (first) {
-      if (!first->path) {
-        desktop_.Error(first->unusableText);
-      } else {
-        std::string name = *first->path;
-        CutSpaces(name);
-        std::string ext(ExtensionPart(name));
-        UpCaseText(ext);
-        if (!ext.empty() && ext.front() == '.') {
-          ext.erase(0, 1);
-        }
-        CutSpaces(ext);
-        if ((ext == "HTM" || ext == "HTML") && fs_.FileExists(name)) {
-          Load(name);
-        }
+  Command([this, &first] { LoadFirstDropped(first); });
+}
+
+void WindowController::LoadFirstDropped(const std::optional<DroppedFile>& first) {
+  tab_ = Tab::kPageText;
+  state_.RecodeEnabled = true;
+  WaitCursor wait(desktop_);
+  if (first) {
+    if (!first->path) {
+      desktop_.Error(first->unusableText);
+    } else {
+      std::string name = *first->path;
+      CutSpaces(name);
+      std::string ext(ExtensionPart(name));
+      UpCaseText(ext);
+      if (!ext.empty() && ext.front() == '.') {
+        ext.erase(0, 1);
+      }
+      CutSpaces(ext);
+      if ((ext == "HTM" || ext == "HTML") && fs_.FileExists(name)) {
+        Load(name);
       }
     }
-    wait.Release();
-    state_.RecodeEnabled = true;
+  }
+  wait.Release();
+  state_.RecodeEnabled = true;
+}
+
+namespace {
+
+// The existing pages among the dropped files, in their order.
+std::vector<std::string> DroppedPages(const std::vector<DroppedFile>& files, FileSystem& fs) {
+  std::vector<std::string> pages;
+  for (const DroppedFile& file : files) {
+    if (!file.path) {
+      continue;
+    }
+    std::string name = *file.path;
+    CutSpaces(name);
+    if (IsCheckedPageName(name) && fs.FileExists(name)) {
+      pages.push_back(std::move(name));
+    }
+  }
+  return pages;
+}
+
+// Whether the chosen action is to be done with all the dropped pages; the action is named as its
+// progress display names it ("Перенос").
+std::string AllPagesQuestion(Action action, std::size_t pages) {
+  return "Перетащено HTML-страниц: "_w + std::to_string(pages) + ".\n\nВыполнить действие «"_w +
+         ProgressTitle(action) +
+         "» со всеми этими страницами и их файлами?\n\n"
+         "Отмена — открыть только первую из перетащенных."_w;
+}
+
+// The window's own page and entries that an action on other pages handled carry the mark, as
+// after an action on the window's page: a refresh no longer reads a page that has gone.
+void MarkEntriesHandledWithThePages(WindowState& state, const ActionResult& result) {
+  std::unordered_set<std::string> handled;
+  for (const EntryOutcome& entry : result.entries) {
+    if (entry.Handled()) {
+      handled.insert(entry.source);
+    }
+  }
+  if (handled.contains(state.pagePath)) {
+    Mark(state.pagePath);
+  }
+  for (std::string& file : state.fileList) {
+    if (handled.contains(file)) {
+      Mark(file);
+    }
+  }
+}
+
+}  // namespace
+
+void WindowController::DropFiles(const std::vector<DroppedFile>& files) {
+  Command([this, &files] {
+    if (folders_ != nullptr) {
+      const std::vector<std::string> pages = DroppedPages(files, fs_);
+      if (pages.size() > 1 && desktop_.Confirm(AllPagesQuestion(state_.action, pages.size()))) {
+        ActOnPages(pages);
+        return;
+      }
+    }
+    LoadFirstDropped(files.empty() ? std::nullopt : std::optional<DroppedFile>(files.front()));
+  });
+}
+
+// The pages are read beside the window under the wait cursor; the questions, the file work under
+// its progress display and the result are those of an action on one page. The window's own page
+// and lists stay, with the mark on what the action handled.
+void WindowController::ActOnPages(const std::vector<std::string>& pages) {
+  tab_ = Tab::kFiles;
+  const WindowState settings = state_.CopyWithoutPage();
+  LoadedPageSet set;
+  {
+    WaitCursor wait(desktop_);
+    WhileBusy([&] { view_.RunBeside([&] { set = LoadPageSet(pages, settings, fs_); }); });
+  }
+  if (!set.error.empty()) {
+    desktop_.Error(set.error);
+    return;
+  }
+  const PreparedSetAction prepared = PrepareSetAction(set, settings.action, Scope::kPageAndFiles,
+                                                      settings, fs_, *folders_, desktop_);
+  if (prepared.outcome != ActionOutcome::kDone) {
+    return;
+  }
+  ActionResult result;
+  WhileBusy([&] {
+    view_.RunWithProgress(prepared.plan.action, [&](ProgressReport& report) {
+      ProgressThrottle throttle(report);
+      result = CarryOutAction(prepared.plan, fs_, [&throttle](const ActionProgress& progress) {
+        return throttle(progress);
+      });
+    });
+  });
+  MarkEntriesHandledWithThePages(state_, result);
+  TellResult(prepared.plan, result);
+}
+
+std::optional<std::string> WindowController::FolderToCheck() {
+  const bool pageLoaded =
+      !state_.pagePath.empty() && !state_.PageDir.empty() && fs_.DirectoryExists(state_.PageDir);
+  if (pageLoaded) {
+    const int answer = desktop_.Choose(
+        "Проверить папку страницы со всеми её подпапками?\n"_w + ShownPath(state_.PageDir),
+        {"Папку страницы"_w, "Другую папку…"_w, "Отмена"_w}, 0);
+    if (answer == 0) {
+      return state_.PageDir;
+    }
+    if (answer != 1) {
+      return std::nullopt;
+    }
+  }
+  return desktop_.FolderDialog(state_.PageDir);
+}
+
+// The pages are read beside the window on all cores under the progress display, whose "Отмена"
+// ends the check after the pages in hand; the report tells what was checked until then.
+void WindowController::CheckFolder() {
+  Command([this] {
+    if (folders_ == nullptr) {
+      return;
+    }
+    const std::optional<std::string> folder = FolderToCheck();
+    if (!folder) {
+      return;
+    }
+    CheckRequest request;
+    request.targets = {*folder};
+    const WindowState settings = state_.CopyWithoutPage();
+    CheckReport report;
+    WhileBusy([&] {
+      view_.RunCheckWithProgress([&](ProgressReport& progressReport) {
+        ProgressThrottle throttle(progressReport);
+        // The last report, all pages done, is always told.
+        const CheckProgress progress = [&](std::size_t done, std::size_t total) {
+          return throttle(ActionProgress{done, total, 0, 0, done == total ? "" : *folder});
+        };
+        report = CheckPages(request, settings, fs_, *folders_, progress, makeReader_);
+      });
+    });
+    tab_ = Tab::kCheck;
+    view_.ShowCheckReport(CheckReportText(*folder, report));
   });
 }
 

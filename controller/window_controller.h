@@ -11,18 +11,21 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "actions/action_runner.h"
+#include "analysis/folder_check.h"
 #include "analysis/window_state.h"
 #include "controller/state_showing_desktop.h"
 #include "controller/window_view.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
+#include "platform/folder_lister.h"
 
 namespace tarvolin {
 
-// The first of the files dropped on the window: its program path, or, when its name cannot be
-// one, the text that says why.
+// A file dropped on the window: its program path, or, when its name cannot be one, the text that
+// says why.
 struct DroppedFile {
   std::optional<std::string> path;
   std::string unusableText;
@@ -73,6 +76,14 @@ class WindowController {
   // the save, which reports it.
   void SetMainDirMaker(std::function<bool()> make) { makeMainDir_ = std::move(make); }
 
+  // The folders of fs, which the check of a folder walks and the guards of a drop of several
+  // pages look through; makeReader gives each thread of a check a reader of its own. Without
+  // them the window checks no folder, and a drop of several pages loads the first.
+  void SetFolders(FolderLister& folders, ReaderMaker makeReader = {}) {
+    folders_ = &folders;
+    makeReader_ = std::move(makeReader);
+  }
+
   // The window is created: the state comes from the state files, and a start that could not read
   // them takes no dropped files.
   void FormCreate();
@@ -89,6 +100,13 @@ class WindowController {
   void OpenSelectedFile();
   void RemoveSelectedEntry();
   void LoadDroppedPage(const std::optional<DroppedFile>& first);
+  // Files dropped on the window, in their order. Of several existing pages among them the user
+  // is asked once whether the chosen action is to be done with all of them, each with its files;
+  // otherwise, and for fewer pages, the first file is taken as LoadDroppedPage takes it.
+  void DropFiles(const std::vector<DroppedFile>& files);
+  // Checks the folder of the page, or one the user chooses, with all its subfolders beside the
+  // window; the report goes on the notebook's page of the check.
+  void CheckFolder();
   // Loads the file as the open dialog would have, whatever its name (a file given on the command
   // line, or handed over by a second start of the program); a file that cannot be loaded is
   // told why.
@@ -117,6 +135,13 @@ class WindowController {
   // Marks the handled entries and tells the result: a notification when the user works in
   // another window, then the result message with every entry that was not handled.
   void TellActionEnd(const ActionPlan& plan, const ActionResult& result);
+  // The same without the marks, for an action on other pages than the window's.
+  void TellResult(const ActionPlan& plan, const ActionResult& result);
+  void LoadFirstDropped(const std::optional<DroppedFile>& first);
+  // The chosen action on the pages and their files, as one action.
+  void ActOnPages(const std::vector<std::string>& pages);
+  // The page's folder or one chosen in the folder dialog; nothing when the user chose none.
+  std::optional<std::string> FolderToCheck();
   // The selected entry's file, or the message that it is not there; nothing for no selection.
   std::optional<std::string> SelectedFile();
   // Runs wait, which waits for work beside the window, with the busy guard up.
@@ -127,6 +152,8 @@ class WindowController {
   StateShowingDesktop desktop_;
   std::string mainDir_;
   std::function<bool()> makeMainDir_;
+  FolderLister* folders_ = nullptr;
+  ReaderMaker makeReader_;
   WindowState state_;
   StateDisposal replaced_;  // the states loads replaced
   Tab tab_ = Tab::kFiles;

@@ -15,8 +15,9 @@
 
 namespace tarvolin {
 
-// The pages of the window's notebook, in their order.
-enum class Tab { kFiles = 0, kPageText = 1, kLinks = 2, kSettings = 3 };
+// The pages of the window's notebook, in their order; the page of a folder check is there once
+// a check has shown its report.
+enum class Tab { kFiles = 0, kPageText = 1, kLinks = 2, kSettings = 3, kCheck = 4 };
 
 // What the user has edited in the window: the extension list when it was changed since it was
 // last shown or taken, and the check boxes as they stand.
@@ -71,6 +72,13 @@ class WindowView {
   // work reports to.
   virtual void RunWithProgress(Action action,
                                const std::function<void(ProgressReport& report)>& work) = 0;
+  // The same for the check of a folder, under a progress display of the pages checked (filesDone
+  // of filesTotal) that work reports to. A window without one runs the check beside it, and it
+  // runs to its end.
+  virtual void RunCheckWithProgress(const std::function<void(ProgressReport& report)>& work);
+  // The page of the folder check shows text (program text, one line a line), read-only; the
+  // page is added to the notebook by the first report. A window without the page shows nothing.
+  virtual void ShowCheckReport(const std::string& /*text*/) {}
 };
 
 }  // namespace tarvolin

@@ -47,14 +47,18 @@ class Questions {
   }
 };
 
-// The open dialog OD1 and the save dialog SD1, preset with a file name; the chosen program path,
-// or nothing when cancelled.
+// The open dialog OD1 and the save dialog SD1, preset with a file name, and the folder dialog,
+// preset with a folder; the chosen program path, or nothing when cancelled.
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
 
   virtual std::optional<std::string> OpenDialog(const std::string& fileName) = 0;
   virtual std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) = 0;
+  // An existing folder, its path ending in a backslash; a desktop without one chooses none.
+  virtual std::optional<std::string> FolderDialog(const std::string& /*folder*/) {
+    return std::nullopt;
+  }
 };
 
 class FileOpener {

@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 
+#include "controller/check_report.h"
 #include "controller/progress_rate.h"
 #include "controller/progress_text.h"
 #include "platform/host_path.h"
@@ -31,11 +32,14 @@ int ToBarValue(std::size_t files) {
   return static_cast<int>(std::min<std::size_t>(files, INT_MAX));
 }
 
+// What the dialog shows: the files and bytes of an action, or the pages of a check.
+enum class Shown { kFiles, kPages };
+
 // Hands the worker's progress to the dialog on the window thread, and the dialog's "Отмена" to
 // the worker.
 class DialogReport : public ProgressReport {
  public:
-  explicit DialogReport(QProgressDialog& dialog) : dialog_(dialog) {}
+  DialogReport(QProgressDialog& dialog, Shown shown) : dialog_(dialog), shown_(shown) {}
 
   void Show(const ActionProgress& progress) override {
     QMetaObject::invokeMethod(
@@ -52,12 +56,15 @@ class DialogReport : public ProgressReport {
       return;  // the dialog says that it stops, until the run has
     }
     dialog.setMaximum(ToBarValue(progress.filesTotal));
-    dialog.setLabelText(ProgressText(progress, dialog.fontMetrics(),
-                                     ToQString(RateText(rate_, progress.bytesTotal))));
+    dialog.setLabelText(shown_ == Shown::kPages
+                            ? ToQString(CheckProgressCounts(progress))
+                            : ProgressText(progress, dialog.fontMetrics(),
+                                           ToQString(RateText(rate_, progress.bytesTotal))));
     dialog.setValue(ToBarValue(progress.filesDone));
   }
 
   QProgressDialog& dialog_;
+  Shown shown_;
   ProgressRate rate_;  // on the window thread
   std::atomic<bool> stop_{false};
 };
@@ -67,15 +74,15 @@ QString ShortPath(const std::string& path, const QFontMetrics& metrics) {
                             metrics.averageCharWidth() * kShownPathChars);
 }
 
-void SetUpDialog(QProgressDialog& dialog, Action action) {
+void SetUpDialog(QProgressDialog& dialog, const QString& title, const QString& text) {
   dialog.setObjectName(u"ProgressDialog"_s);
-  dialog.setWindowTitle(ToQString(ProgressTitle(action)));
+  dialog.setWindowTitle(title);
   dialog.setCancelButtonText(u"Отмена"_s);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setMinimumDuration(kProgressShowsAfterMs);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
-  dialog.setLabelText(ProgressText({}, dialog.fontMetrics()));
+  dialog.setLabelText(text);
   dialog.setRange(0, 1);
   dialog.setValue(0);  // starts the clock after which the dialog shows
 }
@@ -102,16 +109,32 @@ void RunBesideWindow(const std::function<void()>& work) {
   }
 }
 
+namespace {
+
+void RunWithDialog(QProgressDialog& dialog, Shown shown,
+                   const std::function<void(ProgressReport&)>& work) {
+  DialogReport report(dialog, shown);
+  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+    report.Stop();
+    dialog.setLabelText(
+        ToQString(shown == Shown::kPages ? CheckProgressStopping() : ProgressStopping()));
+  });
+  RunBesideWindow([&] { work(report); });
+}
+
+}  // namespace
+
 void RunWithProgressDialog(Action action, const std::function<void(ProgressReport&)>& work,
                            QWidget* parent) {
   QProgressDialog dialog(parent);
-  SetUpDialog(dialog, action);
-  DialogReport report(dialog);
-  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
-    report.Stop();
-    dialog.setLabelText(ToQString(ProgressStopping()));
-  });
-  RunBesideWindow([&] { work(report); });
+  SetUpDialog(dialog, ToQString(ProgressTitle(action)), ProgressText({}, dialog.fontMetrics()));
+  RunWithDialog(dialog, Shown::kFiles, work);
+}
+
+void RunCheckWithProgressDialog(const std::function<void(ProgressReport&)>& work, QWidget* parent) {
+  QProgressDialog dialog(parent);
+  SetUpDialog(dialog, ToQString(CheckProgressTitle()), ToQString(CheckProgressCounts({})));
+  RunWithDialog(dialog, Shown::kPages, work);
 }
 
 QString ProgressText(const ActionProgress& progress, const QFontMetrics& metrics,

@@ -28,6 +28,10 @@ void RunBesideWindow(const std::function<void()>& work);
 void RunWithProgressDialog(Action action, const std::function<void(ProgressReport&)>& work,
                            QWidget* parent);
 
+// The same for the check of a folder: the pages checked of all the pages and "Отмена", which stops
+// the check after the pages in hand.
+void RunCheckWithProgressDialog(const std::function<void(ProgressReport&)>& work, QWidget* parent);
+
 // How long the work runs before the progress dialog shows.
 inline constexpr int kProgressShowsAfterMs = 300;
 

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "actions/action_runner.h"
 #include "analysis/page_summary.h"
@@ -493,7 +494,8 @@ void TForm1::DescribeControls() {
   Describe(dropFrame_, dropFrame_->text(), u"Показывается, пока файл тянут над окном"_s);
   Describe(menuBar(), u"Главное меню"_s, u"Меню «Файл» и «?»"_s);
   if (auto* file = menuBar()->findChild<QMenu*>(u"N1"_s)) {
-    Describe(file, u"Файл"_s, u"Открыть и обновить страницу, действия с ней, очистка"_s);
+    Describe(file, u"Файл"_s,
+             u"Открыть и обновить страницу, проверить папку, действия с ней, очистка"_s);
   }
   Describe(fileListMenu_, u"Дополнительное меню"_s, u"Действия с выбранным файлом списка"_s);
 }
@@ -550,6 +552,8 @@ void TForm1::BuildMenus() {
           this, &TForm1::HTML1Click);
   connect(MenuItem(file, u"N9"_s, u"О&бновить информацию"_s, QKeySequence(Qt::CTRL | Qt::Key_R)),
           &QAction::triggered, this, &TForm1::N9Click);
+  connect(MenuItem(file, u"N13"_s, u"&Проверить папку…"_s), &QAction::triggered, this,
+          &TForm1::N13Click);
   file->addSeparator()->setObjectName(u"N2"_s);
   connect(MenuItem(file, u"N3"_s, u"&Действие со страницей и вхождениями"_s, Qt::Key_F5),
           &QAction::triggered, this, &TForm1::N3Click);
@@ -669,6 +673,30 @@ void TForm1::RunWithProgress(Action action,
   RunWithProgressDialog(action, work, this);
 }
 
+void TForm1::RunCheckWithProgress(const std::function<void(ProgressReport& report)>& work) {
+  struct Idle {
+    TForm1& form;
+    ~Idle() { form.unsetCursor(); }
+  } idle{*this};
+  setCursor(Qt::BusyCursor);
+  RunCheckWithProgressDialog(work, this);
+}
+
+// The page of the check comes after the four of the form, with the report read-only in it.
+void TForm1::ShowCheckReport(const std::string& text) {
+  if (checkReportView_ == nullptr) {
+    checkReportView_ = new QPlainTextEdit(tabs_);
+    checkReportView_->setObjectName(u"CheckReport"_s);
+    checkReportView_->setReadOnly(true);
+    checkReportView_->setAcceptDrops(false);
+    checkReportView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Describe(checkReportView_, u"Проверка"_s,
+             u"Отчёт проверки папки: страницы, у которых нет файлов, и итог"_s);
+    tabs_->addTab(checkReportView_, u"Проверка"_s);
+  }
+  checkReportView_->setPlainText(ToQString(text));
+}
+
 // Red with white text warns that the action deletes; any other action shows in the palette's
 // colours of a button.
 void TForm1::PaintActionChoice(Action action) {
@@ -710,15 +738,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// Of the dropped files only the first counts; the controller loads it when it is an existing
-// page.
+// The dropped files go to the controller in their order; it takes the first unless several
+// pages are to be acted on together.
 void TForm1::WMDropFiles(const QList<QUrl>& urls) {
-  std::optional<DroppedFile> first;
-  if (!urls.isEmpty()) {
-    const QString local = urls.constFirst().toLocalFile();
-    first = DroppedFile{ProgramPathFromQString(local), ToProgramText(UnusableNameText(local))};
+  std::vector<DroppedFile> files;
+  files.reserve(static_cast<std::size_t>(urls.size()));
+  for (const QUrl& url : urls) {
+    const QString local = url.toLocalFile();
+    files.push_back(
+        DroppedFile{ProgramPathFromQString(local), ToProgramText(UnusableNameText(local))});
   }
-  controller_.LoadDroppedPage(first);
+  controller_.DropFiles(files);
 }
 
 void TForm1::RadioGroup1Click() {

@@ -81,14 +81,20 @@ class TForm1 : public QMainWindow, private WindowView {
 
   // Runs before every save: makes mainDir when it does not exist yet (see WindowController).
   void SetMainDirMaker(std::function<bool()> make) { controller_.SetMainDirMaker(std::move(make)); }
+  // The folders of the file system, for the folder check and a drop of several pages (see
+  // WindowController).
+  void SetFolders(FolderLister& folders, ReaderMaker makeReader = {}) {
+    controller_.SetFolders(folders, std::move(makeReader));
+  }
   QListView* FileListView() const { return fileListView_; }
 
   Tab CurrentTab() const { return controller_.CurrentTab(); }
   void ShowTab(Tab tab) { controller_.ShowTab(tab); }
 
   // The handlers of the form's menus, controls and messages.
-  void HTML1Click() { controller_.OpenPage(); }  // F4 "Открыть HTML-страницу"
-  void N9Click() { controller_.RefreshPage(); }  // Ctrl+R "Обновить информацию"
+  void HTML1Click() { controller_.OpenPage(); }   // F4 "Открыть HTML-страницу"
+  void N9Click() { controller_.RefreshPage(); }   // Ctrl+R "Обновить информацию"
+  void N13Click() { controller_.CheckFolder(); }  // "Проверить папку…"
   void N3Click() { controller_.ActOn(Scope::kPageAndFiles); }  // F5, the page and its files
   void N4Click() { controller_.ActOn(Scope::kPageOnly); }      // the page only
   void N5Click() { controller_.ActOn(Scope::kFilesOnly); }     // the files only
@@ -159,6 +165,8 @@ class TForm1 : public QMainWindow, private WindowView {
   void RunBeside(const std::function<void()>& work) override;
   void RunWithProgress(Action action,
                        const std::function<void(ProgressReport& report)>& work) override;
+  void RunCheckWithProgress(const std::function<void(ProgressReport& report)>& work) override;
+  void ShowCheckReport(const std::string& text) override;
 
   // The user's edit of an option goes into the state: not while the state is shown.
   void OptionEdited(bool WindowState::*option, bool on);
@@ -198,6 +206,7 @@ class TForm1 : public QMainWindow, private WindowView {
   MemoView* linksView_ = nullptr;
   QGroupBox* pageLinksFrame_ = nullptr;
   MemoView* pageLinksView_ = nullptr;
+  QPlainTextEdit* checkReportView_ = nullptr;  // on the page of the check, once there is one
   QGroupBox* extensionsFrame_ = nullptr;
   QPlainTextEdit* extensionsEdit_ = nullptr;
   QLabel* extensionsHint_ = nullptr;

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "controller/check_report.h"
 #include "controller/progress_rate.h"
 #include "controller/progress_text.h"
 #include "platform/host_path.h"
@@ -81,17 +83,21 @@ struct DialogData {
   int dpi;
   const std::function<void(HWND)>* shown;
   bool ownerDisabled = false;
-  ProgressRate rate;  // on the window thread
+  ProgressRate rate;   // on the window thread
+  bool pages = false;  // the pages of a check, not the files of an action
 };
 
-// The counts, and under them the speed and the time left once there is a speed.
-void ShowProgressIn(HWND dialog, const ActionProgress& progress, const std::string& rate) {
-  std::string text = ProgressCounts(progress);
-  if (!rate.empty()) {
+// The counts, and under them the speed and the time left once there is a speed; of a check, the
+// pages alone.
+void ShowProgressIn(HWND dialog, const ActionProgress& progress, const std::string& rate,
+                    bool pages) {
+  std::string text = pages ? CheckProgressCounts(progress) : ProgressCounts(progress);
+  if (!rate.empty() && !pages) {
     text += "\n" + rate;
   }
   SetDlgItemTextW(dialog, kProgressTextId, WideFromProgram(text).c_str());
-  SetDlgItemTextW(dialog, kProgressFileId, WideFromProgram(ShownPath(progress.current)).c_str());
+  SetDlgItemTextW(dialog, kProgressFileId,
+                  pages ? L"" : WideFromProgram(ShownPath(progress.current)).c_str());
   HWND bar = GetDlgItem(dialog, kProgressBarId);
   // The bar counts in thousandths, so that any number of files fits its range.
   const int done = progress.filesTotal == 0
@@ -124,7 +130,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (data != nullptr && !data->report->StopAsked()) {
         const ActionProgress progress = data->report->Take();
         data->rate.Add(ProgressRate::Clock::now(), progress.bytesDone);
-        ShowProgressIn(hwnd, progress, RateText(data->rate, progress.bytesTotal));
+        ShowProgressIn(hwnd, progress, RateText(data->rate, progress.bytesTotal), data->pages);
       }
       return 0;
     case WM_COMMAND:
@@ -135,7 +141,9 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE:
       if (data != nullptr && !data->report->StopAsked()) {
         data->report->Stop();
-        SetDlgItemTextW(hwnd, kProgressTextId, WideFromProgram(ProgressStopping()).c_str());
+        SetDlgItemTextW(
+            hwnd, kProgressTextId,
+            WideFromProgram(data->pages ? CheckProgressStopping() : ProgressStopping()).c_str());
         EnableWindow(GetDlgItem(hwnd, IDCANCEL), FALSE);
       }
       return 0;
@@ -149,7 +157,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // The dialog, hidden until its timer shows it, centred on its owner.
-HWND CreateProgressDialog(Action action, DialogData& data, HFONT font) {
+HWND CreateProgressDialog(const std::string& title, DialogData& data, HFONT font) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -179,10 +187,10 @@ HWND CreateProgressDialog(Action action, DialogData& data, HFONT font) {
   GetWindowRect(data.owner, &owner);
   const int frameWidth = frame.right - frame.left;
   const int frameHeight = frame.bottom - frame.top;
-  HWND dialog = CreateWindowExW(
-      WS_EX_DLGMODALFRAME, kProgressClass, WideFromProgram(ProgressTitle(action)).c_str(), style,
-      (owner.left + owner.right - frameWidth) / 2, (owner.top + owner.bottom - frameHeight) / 2,
-      frameWidth, frameHeight, data.owner, nullptr, instance, &data);
+  HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, kProgressClass, WideFromProgram(title).c_str(),
+                                style, (owner.left + owner.right - frameWidth) / 2,
+                                (owner.top + owner.bottom - frameHeight) / 2, frameWidth,
+                                frameHeight, data.owner, nullptr, instance, &data);
   const auto child = [&](const wchar_t* className, const wchar_t* text, DWORD childStyle, int id,
                          int x, int y, int w, int h) {
     HWND control =
@@ -206,7 +214,7 @@ HWND CreateProgressDialog(Action action, DialogData& data, HFONT font) {
   const int buttonWidth = scale(90);
   child(WC_BUTTONW, L"Отмена", BS_DEFPUSHBUTTON | WS_TABSTOP, IDCANCEL, (width - buttonWidth) / 2,
         y, buttonWidth, buttonHeight);
-  ShowProgressIn(dialog, ActionProgress{}, std::string());
+  ShowProgressIn(dialog, ActionProgress{}, std::string(), data.pages);
   return dialog;
 }
 
@@ -236,12 +244,15 @@ void RunBesideWindow(const std::function<void()>& work, const PreTranslator& pre
   }
 }
 
-void RunWithProgressDialog(Action action, const std::function<void(ProgressReport&)>& work,
-                           HWND owner, HFONT font, int dpi, const PreTranslator& preTranslate,
-                           const std::function<void(HWND dialog)>& shown) {
+namespace {
+
+void RunWithDialog(const std::string& title, bool pages,
+                   const std::function<void(ProgressReport&)>& work, HWND owner, HFONT font,
+                   int dpi, const PreTranslator& preTranslate,
+                   const std::function<void(HWND dialog)>& shown) {
   DialogReport report;
-  DialogData data{&report, owner, dpi, &shown, false, ProgressRate()};
-  HWND dialog = CreateProgressDialog(action, data, font);
+  DialogData data{&report, owner, dpi, &shown, false, ProgressRate(), pages};
+  HWND dialog = CreateProgressDialog(title, data, font);
   report.SetDialog(dialog);
   SetTimer(dialog, kShowTimer, kProgressShowsAfterMs, nullptr);
   struct Close {
@@ -269,6 +280,20 @@ void RunWithProgressDialog(Action action, const std::function<void(ProgressRepor
                     }
                     return preTranslate && preTranslate(msg);
                   });
+}
+
+}  // namespace
+
+void RunWithProgressDialog(Action action, const std::function<void(ProgressReport&)>& work,
+                           HWND owner, HFONT font, int dpi, const PreTranslator& preTranslate,
+                           const std::function<void(HWND dialog)>& shown) {
+  RunWithDialog(ProgressTitle(action), false, work, owner, font, dpi, preTranslate, shown);
+}
+
+void RunCheckWithProgressDialog(const std::function<void(ProgressReport&)>& work, HWND owner,
+                                HFONT font, int dpi, const PreTranslator& preTranslate,
+                                const std::function<void(HWND dialog)>& shown) {
+  RunWithDialog(CheckProgressTitle(), true, work, owner, font, dpi, preTranslate, shown);
 }
 
 }  // namespace tarvolin::win

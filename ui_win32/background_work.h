@@ -34,6 +34,12 @@ void RunWithProgressDialog(Action action, const std::function<void(ProgressRepor
                            HWND owner, HFONT font, int dpi, const PreTranslator& preTranslate,
                            const std::function<void(HWND dialog)>& shown);
 
+// The same for the check of a folder: the pages checked of all the pages and "Отмена", which stops
+// the check after the pages in hand.
+void RunCheckWithProgressDialog(const std::function<void(ProgressReport&)>& work, HWND owner,
+                                HFONT font, int dpi, const PreTranslator& preTranslate,
+                                const std::function<void(HWND dialog)>& shown);
+
 // The control identifiers of the progress dialog, for the tests.
 inline constexpr int kProgressTextId = 10;
 inline constexpr int kProgressFileId = 11;

@@ -7,9 +7,11 @@
 #include <objbase.h>
 #include <ole2.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/folder_lister.h"
 #include "platform/host_file_system.h"
 #include "platform/host_path.h"
 #include "platform/process_memory.h"
@@ -68,6 +70,12 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     tarvolin::win::MainWindow form1(*fs, desktop, *mainDir);
     form1.quitOnClose = true;
     form1.SetMainDirMaker([folder] { return tarvolin::CreateFolder(folder); });
+    // The check of a folder reads its pages on every core, each thread through a file system of
+    // its own.
+    const auto folders = tarvolin::MakeHostFolderLister(*fs);
+    form1.SetFolders(*folders, []() -> std::unique_ptr<tarvolin::FileSystem> {
+      return tarvolin::MakeHostFileSystem();
+    });
     ShowWindow(form1.Handle(), SW_SHOWMAXIMIZED);
     UpdateWindow(form1.Handle());
     if (const auto page = PageOfCommandLine()) {

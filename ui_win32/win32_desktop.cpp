@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui_win32/win32_desktop.h"
 
+#include <shobjidl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <vector>
@@ -186,6 +188,46 @@ std::optional<std::string> Win32Desktop::OpenDialog(const std::string& fileName)
 std::optional<std::string> Win32Desktop::SaveDialog(const std::string& fileName,
                                                     SaveTarget target) {
   return FileDialog(true, fileName, target);
+}
+
+std::optional<std::string> Win32Desktop::FolderDialog(const std::string& folder) {
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&dialog)))) {
+    return std::nullopt;
+  }
+  struct Release {
+    IUnknown* object;
+    ~Release() { object->Release(); }
+  } releaseDialog{dialog};
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  dialog->SetTitle(L"Проверить папку");
+  IShellItem* start = nullptr;
+  if (!folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(WideFromProgram(folder).c_str(),
+                                                               nullptr, IID_PPV_ARGS(&start)))) {
+    dialog->SetFolder(start);
+    start->Release();
+  }
+  if (FAILED(dialog->Show(GetActiveWindow()))) {
+    return std::nullopt;
+  }
+  IShellItem* chosen = nullptr;
+  if (FAILED(dialog->GetResult(&chosen))) {
+    return std::nullopt;
+  }
+  Release releaseChosen{chosen};
+  PWSTR name = nullptr;
+  if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &name))) {
+    return std::nullopt;
+  }
+  std::optional<std::string> path = ProgramFromWide(name);
+  CoTaskMemFree(name);
+  if (path && (path->empty() || path->back() != '\\')) {
+    path->push_back('\\');
+  }
+  return path;
 }
 
 bool Win32Desktop::OpenFile(const std::string& path) {

@@ -29,6 +29,8 @@ class Win32Desktop : public Desktop {
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
+  // The shell's dialog of folders.
+  std::optional<std::string> FolderDialog(const std::string& folder) override;
   bool OpenFile(const std::string& path) override;
   // The message over a read-only list of the details that scrolls and can be copied.
   void ShowMessageWithDetails(const std::string& text, const std::string& details) override;

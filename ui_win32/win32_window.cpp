@@ -209,6 +209,7 @@ void MainWindow::CreateMenus() {
   HMENU file = CreatePopupMenu();
   AppendMenuW(file, MF_STRING, kIdOpen, L"&Открыть HTML-страницу\tF4");
   AppendMenuW(file, MF_STRING, kIdRefresh, L"О&бновить информацию\tCtrl+R");
+  AppendMenuW(file, MF_STRING, kIdCheckFolder, L"&Проверить папку…");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(file, MF_STRING, kIdPageAndFiles, L"&Действие со страницей и вхождениями\tF5");
   AppendMenuW(file, MF_STRING, kIdPageOnly, L"Действия ТОЛЬКО со &страницей");
@@ -373,6 +374,9 @@ void MainWindow::UpdateFonts() {
     const HFONT font = static_cast<Ctl>(i) == Ctl::TN1 ? boldFont_ : font_;
     SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
+  if (checkReport_ != nullptr) {
+    SendMessageW(checkReport_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  }
   for (HFONT old : {oldFont, oldBold}) {
     if (old != nullptr) {
       DeleteObject(old);
@@ -479,6 +483,11 @@ void MainWindow::Layout() {
     Place(Control(inside), x + Scale(6), y + frameTop + Scale(2), w - Scale(12),
           h - frameTop - Scale(8));
   };
+
+  // Page 4: the report of the folder check, over the whole page.
+  if (checkReport_ != nullptr) {
+    Place(checkReport_, px, py, pw, ph);
+  }
 
   // Page 0: the info column beside the file list.
   const int infoWidth = std::max(Scale(kColumnWidth), textWidth(Ctl::GroupBox1) + Scale(20));
@@ -615,6 +624,9 @@ void MainWindow::ShowPage(Tab tab) {
       ShowWindow(Control(control), shown ? SW_SHOWNA : SW_HIDE);
     }
   }
+  if (checkReport_ != nullptr) {
+    ShowWindow(checkReport_, tab == Tab::kCheck ? SW_SHOWNA : SW_HIDE);
+  }
 }
 
 void MainWindow::Show(const WindowState& state, Tab tab) {
@@ -750,6 +762,41 @@ void MainWindow::RunWithProgress(Action action,
       onProgressDialog);
 }
 
+void MainWindow::RunCheckWithProgress(const std::function<void(ProgressReport& report)>& work) {
+  BusyCursor busy;
+  RunCheckWithProgressDialog(
+      work, hwnd_, font_, dpi_, [this](MSG& msg) { return PreTranslate(msg); }, onProgressDialog);
+}
+
+// The page of the check comes after the four of the form: a read-only edit with the report, its
+// lines ended as the edit control wants them.
+void MainWindow::ShowCheckReport(const std::string& text) {
+  if (checkReport_ == nullptr) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(L"Проверка");
+    SendMessageW(Control(Ctl::TN1), TCM_INSERTITEMW, static_cast<WPARAM>(Tab::kCheck),
+                 reinterpret_cast<LPARAM>(&item));
+    checkReport_ =
+        CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                        WS_CHILD | WS_CLIPSIBLINGS | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL |
+                            ES_AUTOVSCROLL | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL | WS_TABSTOP,
+                        0, 0, 10, 10, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(checkReport_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // The edit control's own limit of some 32,000 characters would cut a long report.
+    SendMessageW(checkReport_, EM_SETLIMITTEXT, 0, 0);
+    Layout();
+  }
+  std::wstring lines;
+  for (const wchar_t c : WideFromProgram(text)) {
+    if (c == L'\n') {
+      lines += L'\r';
+    }
+    lines += c;
+  }
+  SetWindowTextW(checkReport_, lines.c_str());
+}
+
 // Red with white text warns that the action deletes; any other action shows in the bar's colours.
 void MainWindow::PaintActionChoice() {
   for (Ctl control : {Ctl::RG2, Ctl::RG2Copy, Ctl::RG2Move, Ctl::RG2Delete}) {
@@ -789,6 +836,9 @@ void MainWindow::OnCommand(int id, int code, HWND from) {
       return;
     case kIdRefresh:
       controller_.RefreshPage();
+      return;
+    case kIdCheckFolder:
+      controller_.CheckFolder();
       return;
     case kIdPageAndFiles:
       controller_.ActOn(Scope::kPageAndFiles);
@@ -996,22 +1046,23 @@ LRESULT CALLBACK MainWindow::ListProc(HWND hwnd, UINT message, WPARAM wParam, LP
   }
 }
 
-// Of the dropped files only the first counts; the controller loads it when it is an existing
-// page. While work runs beside the window, or after a start that could not read the state, no
-// drop is taken.
+// The dropped files go to the controller in their order; it takes the first unless several pages
+// are to be acted on together. While work runs beside the window, or after a start that could not
+// read the state, no drop is taken.
 void MainWindow::DropFiles(HDROP drop) {
   if (!acceptsDrops_ || controller_.Busy()) {
     DragFinish(drop);
     return;
   }
-  std::optional<DroppedFile> first;
-  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
-    std::wstring name(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
-    name.resize(DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
-    first = DroppedFile{ProgramFromWide(name), std::string()};
+  std::vector<DroppedFile> files;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+    files.push_back(DroppedFile{ProgramFromWide(name), std::string()});
   }
   DragFinish(drop);
-  controller_.LoadDroppedPage(first);
+  controller_.DropFiles(files);
 }
 
 bool MainWindow::PreTranslate(MSG& msg) {

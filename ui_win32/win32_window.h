@@ -33,6 +33,7 @@ enum CommandId : int {
   kIdStart = 108,         // N7
   kIdRemove = 109,        // N8
   kIdQuit = 110,          // Ctrl+Q, as the close box
+  kIdCheckFolder = 111,   // "Проверить папку…"
   kIdControls = 200,      // the controls count from here, in the order of ControlName
 };
 
@@ -110,6 +111,14 @@ class MainWindow : private WindowView {
 
   // Runs before every save: makes mainDir when it does not exist yet (see WindowController).
   void SetMainDirMaker(std::function<bool()> make) { controller_.SetMainDirMaker(std::move(make)); }
+  // The folders of the file system, for the folder check and a drop of several pages (see
+  // WindowController).
+  void SetFolders(FolderLister& folders, ReaderMaker makeReader = {}) {
+    controller_.SetFolders(folders, std::move(makeReader));
+  }
+  // The read-only report of the last folder check, on the notebook's fifth page; nullptr before
+  // the first check.
+  HWND CheckReportView() const { return checkReport_; }
 
   // Closing the window ends the message loop (the program's window); the tests' windows only
   // hide.
@@ -169,10 +178,13 @@ class MainWindow : private WindowView {
   void RunBeside(const std::function<void()>& work) override;
   void RunWithProgress(Action action,
                        const std::function<void(ProgressReport& report)>& work) override;
+  void RunCheckWithProgress(const std::function<void(ProgressReport& report)>& work) override;
+  void ShowCheckReport(const std::string& text) override;
 
   WindowController controller_;
   HWND hwnd_ = nullptr;
   std::vector<HWND> controls_;
+  HWND checkReport_ = nullptr;  // the page of the check, once a check showed its report
   HMENU menu_ = nullptr;
   HMENU popup_ = nullptr;
   HACCEL accelerators_ = nullptr;

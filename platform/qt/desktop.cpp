@@ -260,6 +260,33 @@ std::optional<std::string> QtDesktop::RunFileDialog(bool save, const std::string
   return program;
 }
 
+// Qt's own dialog, as for the pages, showing folders only.
+std::optional<std::string> QtDesktop::FolderDialog(const std::string& folder) {
+  QFileDialog dialog(nullptr, u"Проверить папку"_s);
+  dialog.setObjectName(u"FD1"_s);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (const auto host = HostPathFromProgram(folder)) {
+    dialog.setDirectory(QString::fromUtf8(host->data(), static_cast<qsizetype>(host->size())));
+  }
+  ArrowWhileModal arrow;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  const QString chosen = dialog.selectedFiles().constFirst();
+  auto program = ProgramPathFromQString(chosen);
+  if (!program) {
+    RunBox(QMessageBox::Critical, u"Error"_s, UnusableNameText(chosen), false);
+    return std::nullopt;
+  }
+  if (program->empty() || program->back() != '\\') {
+    program->push_back('\\');
+  }
+  return program;
+}
+
 std::optional<std::string> ProgramPathFromQString(const QString& hostPath) {
   const QByteArray host = hostPath.toUtf8();
   return ProgramPathFromHost(std::string_view(host.constData(), host.size()));

@@ -63,6 +63,7 @@ class QtDesktop : public Desktop {
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
+  std::optional<std::string> FolderDialog(const std::string& folder) override;
   bool OpenFile(const std::string& path) override;
   void ShowMessageWithDetails(const std::string& text, const std::string& details) override;
   // The file manager over D-Bus, else the opener on the file's folder.

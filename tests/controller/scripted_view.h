@@ -18,7 +18,8 @@ namespace tarvolin::testing {
 class ScriptedView : public WindowView {
  public:
   // Where "show <tab> <page path> <entries>", "clear selection", "drops on|off", "about",
-  // "beside", "progress <action>" and "notify <text>" go, in order with the desktop's entries.
+  // "beside", "progress <action>", "check progress", "check report" and "notify <text>" go, in
+  // order with the desktop's entries.
   std::vector<std::string>* log = nullptr;
 
   // What TakeEdits answers: the check boxes follow the state shown, as the window's do, until the
@@ -33,7 +34,8 @@ class ScriptedView : public WindowView {
   // Runs inside the work beside the window, as a click that reaches the window meanwhile would.
   std::function<void()> duringWork;
 
-  WindowState shown;  // the state as it was last shown
+  std::vector<std::string> checkReports;  // the texts the page of the check showed, in order
+  WindowState shown;                      // the state as it was last shown
   Tab shownTab = Tab::kFiles;
   std::optional<bool> acceptsDrops;
   bool active = true;  // what IsActiveWindow answers
@@ -90,6 +92,20 @@ class ScriptedView : public WindowView {
     }
     Report report(*this);
     work(report);
+  }
+
+  void RunCheckWithProgress(const std::function<void(ProgressReport& report)>& work) override {
+    Log("check progress");
+    if (duringWork) {
+      duringWork();
+    }
+    Report report(*this);
+    work(report);
+  }
+
+  void ShowCheckReport(const std::string& text) override {
+    checkReports.push_back(text);
+    Log("check report");
   }
 
  private:

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "controller/progress_rate.h"
+#include "controller/progress_text.h"
 #include "controller/progress_throttle.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "tests/controller/scripted_view.h"
 #include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/fake_folder_lister.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "util/text.h"
 
@@ -40,6 +42,13 @@ std::string SitePage() {
          "<img src=\"logo.gif\"> <a href=\"next.html\">Дальше</a>\r\n"_w
          "<img src=\"photo.jpg\">\r\n"
          "</body></html>\r\n";
+}
+
+// The text with each '/' of its paths turned into the separator the host shows.
+std::string ShownSlashes(std::string text) {
+  const char separator = ShownPath("\\").front();
+  std::replace(text.begin(), text.end(), '/', separator);
+  return text;
 }
 
 // The entries of the log that start with one of the given words.
@@ -78,7 +87,29 @@ class WindowControllerTest : public ::testing::Test {
     desktop.log.clear();
   }
 
+  // The window as it starts, with the folders of the file system for the folder check and the
+  // drops of several pages.
+  WindowController& StartWithFolders() {
+    Start().SetFolders(folders);
+    return *controller;
+  }
+
+  // Three pages in \set\: index.html and about.htm share style.css and both.gif, and
+  // sub\page.htm, outside the set of the two, uses logo.gif as index.html does.
+  void AddPageSet() {
+    fs.AddFile("\\set\\index.html",
+               "<link href=\"style.css\">\n<img src=\"logo.gif\">\n<img src=\"both.gif\">\n");
+    fs.AddFile("\\set\\about.htm", "<link href=\"style.css\">\n<img src=\"both.gif\">\n");
+    fs.AddFile("\\set\\sub\\page.htm", "<img src=\"..\\logo.gif\">\n");
+    fs.AddFile("\\set\\notes.txt", "<img src=\"both.gif\">\n");
+    for (const char* file : {"\\set\\style.css", "\\set\\logo.gif", "\\set\\both.gif"}) {
+      fs.AddFile(file, "x");
+    }
+    fs.AddDirectory("\\out");
+  }
+
   FakeFileSystem fs;
+  FakeFolderLister folders{fs};
   ScriptedDesktop desktop;
   ScriptedView view;
   std::unique_ptr<WindowController> controller;
@@ -676,6 +707,297 @@ TEST_F(WindowControllerTest, AFailedSaveIsToldAndTheWindowClosesAllTheSame) {
   window.FormCloseQuery();
   EXPECT_EQ(Only(desktop.log, {"exception", "error"}).size(), 1u);
   EXPECT_EQ(view.acceptsDrops, false);
+}
+
+// "Проверить папку…" checks the page's folder, or another one the user chooses, beside the
+// window under its progress display, and shows the report on the page of the check.
+TEST_F(WindowControllerTest, TheFolderCheckTakesThePagesFolderOrOneChosen) {
+  const std::string question =
+      "choose " + ShownSlashes("Проверить папку страницы со всеми её подпапками?\n/site/"_w) +
+      " [" + "Папку страницы"_w + "|" + "Другую папку…"_w + "|" + "Отмена"_w + "] 0";
+  const struct {
+    const char* name;
+    bool pageLoaded;
+    std::deque<int> choose;
+    std::deque<std::optional<std::string>> folder;
+    std::vector<std::string> asked;
+    std::string checked;  // the folder the report is of; empty: no check
+  } cases[] = {
+      {"the page's folder", true, {0}, {}, {question}, "\\site\\"},
+      {"another folder", true, {1}, {"\\other\\"}, {question, "folder \\site\\"}, "\\other\\"},
+      {"the question cancelled", true, {2}, {}, {question}, ""},
+      {"no page, a folder chosen", false, {}, {"\\site\\"}, {"folder "}, "\\site\\"},
+      {"no page, no folder chosen", false, {}, {std::nullopt}, {"folder "}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    fs.AddFile("\\other\\page.htm", "<img src=\"gone.gif\">\r\n");
+    WindowController& window = StartWithFolders();
+    desktop.log.clear();
+    if (c.pageLoaded) {
+      LoadSitePage();
+    }
+    desktop.chooseAnswers = c.choose;
+    desktop.folderAnswers = c.folder;
+    view.checkReports.clear();
+    bool busy = false;
+    view.duringWork = [&] { busy = window.Busy(); };
+    window.CheckFolder();
+
+    EXPECT_EQ(Only(desktop.log, {"choose", "folder"}), c.asked);
+    if (c.checked.empty()) {
+      EXPECT_THAT(Only(desktop.log, {"check"}), IsEmpty());
+      EXPECT_THAT(view.checkReports, IsEmpty());
+      EXPECT_NE(window.CurrentTab(), Tab::kCheck);
+      continue;
+    }
+    EXPECT_THAT(Only(desktop.log, {"check"}), ElementsAre("check progress", "check report"));
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(window.Busy());
+    EXPECT_EQ(window.CurrentTab(), Tab::kCheck);
+    EXPECT_EQ(view.shownTab, Tab::kCheck);
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_TRUE(view.checkReports[0].starts_with("Папка: "_w + ShownPath(c.checked) + "\n"))
+        << view.checkReports[0];
+    ASSERT_FALSE(view.reported.empty());
+    EXPECT_EQ(view.reported.back().filesDone, view.reported.back().filesTotal);
+    // The window's page stays as it was.
+    EXPECT_EQ(window.State().pagePath, c.pageLoaded ? kPage : "");
+  }
+}
+
+// The report names each page with missing files, each of them with its line and the style sheet
+// that named it, then the counts; the extension list and the web paths of the window apply.
+TEST_F(WindowControllerTest, TheFolderCheckReportsTheMissingFilesOfEveryPage) {
+  fs.AddFile("\\site\\sub\\broken.htm",
+             "<html>\r\n<link rel=\"stylesheet\" href=\"look.css\">\r\n<img src=\"gone.gif\">\r\n");
+  fs.AddFile("\\site\\sub\\look.css", "body {\r\n  background: url(\"paper.png\");\r\n}\r\n");
+  const struct {
+    const char* name;
+    bool webPaths;
+    std::optional<TextLines> extensions;
+    std::string report;
+  } cases[] = {
+      {"as loaded", false, std::nullopt,
+       "Папка: /site/\n\n/site/sub/broken.htm\n  /site/sub/gone.gif    строка 2\n"
+       "страниц: 3, названо файлов: 5, нет: 1 (1 разных файлов), "
+       "страниц с отсутствующими файлами: 1\n"_w},
+      {"web paths", true, std::nullopt,
+       "Папка: /site/\n\n/site/sub/broken.htm\n  /site/sub/gone.gif    строка 2\n"
+       "  /site/sub/paper.png    строка 1 в /site/sub/look.css (строка страницы 1)\n"
+       "страниц: 3, названо файлов: 6, нет: 2 (2 разных файлов), "
+       "страниц с отсутствующими файлами: 1\n"_w},
+      {"no GIF in the list", false, TextLines::FromText("JPG\r\nCSS\r\n"),
+       "Папка: /site/\n\nВсе файлы страниц на месте.\n"
+       "страниц: 3, названо файлов: 2, нет: 0 (0 разных файлов), "
+       "страниц с отсутствующими файлами: 0\n"_w},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowController& window = StartWithFolders();
+    view.edits.webPaths = c.webPaths;
+    view.edits.extensions = c.extensions;
+    view.checkReports.clear();
+    desktop.folderAnswers = {"\\site\\"};
+    window.CheckFolder();
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_EQ(view.checkReports[0], ShownSlashes(c.report));
+  }
+}
+
+// "Отмена" ends the check after the pages in hand; the report tells what was checked until then.
+TEST_F(WindowControllerTest, AStoppedFolderCheckReportsThePagesItChecked) {
+  constexpr std::size_t kPages = 200;
+  for (std::size_t i = 0; i < kPages; ++i) {
+    fs.AddFile("\\many\\page" + std::to_string(i) + ".htm", "<img src=\"gone.gif\">\r\n");
+  }
+  WindowController& window = StartWithFolders();
+  desktop.folderAnswers = {"\\many\\"};
+  view.stopAfterReports = 1;
+  window.CheckFolder();
+
+  ASSERT_FALSE(view.reported.empty());
+  EXPECT_EQ(view.reported.front().filesTotal, kPages);
+  ASSERT_EQ(view.checkReports.size(), 1u);
+  const std::string& report = view.checkReports[0];
+  EXPECT_TRUE(report.ends_with(", проверка остановлена до конца\n"_w)) << report;
+  const std::size_t at = report.find("\nстраниц: "_w);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_LT(std::stoul(report.substr(at + "\nстраниц: "_w.size())), kPages);
+  EXPECT_EQ(window.CurrentTab(), Tab::kCheck);
+}
+
+// Without the folders of the file system the window checks nothing, and a drop of several pages
+// takes the first file as it always has.
+TEST_F(WindowControllerTest, WithoutTheFoldersNoFolderIsCheckedAndADropTakesTheFirstPage) {
+  AddPageSet();
+  WindowController& window = Start();
+  desktop.log.clear();
+  window.CheckFolder();
+  EXPECT_THAT(Only(desktop.log, {"choose", "folder", "check"}), IsEmpty());
+  window.DropFiles({{"\\set\\index.html", ""}, {"\\set\\about.htm", ""}});
+  EXPECT_THAT(Only(desktop.log, {"confirm"}), IsEmpty());
+  EXPECT_EQ(window.State().pagePath, "\\set\\index.html");
+}
+
+// Several pages dropped: one question whether the chosen action is done with all of them, then
+// the questions, the progress and the result of an action on one page; the window's own page and
+// lists stay.
+TEST_F(WindowControllerTest, ADropOfSeveralPagesActsOnAllOfThemWhenTheUserSaysSo) {
+  const std::string allQuestion =
+      "confirm " + "Перетащено HTML-страниц: 2.\n\nВыполнить действие «"_w;
+  const struct {
+    const char* name;
+    Action action;
+    std::deque<bool> confirm;
+    std::deque<int> choose;
+    std::vector<std::string> asked;  // after the question about all the pages
+    std::vector<std::string> gone;   // from \set
+    std::vector<std::string> there;  // in \out
+    std::string message;             // the result message; empty: none
+  } cases[] = {
+      {"copy",
+       Action::kCopy,
+       {true},
+       {},
+       {"save \\set\\index.html", "progress 0"},
+       {},
+       {"index.html", "about.htm", "style.css", "logo.gif", "both.gif"},
+       kDone},
+      {"move keeps the file a page outside the set uses",
+       Action::kMove,
+       {true, true},
+       {0},
+       {"confirm", "save \\set\\index.html", "choose", "progress 1"},
+       {"index.html", "about.htm", "style.css", "both.gif"},
+       {"index.html", "about.htm", "style.css", "both.gif"},
+       kDone + ShownSlashes("\nОбработано: 4, не обработано: 1.\n/set/logo.gif — нужен другим "
+                            "страницам, оставлен"_w)},
+      {"move not confirmed", Action::kMove, {true, false}, {}, {"confirm"}, {}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    AddPageSet();
+    for (const char* file : {"index.html", "about.htm", "style.css", "logo.gif", "both.gif"}) {
+      fs.Remove("\\out\\" + std::string(file));
+    }
+    WindowController& window = StartWithFolders();
+    LoadSitePage();
+    window.ChangeAction(c.action);
+    desktop.log.clear();
+    desktop.confirmAnswers = c.confirm;
+    desktop.chooseAnswers = c.choose;
+    desktop.saveAnswers = {"\\out\\index.html"};
+    window.DropFiles(
+        {{"\\set\\index.html", ""}, {"\\set\\notes.txt", ""}, {" \\set\\about.htm ", ""}});
+
+    const auto asked = Only(desktop.log, {"confirm", "save", "choose", "progress", "message"});
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked[0].starts_with(allQuestion + ProgressTitle(c.action))) << asked[0];
+    std::vector<std::string> after;
+    for (std::size_t i = 1; i < asked.size(); ++i) {
+      // The word that starts the entry is enough for the questions; their texts are the set's.
+      const std::string& entry = asked[i];
+      after.push_back(entry.starts_with("confirm") || entry.starts_with("choose")
+                          ? entry.substr(0, entry.find(' '))
+                          : entry);
+    }
+    std::vector<std::string> expected = c.asked;
+    if (!c.message.empty()) {
+      expected.push_back(c.message);
+    }
+    EXPECT_EQ(after, expected);
+    for (const std::string& file : c.gone) {
+      EXPECT_FALSE(fs.Has("\\set\\" + file)) << file;
+    }
+    for (const std::string& file : c.there) {
+      EXPECT_TRUE(fs.Has("\\out\\" + file)) << file;
+    }
+    EXPECT_TRUE(fs.Has("\\set\\logo.gif"));
+    EXPECT_EQ(fs.Has("\\out\\logo.gif"), c.action == Action::kCopy && !c.there.empty());
+    // The window's page and its entries are those it had, unmarked.
+    EXPECT_EQ(window.State().pagePath, kPage);
+    EXPECT_THAT(window.State().fileList,
+                ElementsAre("\\site\\logo.gif", "\\site\\next.html", "\\site\\photo.jpg"));
+    EXPECT_EQ(window.CurrentTab(), Tab::kFiles);
+    EXPECT_FALSE(window.Busy());
+  }
+}
+
+// The window's page among the dropped ones: what the action handled of it and of its entries
+// carries the mark, so that a refresh does not read a page that was moved away.
+TEST_F(WindowControllerTest, ThePageOfTheWindowAmongTheDroppedOnesIsMarkedWhereHandled) {
+  AddPageSet();
+  WindowController& window = StartWithFolders();
+  desktop.openAnswers.push_back("\\set\\index.html");
+  window.OpenPage();
+  window.ChangeAction(Action::kMove);
+  desktop.confirmAnswers = {true, true};
+  desktop.chooseAnswers = {0};  // logo.gif, which sub\page.htm uses, stays
+  desktop.saveAnswers = {"\\out\\index.html"};
+  window.DropFiles({{"\\set\\index.html", ""}, {"\\set\\about.htm", ""}});
+  EXPECT_EQ(window.State().pagePath, "*\\set\\index.html");
+  EXPECT_THAT(window.State().fileList,
+              ElementsAre("*\\set\\style.css", "\\set\\logo.gif", "*\\set\\both.gif"));
+  desktop.log.clear();
+  window.RefreshPage();
+  EXPECT_THAT(Only(desktop.log, {"beside", "message", "error", "exception"}), IsEmpty());
+}
+
+// A drop that is not acted on as a whole, one of fewer than two existing pages or one whose
+// question was cancelled, does what a drop has always done: the first file alone counts.
+TEST_F(WindowControllerTest, ADropNotActedOnAsAWholeTakesTheFirstFileAsBefore) {
+  const DroppedFile index{"\\set\\index.html", ""};
+  const DroppedFile about{"\\set\\about.htm", ""};
+  const DroppedFile notes{"\\set\\notes.txt", ""};
+  const DroppedFile missing{"\\set\\missing.htm", ""};
+  const DroppedFile unusable{std::nullopt, "The name \"/set/??.htm\" cannot be used"};
+  const struct {
+    const char* name;
+    std::vector<DroppedFile> dropped;
+    bool asked;
+  } cases[] = {
+      {"two pages, the question cancelled", {index, about}, true},
+      {"a page and a text", {index, notes}, false},
+      {"a text and a page", {notes, index}, false},
+      {"a page and a missing one", {index, missing}, false},
+      {"an unusable name and a page", {unusable, index}, false},
+      {"one page", {index}, false},
+      {"nothing", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What the drop of the first file alone does, on a window of its own.
+    SetUp();
+    AddPageSet();
+    StartWithFolders();
+    desktop.log.clear();
+    controller->LoadDroppedPage(c.dropped.empty() ? std::nullopt
+                                                  : std::optional<DroppedFile>(c.dropped[0]));
+    const std::vector<std::string> before = desktop.log;
+    const WindowState loaded = controller->State();
+
+    SetUp();
+    AddPageSet();
+    WindowController& window = StartWithFolders();
+    desktop.log.clear();
+    desktop.confirmAnswers = {false};
+    window.DropFiles(c.dropped);
+    std::vector<std::string> log = desktop.log;
+    if (c.asked) {
+      ASSERT_GE(log.size(), 2u);
+      EXPECT_TRUE(log[1].starts_with("confirm " + "Перетащено HTML-страниц: 2."_w)) << log[1];
+      log.erase(log.begin(), log.begin() + 2);  // the state shown behind the question, and it
+      EXPECT_THAT(Only(desktop.log, {"save", "progress"}), IsEmpty());
+    }
+    EXPECT_EQ(Only(desktop.log, {"confirm"}).size(), c.asked ? 1u : 0u);
+    EXPECT_EQ(log, before);
+    EXPECT_EQ(window.State().pagePath, loaded.pagePath);
+    EXPECT_EQ(window.State().fileList, loaded.fileList);
+    EXPECT_EQ(window.CurrentTab(), Tab::kPageText);
+  }
 }
 
 // The report is told of the first progress, then at most every kProgressEvery, and always of the

@@ -66,6 +66,11 @@ std::optional<std::string> ScriptedDesktop::SaveDialog(const std::string& fileNa
   return Take(saveAnswers).value_or(std::nullopt);
 }
 
+std::optional<std::string> ScriptedDesktop::FolderDialog(const std::string& folder) {
+  log.push_back("folder " + folder);
+  return Take(folderAnswers).value_or(std::nullopt);
+}
+
 bool ScriptedDesktop::OpenFile(const std::string& path) {
   log.push_back("start " + path);
   constexpr int kStarted = 33;

@@ -20,14 +20,15 @@ class ScriptedDesktop : public Desktop {
   std::deque<int> chooseAnswers;  // the index of the button; unscripted: the last, which cancels
   std::deque<std::optional<std::string>> openAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
+  std::deque<std::optional<std::string>> folderAnswers;
   std::deque<int> startCodes;      // the system's code of each start; unscripted: started (33)
   bool fileManagerAnswers = true;  // what ShowInFolder answers
 
   // Everything asked, in order: "beep 0", "wait on", "wait off", "message <text>",
   // "confirm <text>", "choose <text> [<button>|<button>|<button>] <default>",
   // "information <text>", "error <text>", "exception <text>",
-  // "open <preset>", "save <preset>", "start <path>", "show in folder <path>"; a message with
-  // details is "message <text>" followed by "details <details>".
+  // "open <preset>", "save <preset>", "folder <preset>", "start <path>", "show in folder <path>"; a
+  // message with details is "message <text>" followed by "details <details>".
   std::vector<std::string> log;
   // What each save dialog was asked for, in order.
   std::vector<SaveTarget> saveTargets;
@@ -45,6 +46,7 @@ class ScriptedDesktop : public Desktop {
   void ShowException(const std::string& text) override;
   std::optional<std::string> OpenDialog(const std::string& fileName) override;
   std::optional<std::string> SaveDialog(const std::string& fileName, SaveTarget target) override;
+  std::optional<std::string> FolderDialog(const std::string& folder) override;
   bool OpenFile(const std::string& path) override;
   void ShowMessageWithDetails(const std::string& text, const std::string& details) override;
   bool ShowInFolder(const std::string& path) override;

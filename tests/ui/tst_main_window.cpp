@@ -34,6 +34,7 @@
 #include "platform/code_page.h"
 #include "platform/qt/desktop.h"
 #include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/fake_folder_lister.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "tests/ui/next_modal.h"
 #include "ui/about_box.h"
@@ -44,6 +45,7 @@
 
 using namespace Qt::StringLiterals;
 using tarvolin::testing::FakeFileSystem;
+using tarvolin::testing::FakeFolderLister;
 using tarvolin::testing::ScriptedDesktop;
 
 namespace tarvolin {
@@ -144,6 +146,7 @@ class TestMainWindow : public QObject {
 
  private:
   std::unique_ptr<FakeFileSystem> fs_;
+  std::unique_ptr<FakeFolderLister> folders_;
   std::unique_ptr<WatchingDesktop> desktop_;
   std::unique_ptr<TForm1> form_;
 
@@ -179,6 +182,7 @@ class TestMainWindow : public QObject {
  private Q_SLOTS:
   void init() {
     fs_ = std::make_unique<FakeFileSystem>();
+    folders_ = std::make_unique<FakeFolderLister>(*fs_);
     desktop_ = std::make_unique<WatchingDesktop>();
     fs_->AddDirectory(kMainDir);
     fs_->AddFile(kPage, SitePage());
@@ -187,7 +191,10 @@ class TestMainWindow : public QObject {
     fs_->AddFile("\\site\\photo.jpg", "jpg");
   }
 
-  void cleanup() { form_.reset(); }
+  void cleanup() {
+    form_.reset();
+    folders_.reset();
+  }
 
   void startShowsRestoredState() {
     TForm1& form = Open();
@@ -385,6 +392,55 @@ class TestMainWindow : public QObject {
     }
     QCOMPARE(desktop_->waitCursor, false);
     QVERIFY(form.State().RecodeEnabled);
+  }
+
+  // With the folders of the file system, a drop of several pages asks whether the action is done
+  // with all of them; Cancel loads the first, as a drop always has.
+  void aDropOfSeveralPagesAsksAboutAllOfThem() {
+    TForm1& form = Open();
+    form.SetFolders(*folders_);
+    desktop_->confirmAnswers = {false};
+    QVERIFY(Drop(&form, {QUrl::fromLocalFile(u"/site/index.htm"_s),
+                         QUrl::fromLocalFile(u"/site/next.html"_s)}));
+    QTRY_COMPARE(Child<QLineEdit>("Edit1")->text(), u"/site/index.htm"_s);
+    const std::vector<std::string> asked = Messages(desktop_->log);
+    QCOMPARE(asked.size(), std::size_t{2});
+    QVERIFY(asked[0].starts_with("confirm " + "Перетащено HTML-страниц: 2."_w));
+    QCOMPARE(asked[1], "message Загрузка страницы завершилась"_w);
+  }
+
+  // "Проверить папку…" of the file menu checks the chosen folder and shows the report, read-only,
+  // on a page of the notebook of its own; a later check shows its report there.
+  void checkFolderShowsTheReportOnAPageOfItsOwn() {
+    fs_->AddFile("\\site\\sub\\broken.htm", "<img src=\"gone.gif\">\r\n");
+    TForm1& form = Open();
+    form.SetFolders(*folders_);
+    auto* item = Child<QAction>("N13");
+    QCOMPARE(item->text(), u"&Проверить папку…"_s);
+    QVERIFY(item->shortcut().isEmpty());
+    auto* tabs = Child<QTabWidget>("TN1");
+    QCOMPARE(tabs->count(), 4);
+
+    desktop_->folderAnswers.push_back("\\site\\");
+    Trigger("N13");
+    QCOMPARE(Messages(desktop_->log), std::vector<std::string>{});
+    QVERIFY(Contains(desktop_->log, "folder "));
+    QCOMPARE(tabs->count(), 5);
+    QCOMPARE(tabs->tabText(static_cast<int>(Tab::kCheck)), u"Проверка"_s);
+    QCOMPARE(tabs->currentIndex(), static_cast<int>(Tab::kCheck));
+    auto* report = Child<QPlainTextEdit>("CheckReport");
+    QVERIFY(report->isReadOnly());
+    QCOMPARE(report->toPlainText(),
+             u"Папка: /site/\n\n/site/sub/broken.htm\n  /site/sub/gone.gif    строка 0\n"
+             u"страниц: 3, названо файлов: 4, нет: 1 (1 разных файлов), "
+             u"страниц с отсутствующими файлами: 1\n"_s);
+
+    tabs->setCurrentIndex(static_cast<int>(Tab::kFiles));
+    desktop_->folderAnswers.push_back("\\site\\sub\\");
+    Trigger("N13");
+    QCOMPARE(tabs->count(), 5);
+    QCOMPARE(tabs->currentIndex(), static_cast<int>(Tab::kCheck));
+    QVERIFY(report->toPlainText().startsWith(u"Папка: /site/sub/\n"_s));
   }
 
   // Whatever the source proposes, the drop is a copy: told "move", a file manager would delete
@@ -769,6 +825,7 @@ class TestMainWindow : public QObject {
         {u"N1"_s, u"Файл"_s},
         {u"HTML1"_s, u"Открыть HTML-страницу"_s},
         {u"N9"_s, u"Обновить информацию"_s},
+        {u"N13"_s, u"Проверить папку…"_s},
         {u"N3"_s, u"Действие со страницей и вхождениями"_s},
         {u"N4"_s, u"Действия ТОЛЬКО со страницей"_s},
         {u"N5"_s, u"Действия ТОЛЬКО с вхождениями"_s},

@@ -45,6 +45,8 @@ const char* ItemName(Item item) {
       return "N5";
     case Item::kN11:
       return "N11";
+    case Item::kN13:
+      return "N13";
     case Item::kN7:
       return "N7";
     case Item::kN8:
@@ -142,7 +144,7 @@ class QtDriver : public WindowDriver {
     if (control == "Edit1") {
       return ToProgramText(Child<QLineEdit>("Edit1")->text());
     }
-    if (control.rfind("Memo", 0) == 0) {
+    if (control.rfind("Memo", 0) == 0 || control == "CheckReport") {
       QString text = Child<QPlainTextEdit>(control.c_str())->document()->toRawText();
       text.replace(QChar::ParagraphSeparator, u'\n');
       return ToProgramText(text);

@@ -33,6 +33,7 @@
 #include "platform/posix/file_system.h"
 #include "platform/qt/desktop.h"
 #include "tests/fakes/scripted_desktop.h"
+#include "ui/background_work.h"
 #include "ui/main_window.h"
 
 using namespace Qt::StringLiterals;
@@ -307,6 +308,52 @@ class TestWorkBeside : public QObject {
     QVERIFY2(message.rfind("Готово !\nДействие отменено."_w, 0) == 0,
              ToQString(message).toUtf8().constData());
     QVERIFY(SourcesIntact());
+  }
+
+  // The progress dialog of a folder check: "Проверка", the pages done of all, and "Отмена", which
+  // the check hears through its report and which says that the check stops.
+  void checkProgressShowsThePagesAndCancelStopsTheCheck() {
+    constexpr std::size_t kPages = 1000;
+    QString title;
+    QStringList labels;
+    QString stopping;
+    QTimer timer;
+    timer.setInterval(kTickMs);
+    connect(&timer, &QTimer::timeout, [&] {
+      auto* dialog = form_->findChild<QProgressDialog*>(u"ProgressDialog"_s);
+      if (dialog == nullptr || !dialog->isVisible() || !stopping.isEmpty()) {
+        return;
+      }
+      title = dialog->windowTitle();
+      if (labels.isEmpty() || labels.back() != dialog->labelText()) {
+        labels << dialog->labelText();
+      }
+      if (dialog->value() >= 3) {
+        auto* cancel = dialog->findChild<QPushButton*>();
+        QVERIFY(cancel != nullptr);
+        QCOMPARE(cancel->text(), u"Отмена"_s);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        stopping = dialog->labelText();
+      }
+    });
+    std::size_t reached = 0;
+    timer.start();
+    RunCheckWithProgressDialog(
+        [&](ProgressReport& report) {
+          for (std::size_t done = 0; done <= kPages && !report.StopAsked(); ++done) {
+            report.Show(ActionProgress{done, kPages, 0, 0, done == kPages ? "" : "page"});
+            reached = done;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+        },
+        form_.get());
+    timer.stop();
+    QCOMPARE(title, u"Проверка"_s);
+    QVERIFY2(!labels.isEmpty() && labels.back().startsWith(u"Страниц: "_s) &&
+                 labels.back().endsWith(u" из 1000"_s),
+             qPrintable(labels.join(u" | "_s)));
+    QCOMPARE(stopping, u"Отмена: проверка остановится после страниц в работе…"_s);
+    QVERIFY2(reached < kPages, qPrintable(QString::number(reached)));
   }
 
   // Commands, a drop and a close that reach the window during the copy do nothing: the copy

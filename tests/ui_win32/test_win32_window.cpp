@@ -86,6 +86,7 @@ TEST_F(Win32Window, MenusHoldTheirItemsAndShortcuts) {
   HMENU file = GetSubMenu(menu, 0);
   const std::vector<std::string> items = {"&Открыть HTML-страницу\tF4"_w,
                                           "О&бновить информацию\tCtrl+R"_w,
+                                          "&Проверить папку…"_w,
                                           "",
                                           "&Действие со страницей и вхождениями\tF5"_w,
                                           "Действия ТОЛЬКО со &страницей"_w,

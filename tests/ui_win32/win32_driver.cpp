@@ -63,6 +63,8 @@ int Win32Driver::CommandOf(Item item) {
       return win::kIdFilesOnly;
     case Item::kN11:
       return win::kIdClearAll;
+    case Item::kN13:
+      return win::kIdCheckFolder;
     case Item::kN7:
       return win::kIdStart;
     case Item::kN8:
@@ -197,6 +199,14 @@ bool Win32Driver::Drop(const std::vector<std::string>& paths) {
 }
 
 std::string Win32Driver::Text(const std::string& control) {
+  if (control == "CheckReport") {
+    HWND report = window_->CheckReportView();
+    if (report == nullptr) {
+      ADD_FAILURE() << "no page of the check";
+      return std::string();
+    }
+    return TextOf(report);
+  }
   return TextOf(Control(control));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/desktop.h"
 #include "platform/host_path.h"
 #include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/fake_folder_lister.h"
 #include "tests/fakes/scripted_desktop.h"
 #include "util/text.h"
 
@@ -76,7 +77,7 @@ enum class List { kInfo, kFiles };
 // The keys of the main menu's shortcuts.
 enum class Key { kF4, kCtrlR, kF5 };
 // The items of the main menu and the pop-up menu by the form's names.
-enum class Item { kN3, kN4, kN5, kN11, kN7, kN8 };
+enum class Item { kN3, kN4, kN5, kN11, kN13, kN7, kN8 };
 
 // What the About box showed while it was up.
 struct AboutSeen {
@@ -110,7 +111,8 @@ class WindowDriver {
   // Drops the files (program paths) on the window; false when it refused them.
   virtual bool Drop(const std::vector<std::string>& paths) = 0;
 
-  // The text a control shows: Edit1, Memo1 to Memo4 (lines ended by '\n'), Label4, Label5.
+  // The text a control shows: Edit1, Memo1 to Memo4 and CheckReport, the page of the folder check
+  // (lines ended by '\n'), Label4, Label5.
   virtual std::string Text(const std::string& control) = 0;
   virtual void ClickActionChoice(Action action) = 0;
   virtual void ClickCharsetChoice(Charset charset) = 0;
@@ -131,10 +133,12 @@ class WindowDriver {
   virtual AboutSeen ShowAbout() = 0;
 };
 
-// The fixture of a case: a page of three files in an in-memory file system, and a desktop that
-// answers from a script.
+// The fixture of a case: a page of three files in an in-memory file system with its folders,
+// which a case hands to the controller when it needs them, and a desktop that answers from a
+// script.
 struct CaseFixture {
   std::unique_ptr<FakeFileSystem> fs = std::make_unique<FakeFileSystem>();
+  std::unique_ptr<FakeFolderLister> folders = std::make_unique<FakeFolderLister>(*fs);
   std::unique_ptr<ScriptedDesktop> desktop = std::make_unique<ScriptedDesktop>();
 };
 
@@ -435,6 +439,49 @@ inline std::vector<WindowCase> WindowCases() {
          CASE_CHECK_EQ(window.Text("Edit1"), ShownPath("\\site\\page.HTML"));
          CASE_CHECK_EQ(window.RowCount(List::kFiles), 3);
          CASE_CHECK(!fixture.desktop->waitCursor);
+       }},
+      {"aDropOfSeveralPagesActsOnAllOfThem",
+       [](WindowDriver& window, F& fixture, CaseCheck& check) {
+         fixture.fs->AddFile("\\site\\page.HTML", "<img src=\"logo.gif\">\r\n");
+         fixture.fs->AddDirectory("\\out");
+         window.Open();
+         window.Controller().SetFolders(*fixture.folders);
+         fixture.desktop->confirmAnswers = {true};
+         fixture.desktop->saveAnswers = {"\\out\\index.htm"};
+         CASE_CHECK(window.Drop({kCasePage, "\\site\\page.HTML"}));
+         const std::vector<std::string> asked = Asked(fixture.desktop->log);
+         CASE_CHECK_EQ(asked.size(), std::size_t{3});
+         CASE_CHECK(!asked.empty() &&
+                    asked[0].starts_with("confirm " + "Перетащено HTML-страниц: 2."_w));
+         CASE_CHECK(!asked.empty() && asked.back() == "message Готово !"_w);
+         for (const char* copied :
+              {"\\out\\index.htm", "\\out\\page.HTML", "\\out\\logo.gif", "\\out\\photo.jpg"}) {
+           CASE_CHECK(fixture.fs->Has(copied));
+         }
+         CASE_CHECK_EQ(window.Text("Edit1"), std::string());
+         CASE_CHECK_EQ(window.ShownTab(), Tab::kFiles);
+       }},
+      {"checkFolderShowsItsReportOnAPageOfItsOwn",
+       [](WindowDriver& window, F& fixture, CaseCheck& check) {
+         fixture.fs->AddFile("\\site\\sub\\broken.htm", "<img src=\"gone.gif\">\r\n");
+         window.Open();
+         window.Controller().SetFolders(*fixture.folders);
+         fixture.desktop->folderAnswers = {"\\site\\"};
+         window.Choose(Item::kN13);
+         CASE_CHECK_EQ(window.ShownTab(), Tab::kCheck);
+         CASE_CHECK_EQ(window.Text("CheckReport"),
+                       "Папка: "_w + ShownPath("\\site\\") + "\n\n" +
+                           ShownPath("\\site\\sub\\broken.htm") + "\n  " +
+                           ShownPath("\\site\\sub\\gone.gif") + "    строка 0\n"_w +
+                           "страниц: 3, названо файлов: 4, нет: 1 (1 разных файлов), "
+                           "страниц с отсутствующими файлами: 1\n"_w);
+         window.Controller().ShowTab(Tab::kFiles);
+         CASE_CHECK_EQ(window.ShownTab(), Tab::kFiles);
+         fixture.desktop->folderAnswers = {std::nullopt};
+         window.Choose(Item::kN13);
+         CASE_CHECK_EQ(window.ShownTab(), Tab::kFiles);
+         CASE_CHECK(
+             window.Text("CheckReport").starts_with("Папка: "_w + ShownPath("\\site\\") + "\n"));
        }},
       {"noDropsWhenTheStateCouldNotBeRead",
        [](WindowDriver& window, F& fixture, CaseCheck& check) {
