@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "analysis/window_state.h"
@@ -37,13 +38,37 @@ struct PageLoad {
 // cannot be read or reached fails with the reason (permission denied on the file or its folder,
 // a loop of links...). The wait cursor of cursor, when given, is shown while the page is
 // analysed.
-// How a load asks the file system about the names it lists: on a thread of its own, beside the
-// analysis of the page (one page loaded at a time), or on the loading thread itself (many pages
-// loaded side by side, each on a thread of its own already).
+// How a load asks the file system about the names it lists, and reads the lines for the files
+// web paths would add: on threads of their own, beside the analysis of the page (one page loaded
+// at a time), or on the loading thread itself (many pages loaded side by side, each on a thread
+// of its own already). Either way the load finds the same.
 enum class NameLookups { kBeside, kOnLoadingThread };
 
+// What a caller that loads page after page on one thread keeps from one load to the next, so that
+// a load need not make it again: the searches of the extension list, made anew only when the list
+// changes. One load at a time uses it.
+class LoadRoom {
+ public:
+  // links false: the loads leave the links lists empty, for a caller that asks only about the
+  // files (the file lists are the same either way).
+  explicit LoadRoom(bool links = true);
+  ~LoadRoom();
+  LoadRoom(const LoadRoom&) = delete;
+  LoadRoom& operator=(const LoadRoom&) = delete;
+
+  struct Searches;
+  // The searches of the list: those made before when it is the list they were made of.
+  Searches& For(const TextLines& extensionList);
+  bool Links() const { return links_; }
+
+ private:
+  bool links_;
+  std::unique_ptr<Searches> searches_;
+};
+
 PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs,
-                  Feedback* cursor = nullptr, NameLookups lookups = NameLookups::kBeside);
+                  Feedback* cursor = nullptr, NameLookups lookups = NameLookups::kBeside,
+                  LoadRoom* room = nullptr);
 
 // Tells the end of a load as the window does: a failure in an error box, a loaded page with the
 // default beep and the message "Загрузка страницы завершилась".
