@@ -41,14 +41,21 @@ class SharedFileSystem : public FileSystem {
         return known->second;
       }
     }
-    FileProbe probe;
     if (tReader != nullptr) {
-      probe = tReader->Probe(path);
-    } else {
-      const std::lock_guard lock(mutex_);
-      probe = fs_.Probe(path);
+      // Two readers asked at once give the same answer: the first one kept stays.
+      const FileProbe probe = tReader->Probe(path);
+      const std::lock_guard lock(answers.mutex);
+      return answers.probes.try_emplace(path, probe).first->second;
     }
-    // Two threads that asked at once got the same answer: the first one kept stays.
+    // fs is asked once about each path: whoever waited for it looks again first.
+    const std::lock_guard fsLock(mutex_);
+    {
+      const std::lock_guard lock(answers.mutex);
+      if (const auto known = answers.probes.find(path); known != answers.probes.end()) {
+        return known->second;
+      }
+    }
+    const FileProbe probe = fs_.Probe(path);
     const std::lock_guard lock(answers.mutex);
     return answers.probes.try_emplace(path, probe).first->second;
   }
@@ -331,7 +338,7 @@ CheckReport CheckPages(const CheckRequest& request, const WindowState& settings,
       readerLookups.emplace(*reader);
     }
     tReader = reader.get();
-    LoadRoom room(/*links=*/false);  // a check reports only the files
+    LoadRoom room(LoadRoom::Wants::kFiles);  // a check reports only the files
     for (std::size_t i = next++; i < total && !stop; i = next++) {
       checks[i] =
           CheckOnePage(start, walk.pages[i], shared, room, request.orphans ? &named[i] : nullptr);

@@ -40,7 +40,7 @@ struct LoadRoom::Searches {
   ExtensionSearches webKeys;
 };
 
-LoadRoom::LoadRoom(bool links) : links_(links) {}
+LoadRoom::LoadRoom(Wants wants) : wants_(wants) {}
 LoadRoom::~LoadRoom() = default;
 
 LoadRoom::Searches& LoadRoom::For(const TextLines& extensionList) {
@@ -251,14 +251,14 @@ class LinePass {
                lookups == NameLookups::kBeside ? PageFiles::Answers::kBeside
                                                : PageFiles::Answers::kAtOnce),
         roomSearches_(room != nullptr ? &room->For(state.extensions) : nullptr),
-        links_(room == nullptr || room->Links()),
+        all_(room == nullptr || room->Wanted() == LoadRoom::Wants::kAll),
         searches_(roomSearches_ != nullptr ? roomSearches_->pass
                                            : ownSearches_.emplace(state.extensions)),
         unheld_(unheld) {
     if (state_.webPaths) {
       TakeBase();
       files_.ReadBeside([this](const std::string& path) { sheets_.ReadAhead(path); });
-    } else {
+    } else if (all_) {
       webKeys_.emplace(state_,
                        roomSearches_ != nullptr ? roomSearches_->webKeys
                                                 : ownWebSearches_.emplace(state_.extensions),
@@ -280,7 +280,7 @@ class LinePass {
         stoppedAt = j;
       }
     }
-    if (links_) {
+    if (all_) {
       ListLinks(stoppedAt.value_or(state_.pageText.Count()));
     }
     files_.AnswerAll(state_);
@@ -328,7 +328,7 @@ class LinePass {
       namesRead_.emplace(name, nameWebLike);
       webLike = webLike || nameWebLike;
     }
-    if (webLike || line.size() > kLineReadLimit) {
+    if (webKeys_ && (webLike || line.size() > kLineReadLimit)) {
       webKeys_->Add(j);
     }
   }
@@ -401,7 +401,7 @@ class LinePass {
   PageFiles files_;
   // The searches of the extension list: the room's, or made for this page alone.
   LoadRoom::Searches* roomSearches_;
-  bool links_;  // whether the links are listed
+  bool all_;  // whether the links and the web keys are read too
   std::optional<ExtensionSearches> ownSearches_;
   std::optional<ExtensionSearches> ownWebSearches_;
   ExtensionSearches& searches_;
@@ -490,8 +490,10 @@ PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, F
   }
   state.RecodeEnabled = false;
   const Declarations declared = FindCharset(state.pageText);
-  // Asked of the text as read, before any recoding.
-  const bool utf8 = IsUtf8Page(state.pageText.Buffer(), declared.last);
+  // Asked of the text as read, before any recoding; with web paths off only the notes tell it.
+  const bool utf8 =
+      (state.webPaths || room == nullptr || room->Wanted() == LoadRoom::Wants::kAll) &&
+      IsUtf8Page(state.pageText.Buffer(), declared.last);
   UnheldColumns unheld;
   if (!state.webPaths) {
     state.charset = declared.choice;

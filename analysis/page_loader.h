@@ -49,9 +49,12 @@ enum class NameLookups { kBeside, kOnLoadingThread };
 // changes. One load at a time uses it.
 class LoadRoom {
  public:
-  // links false: the loads leave the links lists empty, for a caller that asks only about the
-  // files (the file lists are the same either way).
-  explicit LoadRoom(bool links = true);
+  // What the loads find: everything; or the files alone, for a caller that asks only about
+  // them: the links lists are left empty, and so are the notes that only tell of the other
+  // reading (with web paths off, the files web paths would list besides and whether the page is
+  // UTF-8). The file lists are the same either way.
+  enum class Wants { kAll, kFiles };
+  explicit LoadRoom(Wants wants = Wants::kAll);
   ~LoadRoom();
   LoadRoom(const LoadRoom&) = delete;
   LoadRoom& operator=(const LoadRoom&) = delete;
@@ -59,10 +62,10 @@ class LoadRoom {
   struct Searches;
   // The searches of the list: those made before when it is the list they were made of.
   Searches& For(const TextLines& extensionList);
-  bool Links() const { return links_; }
+  Wants Wanted() const { return wants_; }
 
  private:
-  bool links_;
+  Wants wants_;
   std::unique_ptr<Searches> searches_;
 };
 
