@@ -34,10 +34,6 @@ struct PageLoad {
   bool Reached() const;
 };
 
-// Fills the state from the page at path, telling nobody: a missing file changes nothing; one that
-// cannot be read or reached fails with the reason (permission denied on the file or its folder,
-// a loop of links...). The wait cursor of cursor, when given, is shown while the page is
-// analysed.
 // How a load asks the file system about the names it lists, and reads the lines for the files
 // web paths would add: on threads of their own, beside the analysis of the page (one page loaded
 // at a time), or on the loading thread itself (many pages loaded side by side, each on a thread
@@ -69,6 +65,10 @@ class LoadRoom {
   std::unique_ptr<Searches> searches_;
 };
 
+// Fills the state from the page at path, telling nobody: a missing file changes nothing; one that
+// cannot be read or reached fails with the reason (permission denied on the file or its folder,
+// a loop of links...). The wait cursor of cursor, when given, is shown while the page is
+// analysed. A room, when given, is what the load keeps for the next one and tells what it finds.
 PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs,
                   Feedback* cursor = nullptr, NameLookups lookups = NameLookups::kBeside,
                   LoadRoom* room = nullptr);
