@@ -3,6 +3,7 @@
 #include "analysis/folder_check.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -25,24 +26,52 @@ thread_local FileSystem* tReader = nullptr;
 // the check changes nothing, the answer about a path holds for the whole check: a file that many
 // pages name (a style sheet, a logo) is looked up once. A worker thread with a reader of its own
 // reads its pages through it, beside the others: the pages' names come from the listings, as
-// the folders spell them, so that reading one lists no folder.
+// the folders spell them, so that reading one lists no folder. It asks its reader about the
+// names too, in a run of look-ups of the reader's own, so that the threads never wait for one
+// another's look-ups: a folder is then listed once for each reader that needs its listing.
 class SharedFileSystem : public FileSystem {
  public:
   explicit SharedFileSystem(FileSystem& fs) : fs_(fs) {}
 
   FileProbe Probe(const std::string& path) override {
-    const std::lock_guard lock(mutex_);
-    auto [known, added] = probes_.try_emplace(path);
-    if (added) {
-      known->second = fs_.Probe(path);
+    Answers& answers = AnswersOf(path);
+    {
+      const std::lock_guard lock(answers.mutex);
+      if (const auto known = answers.probes.find(path); known != answers.probes.end()) {
+        return known->second;
+      }
     }
-    return known->second;
+    if (tReader != nullptr) {
+      // Two readers asked at once give the same answer: the first one kept stays.
+      const FileProbe probe = tReader->Probe(path);
+      const std::lock_guard lock(answers.mutex);
+      return answers.probes.try_emplace(path, probe).first->second;
+    }
+    // fs is asked once about each path: whoever waited for it looks again first.
+    const std::lock_guard fsLock(mutex_);
+    {
+      const std::lock_guard lock(answers.mutex);
+      if (const auto known = answers.probes.find(path); known != answers.probes.end()) {
+        return known->second;
+      }
+    }
+    const FileProbe probe = fs_.Probe(path);
+    const std::lock_guard lock(answers.mutex);
+    return answers.probes.try_emplace(path, probe).first->second;
   }
+  // Asked of each page before it is read: of its reader, beside the others, like the read.
   bool FileExists(const std::string& path) override {
-    const std::lock_guard lock(mutex_);
-    if (const auto known = probes_.find(path); known != probes_.end()) {
-      return known->second.exists;
+    {
+      Answers& answers = AnswersOf(path);
+      const std::lock_guard lock(answers.mutex);
+      if (const auto known = answers.probes.find(path); known != answers.probes.end()) {
+        return known->second.exists;
+      }
     }
+    if (tReader != nullptr) {
+      return tReader->FileExists(path);
+    }
+    const std::lock_guard lock(mutex_);
     return fs_.FileExists(path);
   }
   FsStatus ReadWholeFile(const std::string& path, std::string& contents,
@@ -52,6 +81,14 @@ class SharedFileSystem : public FileSystem {
     }
     const std::lock_guard lock(mutex_);
     return fs_.ReadWholeFile(path, contents, maxBytes);
+  }
+  FsStatus ReadWholeFileBytes(const std::string& path, ByteBuffer& contents,
+                              std::uint64_t maxBytes) override {
+    if (tReader != nullptr) {
+      return tReader->ReadWholeFileBytes(path, contents, maxBytes);
+    }
+    const std::lock_guard lock(mutex_);
+    return fs_.ReadWholeFileBytes(path, contents, maxBytes);
   }
   std::int64_t FileSize(const std::string& path) override {
     const std::lock_guard lock(mutex_);
@@ -95,9 +132,21 @@ class SharedFileSystem : public FileSystem {
 
  private:
   static constexpr FsStatus kRefused{FsError::kNoPermission, 0};
+  // The answers kept, in parts by the path's hash, each part with a lock of its own: the threads
+  // ask about names all the time, and seldom about names of the same part at once.
+  struct Answers {
+    std::mutex mutex;
+    std::unordered_map<std::string, FileProbe> probes;
+  };
+  static constexpr std::size_t kAnswerParts = 64;
+
+  Answers& AnswersOf(const std::string& path) {
+    return answers_[std::hash<std::string>{}(path) % kAnswerParts];
+  }
+
   FileSystem& fs_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, FileProbe> probes_;
+  std::mutex mutex_;  // for fs_
+  std::array<Answers, kAnswerParts> answers_;
 };
 
 // A folder of the walk and the files in it that are no pages.
@@ -178,11 +227,11 @@ Walk WalkRequest(const CheckRequest& request, FileSystem& fs, FolderLister& fold
 // What the page loader found of one page, as the check reports it.
 // With named, the file list of the page is left there.
 PageCheck CheckOnePage(const WindowState& settings, const std::string& page, FileSystem& fs,
-                       std::vector<std::string>* named) {
+                       LoadRoom& room, std::vector<std::string>* named) {
   WindowState state = settings;
   PageCheck check{page, 0, {}, {}};
-  // The check runs a thread for each core: the page's names are looked up on it.
-  const PageLoad load = ReadPage(state, page, fs, nullptr, NameLookups::kOnLoadingThread);
+  // The check runs a thread for each core: the page is analysed on it alone.
+  const PageLoad load = ReadPage(state, page, fs, nullptr, NameLookups::kOnLoadingThread, &room);
   if (load.outcome == PageLoad::Outcome::kFailed) {
     check.error = load.error;
     return check;
@@ -284,9 +333,15 @@ CheckReport CheckPages(const CheckRequest& request, const WindowState& settings,
   std::size_t done = 0;
   const auto work = [&] {
     const std::unique_ptr<FileSystem> reader = makeReader ? makeReader() : nullptr;
+    std::optional<LookupRun> readerLookups;
+    if (reader) {
+      readerLookups.emplace(*reader);
+    }
     tReader = reader.get();
+    LoadRoom room(LoadRoom::Wants::kFiles);  // a check reports only the files
     for (std::size_t i = next++; i < total && !stop; i = next++) {
-      checks[i] = CheckOnePage(start, walk.pages[i], shared, request.orphans ? &named[i] : nullptr);
+      checks[i] =
+          CheckOnePage(start, walk.pages[i], shared, room, request.orphans ? &named[i] : nullptr);
       if (progress) {
         const std::lock_guard lock(progressMutex);
         if (!progress(++done, total)) {

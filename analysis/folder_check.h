@@ -86,7 +86,7 @@ using ReaderMaker = std::function<std::unique_ptr<FileSystem>()>;
 // Analyses every page of the request with the extension list and the options of settings, on
 // all cores; fs is used by one thread at a time, and is asked about each name once for the whole
 // check. With makeReader each thread reads its pages through a reader of its own, beside the
-// others.
+// others, and asks it about the names instead of fs: a reader must answer as fs does.
 CheckReport CheckPages(const CheckRequest& request, const WindowState& settings, FileSystem& fs,
                        FolderLister& folders, const CheckProgress& progress = {},
                        const ReaderMaker& makeReader = {});

@@ -29,6 +29,27 @@
 #include "util/text.h"
 
 namespace tarvolin {
+
+// The line pass searches with one, the web keys with the other, side by side.
+struct LoadRoom::Searches {
+  explicit Searches(const TextLines& extensionList)
+      : list(extensionList), pass(extensionList), webKeys(extensionList) {}
+
+  TextLines list;  // what they were made of
+  ExtensionSearches pass;
+  ExtensionSearches webKeys;
+};
+
+LoadRoom::LoadRoom(Wants wants) : wants_(wants) {}
+LoadRoom::~LoadRoom() = default;
+
+LoadRoom::Searches& LoadRoom::For(const TextLines& extensionList) {
+  if (!searches_ || !(searches_->list == extensionList)) {
+    searches_ = std::make_unique<Searches>(extensionList);
+  }
+  return *searches_;
+}
+
 namespace {
 
 std::string_view ReadLine(std::string_view line) {
@@ -92,10 +113,15 @@ bool IsUtf8Page(std::string_view contents, Declared last) {
 // With web paths off, the lines whose names web paths could read otherwise are read that way on a
 // thread of their own beside the line pass, without asking the file system: the keys of the files
 // found there are counted at the end against the list as it then stands. The page text does not
-// change while the pass runs; the line pass hands over line numbers, in batches.
+// change while the pass runs; the line pass hands over line numbers, in batches. Without a thread
+// (beside is false, or none to be had) the lines are read as they come.
 class WebKeysBeside {
  public:
-  explicit WebKeysBeside(const WindowState& state) : state_(state), searches_(state.extensions) {
+  WebKeysBeside(const WindowState& state, ExtensionSearches& searches, bool beside)
+      : state_(state), searches_(searches) {
+    if (!beside) {
+      return;
+    }
     try {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
@@ -196,8 +222,8 @@ class WebKeysBeside {
     }
   }
 
-  const WindowState& state_;  // its text, page folder and notes are only read meanwhile
-  ExtensionSearches searches_;
+  const WindowState& state_;     // its text, page folder and notes are only read meanwhile
+  ExtensionSearches& searches_;  // its own: the line pass searches with others
   LineNames names_;
   PageFiles::WebRoom room_;
   std::string probeText_;
@@ -216,20 +242,27 @@ class WebKeysBeside {
 // to tell how many files web paths would add.
 class LinePass {
  public:
-  LinePass(WindowState& state, FileSystem& fs, const UnheldColumns& unheld, NameLookups lookups)
+  LinePass(WindowState& state, FileSystem& fs, const UnheldColumns& unheld, NameLookups lookups,
+           LoadRoom* room)
       : state_(state),
         fs_(fs),
         sheets_(fs),
         files_(fs, PageFiles::kCapacityBytes,
                lookups == NameLookups::kBeside ? PageFiles::Answers::kBeside
                                                : PageFiles::Answers::kAtOnce),
-        searches_(state.extensions),
+        roomSearches_(room != nullptr ? &room->For(state.extensions) : nullptr),
+        all_(room == nullptr || room->Wanted() == LoadRoom::Wants::kAll),
+        searches_(roomSearches_ != nullptr ? roomSearches_->pass
+                                           : ownSearches_.emplace(state.extensions)),
         unheld_(unheld) {
     if (state_.webPaths) {
       TakeBase();
       files_.ReadBeside([this](const std::string& path) { sheets_.ReadAhead(path); });
-    } else {
-      webKeys_.emplace(state_);
+    } else if (all_) {
+      webKeys_.emplace(state_,
+                       roomSearches_ != nullptr ? roomSearches_->webKeys
+                                                : ownWebSearches_.emplace(state_.extensions),
+                       lookups == NameLookups::kBeside);
     }
   }
 
@@ -247,7 +280,9 @@ class LinePass {
         stoppedAt = j;
       }
     }
-    ListLinks(stoppedAt.value_or(state_.pageText.Count()));
+    if (all_) {
+      ListLinks(stoppedAt.value_or(state_.pageText.Count()));
+    }
     files_.AnswerAll(state_);
     if (state_.webPaths && !stoppedAt) {
       FollowStyleSheets(state_, files_, searches_, fs_, &sheets_);
@@ -293,7 +328,7 @@ class LinePass {
       namesRead_.emplace(name, nameWebLike);
       webLike = webLike || nameWebLike;
     }
-    if (webLike || line.size() > kLineReadLimit) {
+    if (webKeys_ && (webLike || line.size() > kLineReadLimit)) {
       webKeys_->Add(j);
     }
   }
@@ -364,7 +399,12 @@ class LinePass {
   FileSystem& fs_;
   SheetShelf sheets_;  // read ahead on the thread of files_, which ends first
   PageFiles files_;
-  ExtensionSearches searches_;
+  // The searches of the extension list: the room's, or made for this page alone.
+  LoadRoom::Searches* roomSearches_;
+  bool all_;  // whether the links and the web keys are read too
+  std::optional<ExtensionSearches> ownSearches_;
+  std::optional<ExtensionSearches> ownWebSearches_;
+  ExtensionSearches& searches_;
   PageBase base_;
   WebNames pageNames_;  // how the page's names are read
   const UnheldColumns& unheld_;
@@ -408,7 +448,7 @@ bool PageLoad::Reached() const {
 }
 
 PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, Feedback* cursor,
-                  NameLookups lookups) {
+                  NameLookups lookups, LoadRoom* room) {
   const auto failed = [](std::string error) {
     return PageLoad{PageLoad::Outcome::kFailed, std::move(error)};
   };
@@ -450,8 +490,10 @@ PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, F
   }
   state.RecodeEnabled = false;
   const Declarations declared = FindCharset(state.pageText);
-  // Asked of the text as read, before any recoding.
-  const bool utf8 = IsUtf8Page(state.pageText.Buffer(), declared.last);
+  // Asked of the text as read, before any recoding; with web paths off only the notes tell it.
+  const bool utf8 =
+      (state.webPaths || room == nullptr || room->Wanted() == LoadRoom::Wants::kAll) &&
+      IsUtf8Page(state.pageText.Buffer(), declared.last);
   UnheldColumns unheld;
   if (!state.webPaths) {
     state.charset = declared.choice;
@@ -471,7 +513,7 @@ PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, F
     }
   }
   // Duplicates never enter the file list: the first entry of every file stays, with its info.
-  const auto stoppedAt = LinePass(state, fs, unheld, lookups).Run();
+  const auto stoppedAt = LinePass(state, fs, unheld, lookups, room).Run();
   wait.reset();
   if (stoppedAt) {
     return failed("The file list cannot take more entries: " + ShownPath(path) +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "analysis/window_state.h"
@@ -33,17 +34,44 @@ struct PageLoad {
   bool Reached() const;
 };
 
+// How a load asks the file system about the names it lists, and reads the lines for the files
+// web paths would add: on threads of their own, beside the analysis of the page (one page loaded
+// at a time), or on the loading thread itself (many pages loaded side by side, each on a thread
+// of its own already). Either way the load finds the same.
+enum class NameLookups { kBeside, kOnLoadingThread };
+
+// What a caller that loads page after page on one thread keeps from one load to the next, so that
+// a load need not make it again: the searches of the extension list, made anew only when the list
+// changes. One load at a time uses it.
+class LoadRoom {
+ public:
+  // What the loads find: everything; or the files alone, for a caller that asks only about
+  // them: the links lists are left empty, and so are the notes that only tell of the other
+  // reading (with web paths off, the files web paths would list besides and whether the page is
+  // UTF-8). The file lists are the same either way.
+  enum class Wants { kAll, kFiles };
+  explicit LoadRoom(Wants wants = Wants::kAll);
+  ~LoadRoom();
+  LoadRoom(const LoadRoom&) = delete;
+  LoadRoom& operator=(const LoadRoom&) = delete;
+
+  struct Searches;
+  // The searches of the list: those made before when it is the list they were made of.
+  Searches& For(const TextLines& extensionList);
+  Wants Wanted() const { return wants_; }
+
+ private:
+  Wants wants_;
+  std::unique_ptr<Searches> searches_;
+};
+
 // Fills the state from the page at path, telling nobody: a missing file changes nothing; one that
 // cannot be read or reached fails with the reason (permission denied on the file or its folder,
 // a loop of links...). The wait cursor of cursor, when given, is shown while the page is
-// analysed.
-// How a load asks the file system about the names it lists: on a thread of its own, beside the
-// analysis of the page (one page loaded at a time), or on the loading thread itself (many pages
-// loaded side by side, each on a thread of its own already).
-enum class NameLookups { kBeside, kOnLoadingThread };
-
+// analysed. A room, when given, is what the load keeps for the next one and tells what it finds.
 PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs,
-                  Feedback* cursor = nullptr, NameLookups lookups = NameLookups::kBeside);
+                  Feedback* cursor = nullptr, NameLookups lookups = NameLookups::kBeside,
+                  LoadRoom* room = nullptr);
 
 // Tells the end of a load as the window does: a failure in an error box, a loaded page with the
 // default beep and the message "Загрузка страницы завершилась".

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 
 #include "analysis/default_extensions.h"
 #include "analysis/folder_check.h"
@@ -189,6 +190,59 @@ TEST(FolderCheck, AFileManyPagesNameIsLookedUpOnce) {
   EXPECT_EQ(report.summary.missingFiles, 50u);
   EXPECT_EQ(fs.probes["\\site\\logo.gif"], 1);
   EXPECT_EQ(fs.probes["\\site\\own7.gif"], 1);
+}
+
+// A reader of a worker thread: the files of the check's file system, its look-ups counted.
+class CountedReader : public FakeFileSystem {
+ public:
+  CountedReader(const FakeFileSystem& files, std::atomic<int>& probes)
+      : FakeFileSystem(files), probes_(probes) {}
+  FileProbe Probe(const std::string& path) override {
+    ++probes_;
+    return FakeFileSystem::Probe(path);
+  }
+
+ private:
+  std::atomic<int>& probes_;
+};
+
+TEST(FolderCheck, WithReadersTheNamesAreAskedOfThemAndTheReportStaysTheSame) {
+  CountingFileSystem fs;
+  for (int i = 0; i < 50; ++i) {
+    const std::string n = std::to_string(i);
+    fs.AddFile("\\site\\p" + n + ".htm", "<img src=\"logo.gif\"><img src=\"own" + n +
+                                             ".gif\">\n<a href=\"p" + std::to_string((i + 1) % 50) +
+                                             ".htm\">next</a> <img src=\"Pics\\in" + n +
+                                             ".GIF\">\n");
+    if (i % 2 == 0) {
+      fs.AddFile("\\site\\pics\\IN" + n + ".gif", "GIF");
+    }
+  }
+  fs.AddFile("\\site\\logo.gif", "GIF");
+  FakeFolderLister folders(fs);
+  WindowState settings;
+  settings.extensions = TextLines(DefaultExtensions());
+  const CheckRequest request{{"\\site"}, -1, false};
+  const CheckReport alone = CheckPages(request, settings, fs, folders);
+  fs.probes.clear();
+  std::atomic<int> readerProbes{0};
+  const CheckReport withReaders =
+      CheckPages(request, settings, fs, folders, {}, [&]() -> std::unique_ptr<FileSystem> {
+        return std::make_unique<CountedReader>(fs, readerProbes);
+      });
+  EXPECT_THAT(fs.probes, IsEmpty());
+  EXPECT_GT(readerProbes.load(), 0);
+  ASSERT_EQ(withReaders.pages.size(), alone.pages.size());
+  for (std::size_t i = 0; i < alone.pages.size(); ++i) {
+    EXPECT_EQ(withReaders.pages[i].page, alone.pages[i].page);
+    EXPECT_EQ(withReaders.pages[i].files, alone.pages[i].files);
+    EXPECT_EQ(withReaders.pages[i].missing, alone.pages[i].missing);
+    EXPECT_EQ(withReaders.pages[i].error, alone.pages[i].error);
+  }
+  EXPECT_EQ(alone.summary.filesNamed, 50u * 4u);
+  EXPECT_EQ(alone.summary.missing, 50u + 25u);
+  EXPECT_EQ(withReaders.summary.missing, alone.summary.missing);
+  EXPECT_EQ(withReaders.summary.missingFiles, alone.summary.missingFiles);
 }
 
 TEST_F(FolderCheckTest, TheProgressCanStopTheCheck) {

@@ -337,5 +337,85 @@ TEST_F(LoadPageTest, ABareDotMatchesEveryDot) {
   EXPECT_THAT(Names(), ElementsAre("C:\\Site\\a.b", "C:\\Site\\c.d"));
 }
 
+// A load of page after page on one thread, each on that thread alone and with a room kept from
+// one to the next, finds what a single load finds: the same entries and facts; the links and the
+// notes too, unless the room wants the files alone. The room is kept across pages of different
+// extension lists and settings.
+TEST_F(LoadPageTest, ALoadOnTheLoadingThreadWithARoomFindsWhatASingleLoadFinds) {
+  fs.AddFile("C:\\Site\\a.gif", "12");
+  fs.AddFile("C:\\Site\\pics\\b.png", "345");
+  fs.AddFile("C:\\Site\\style.css", "body { background: url(pics/b.png) url(gone.png) }\n");
+  const std::string longLine = std::string(4100, ' ') + "<img src=\"pics/b.png\">";
+  const struct {
+    const char* what;
+    std::string page;
+    bool webPaths;
+    std::vector<std::string> extensions;
+    bool moreForWebPaths;  // web paths would list files besides: the web keys were read
+  } cases[] = {
+      {"names web paths read otherwise, one beyond the read limit",
+       "<a href=\"a.gif\">a.gif</a>\n<img src=\"pics/b.png\">\n<img src=\"x y.gif\">\n" + longLine,
+       false, DefaultExtensions(), true},
+      {"a UTF-8 page read as bytes",
+       "<img src=\"pics/caf\xC3\xA9.gif\"> <a href=\"a.gif\">a.gif</a>\n", false,
+       DefaultExtensions(), true},
+      {"a KOI8-R page", "<meta charset=koi8-r>\n<a href=\"a.gif\"> \xC1.gif\n", false,
+       DefaultExtensions(), false},
+      {"another extension list",
+       "<a href=\"b.png\">b.png</a> <img src=\"a.gif\"> <img src=\"pics/b.png\">\n",
+       false,
+       {".png"},
+       true},
+      {"web paths, a base and a style sheet",
+       "<base href=\"pics/\">\n<link rel=stylesheet href=\"../style.css\">\n"
+       "<a href=\"b.png\">b.png</a> <img src=\"../a.gif\"> <img src=\"none.gif\">\n",
+       true, DefaultExtensions(), false},
+  };
+  LoadRoom room;
+  LoadRoom filesOnly(LoadRoom::Wants::kFiles);
+  for (const auto& c : cases) {
+    WindowState settings;
+    settings.webPaths = c.webPaths;
+    settings.extensions = TextLines(c.extensions);
+    if (c.webPaths) {
+      AddMissingWebExtensions(settings.extensions);
+    }
+    fs.AddFile(kPage, c.page);
+    WindowState single = settings;
+    ASSERT_EQ(ReadPage(single, kPage, fs).outcome, PageLoad::Outcome::kLoaded) << c.what;
+    ASSERT_FALSE(single.fileList.empty()) << c.what;
+    ASSERT_FALSE(single.links.Empty()) << c.what;
+    ASSERT_EQ(single.notes.filesForWebPaths != 0, c.moreForWebPaths) << c.what;
+    ASSERT_EQ(single.notes.utf8Unread, c.page.find('\xC3') != std::string::npos) << c.what;
+    for (LoadRoom* r : {&room, &filesOnly}) {
+      WindowState inOne = settings;
+      ASSERT_EQ(ReadPage(inOne, kPage, fs, nullptr, NameLookups::kOnLoadingThread, r).outcome,
+                PageLoad::Outcome::kLoaded)
+          << c.what;
+      EXPECT_EQ(inOne.fileList, single.fileList) << c.what;
+      EXPECT_EQ(inOne.fileInfo, single.fileInfo) << c.what;
+      EXPECT_EQ(inOne.fileFacts, single.fileFacts) << c.what;
+      EXPECT_EQ(inOne.relativeFiles, single.relativeFiles) << c.what;
+      EXPECT_EQ(inOne.namedVia, single.namedVia) << c.what;
+      EXPECT_EQ(inOne.charset, single.charset) << c.what;
+      EXPECT_TRUE(inOne.pageText == single.pageText) << c.what;
+      EXPECT_EQ(inOne.notes.readAsUtf8, single.notes.readAsUtf8) << c.what;
+      EXPECT_EQ(inOne.notes.unheldNames, single.notes.unheldNames) << c.what;
+      if (r->Wanted() == LoadRoom::Wants::kAll) {
+        EXPECT_EQ(inOne.notes, single.notes) << c.what;
+        EXPECT_TRUE(inOne.links == single.links) << c.what;
+        EXPECT_TRUE(inOne.pageLinks == single.pageLinks) << c.what;
+        EXPECT_EQ(inOne.linkFacts, single.linkFacts) << c.what;
+      } else {
+        EXPECT_EQ(inOne.notes.filesForWebPaths, 0u) << c.what;
+        EXPECT_FALSE(inOne.notes.utf8Unread) << c.what;
+        EXPECT_TRUE(inOne.links.Empty()) << c.what;
+        EXPECT_TRUE(inOne.pageLinks.Empty()) << c.what;
+        EXPECT_TRUE(inOne.linkFacts.empty()) << c.what;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvolin::testing
