@@ -39,11 +39,18 @@ WindowController::WindowController(WindowView& view, FileSystem& fs, Desktop& de
                                    std::string mainDir)
     : view_(view),
       fs_(fs),
-      desktop_(desktop, [this] { ShowState(); }),
+      desktop_(desktop, [this] { ShowCurrent(vouched_); }),
       mainDir_(std::move(mainDir)) {}
 
 void WindowController::ShowState() {
+  ShowCurrent(false);
+}
+
+void WindowController::ShowCurrent(bool sameContents) {
+  sameContents_ = sameContents && contentsShown_;
   view_.Show(state_, tab_);
+  sameContents_ = false;
+  contentsShown_ = true;
 }
 
 void WindowController::ShowTab(Tab tab) {
@@ -78,13 +85,18 @@ void WindowController::Command(Body&& body) {
     return;
   }
   TakeEdits();
+  // Until the body changes the contents, the questions it asks show them as they are; the Show at
+  // its end looks at everything again.
+  vouched_ = true;
   try {
     std::forward<Body>(body)();
   } catch (const std::bad_alloc&) {
     // A page beyond the memory ends the command, not the program.
+    vouched_ = false;
     desktop_.SetWaitCursor(false);
     desktop_.ShowException("Out of memory");
   }
+  vouched_ = false;
   ShowState();
 }
 
@@ -107,6 +119,7 @@ void WindowController::FormCloseQuery() {
 // LoadPage empties the lists before it fills them again: no selection carries over to the new
 // entries, where "Удалить из Списка" or "Запустить" would act on an entry nobody chose.
 void WindowController::Load(const std::string& path) {
+  ContentsChange();
   if (!fs_.FileExists(path)) {
     // Nothing is read: the loader at most tells what keeps the page from being reached.
     LoadPage(state_, path, fs_, desktop_, desktop_);
@@ -190,6 +203,7 @@ void WindowController::ActOn(Scope scope) {
 }
 
 void WindowController::TellActionEnd(const ActionPlan& plan, const ActionResult& result) {
+  ContentsChange();
   MarkHandledEntries(state_, result);
   desktop_.Beep(Sound::kDefault);
   if (!view_.IsActiveWindow()) {
@@ -206,6 +220,7 @@ void WindowController::TellActionEnd(const ActionPlan& plan, const ActionResult&
 // PageDir.
 void WindowController::ClearAll() {
   Command([this] {
+    ContentsChange();
     state_.pageText.Clear();
     state_.ClearResults();
     state_.pagePath.clear();
@@ -216,7 +231,7 @@ void WindowController::ClearAll() {
 
 void WindowController::ShowAbout() {
   Command([this] {
-    ShowState();
+    ShowCurrent(vouched_);
     view_.ShowAboutBox();
   });
 }
@@ -283,6 +298,7 @@ void WindowController::RemoveSelectedEntry() {
     if (!row) {
       return;
     }
+    ContentsChange();
     state_.RemoveFileEntry(*row);
   });
 }
@@ -343,6 +359,7 @@ void WindowController::ChangeCharset(Charset choice) {
     if (!state_.RecodeEnabled) {
       return;
     }
+    ContentsChange();
     if (choice == Charset::kWindows) {
       RecodePageText(state_, RecodeDirection::kKoiToWin);
     } else if (choice == Charset::kKoi8r) {
