@@ -116,6 +116,19 @@ void WindowController::FormCloseQuery() {
   view_.AcceptDrops(false);
 }
 
+namespace {
+
+// Whether the view, shown before, would show after the same texts, lists and summary: a page
+// loaded again that has not changed since.
+bool SameContents(const WindowState& before, const WindowState& after) {
+  return before.pagePath == after.pagePath && before.fileList == after.fileList &&
+         before.fileInfo == after.fileInfo && before.fileFacts == after.fileFacts &&
+         before.pageText == after.pageText && before.links == after.links &&
+         before.pageLinks == after.pageLinks;
+}
+
+}  // namespace
+
 // LoadPage empties the lists before it fills them again: no selection carries over to the new
 // entries, where "Удалить из Списка" or "Запустить" would act on an entry nobody chose.
 void WindowController::Load(const std::string& path) {
@@ -129,10 +142,13 @@ void WindowController::Load(const std::string& path) {
   // The page is read and analysed beside the window into a copy of the state, under the wait
   // cursor; how the load ended is told once the copy has become the window's state. A load that
   // reaches its page replaces the text and the results, so the copy leaves them out; one that
-  // fails may keep them, and runs again on a whole copy.
+  // fails may keep them, and runs again on a whole copy. Meanwhile the window only reads the
+  // state, so the work can compare the two: a page loaded again as it was need not be looked
+  // at again by the view.
   WaitCursor wait(desktop_);
   WindowState loaded = state_.CopyWithoutPage();
   PageLoad load;
+  bool unchanged = false;
   WhileBusy([&] {
     view_.RunBeside([&] {
       load = ReadPage(loaded, path, fs_);
@@ -140,12 +156,15 @@ void WindowController::Load(const std::string& path) {
         loaded = state_;
         load = ReadPage(loaded, path, fs_);
       }
+      unchanged = SameContents(state_, loaded);
     });
   });
   // The lists the load replaced are freed beside the window, which shows the new ones meanwhile.
   replaced_.Dispose(std::exchange(state_, std::move(loaded)));
   wait.Release();
+  vouched_ = unchanged;
   TellPageLoad(load, desktop_, desktop_);
+  vouched_ = false;
 }
 
 void WindowController::WhileBusy(const std::function<void()>& wait) {
