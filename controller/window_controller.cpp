@@ -118,13 +118,31 @@ void WindowController::FormCloseQuery() {
 
 namespace {
 
+// Whether two texts hold the same lines. The same buffer parted at the same places is compared in
+// one go, which for a page of 40 MB is several times quicker than line by line.
+bool SameLines(const TextLines& a, const TextLines& b) {
+  if (a.Count() != b.Count() || a.EndsWithBreak() != b.EndsWithBreak()) {
+    return false;
+  }
+  if (a.Buffer() == b.Buffer()) {
+    bool sameStarts = true;
+    for (std::size_t i = 0; i < a.Count() && sameStarts; ++i) {
+      sameStarts = a.LineStart(i) == b.LineStart(i);
+    }
+    if (sameStarts) {
+      return true;
+    }
+  }
+  return a == b;  // the same lines may come with other line breaks
+}
+
 // Whether the view, shown before, would show after the same texts, lists and summary: a page
 // loaded again that has not changed since.
 bool SameContents(const WindowState& before, const WindowState& after) {
   return before.pagePath == after.pagePath && before.fileList == after.fileList &&
          before.fileInfo == after.fileInfo && before.fileFacts == after.fileFacts &&
-         before.pageText == after.pageText && before.links == after.links &&
-         before.pageLinks == after.pageLinks;
+         SameLines(before.pageText, after.pageText) && SameLines(before.links, after.links) &&
+         SameLines(before.pageLinks, after.pageLinks);
 }
 
 }  // namespace
