@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/site_generator.h"
 #include "platform/host_path.h"
@@ -75,7 +76,9 @@ void BM_WindowOpenPage(benchmark::State& run) {
   for (auto _ : run) {
     const qint64 ms = window.OpenPage();
     run.SetIterationTime(static_cast<double>(ms) / 1000.0);
-    entries = window.form->State().fileList.size();
+    // Read through the const state: taking it to change it would make the next Show look at
+    // every entry again, which no key of the window does.
+    entries = std::as_const(*window.form).State().fileList.size();
   }
   run.counters["entries"] = static_cast<double>(entries);
 }

@@ -43,11 +43,18 @@ WindowController::WindowController(WindowView& view, FileSystem& fs, Desktop& de
                                    std::string mainDir)
     : view_(view),
       fs_(fs),
-      desktop_(desktop, [this] { ShowState(); }),
+      desktop_(desktop, [this] { ShowCurrent(vouched_); }),
       mainDir_(std::move(mainDir)) {}
 
 void WindowController::ShowState() {
+  ShowCurrent(false);
+}
+
+void WindowController::ShowCurrent(bool sameContents) {
+  sameContents_ = sameContents && contentsShown_;
   view_.Show(state_, tab_);
+  sameContents_ = false;
+  contentsShown_ = true;
 }
 
 void WindowController::ShowTab(Tab tab) {
@@ -82,13 +89,18 @@ void WindowController::Command(Body&& body) {
     return;
   }
   TakeEdits();
+  // Until the body changes the contents, the questions it asks show them as they are; the Show at
+  // its end looks at everything again.
+  vouched_ = true;
   try {
     std::forward<Body>(body)();
   } catch (const std::bad_alloc&) {
     // A page beyond the memory ends the command, not the program.
+    vouched_ = false;
     desktop_.SetWaitCursor(false);
     desktop_.ShowException("Out of memory");
   }
+  vouched_ = false;
   ShowState();
 }
 
@@ -108,9 +120,41 @@ void WindowController::FormCloseQuery() {
   view_.AcceptDrops(false);
 }
 
+namespace {
+
+// Whether two texts hold the same lines. The same buffer parted at the same places is compared in
+// one go, which for a page of 40 MB is several times quicker than line by line.
+bool SameLines(const TextLines& a, const TextLines& b) {
+  if (a.Count() != b.Count() || a.EndsWithBreak() != b.EndsWithBreak()) {
+    return false;
+  }
+  if (a.Buffer() == b.Buffer()) {
+    bool sameStarts = true;
+    for (std::size_t i = 0; i < a.Count() && sameStarts; ++i) {
+      sameStarts = a.LineStart(i) == b.LineStart(i);
+    }
+    if (sameStarts) {
+      return true;
+    }
+  }
+  return a == b;  // the same lines may come with other line breaks
+}
+
+// Whether the view, shown before, would show after the same texts, lists and summary: a page
+// loaded again that has not changed since.
+bool SameContents(const WindowState& before, const WindowState& after) {
+  return before.pagePath == after.pagePath && before.fileList == after.fileList &&
+         before.fileInfo == after.fileInfo && before.fileFacts == after.fileFacts &&
+         SameLines(before.pageText, after.pageText) && SameLines(before.links, after.links) &&
+         SameLines(before.pageLinks, after.pageLinks);
+}
+
+}  // namespace
+
 // LoadPage empties the lists before it fills them again: no selection carries over to the new
 // entries, where "Удалить из Списка" or "Запустить" would act on an entry nobody chose.
 void WindowController::Load(const std::string& path) {
+  ContentsChange();
   if (!fs_.FileExists(path)) {
     // Nothing is read: the loader at most tells what keeps the page from being reached.
     LoadPage(state_, path, fs_, desktop_, desktop_);
@@ -120,10 +164,13 @@ void WindowController::Load(const std::string& path) {
   // The page is read and analysed beside the window into a copy of the state, under the wait
   // cursor; how the load ended is told once the copy has become the window's state. A load that
   // reaches its page replaces the text and the results, so the copy leaves them out; one that
-  // fails may keep them, and runs again on a whole copy.
+  // fails may keep them, and runs again on a whole copy. Meanwhile the window only reads the
+  // state, so the work can compare the two: a page loaded again as it was need not be looked
+  // at again by the view.
   WaitCursor wait(desktop_);
   WindowState loaded = state_.CopyWithoutPage();
   PageLoad load;
+  bool unchanged = false;
   WhileBusy([&] {
     view_.RunBeside([&] {
       load = ReadPage(loaded, path, fs_);
@@ -131,12 +178,15 @@ void WindowController::Load(const std::string& path) {
         loaded = state_;
         load = ReadPage(loaded, path, fs_);
       }
+      unchanged = SameContents(state_, loaded);
     });
   });
   // The lists the load replaced are freed beside the window, which shows the new ones meanwhile.
   replaced_.Dispose(std::exchange(state_, std::move(loaded)));
   wait.Release();
+  vouched_ = unchanged;
   TellPageLoad(load, desktop_, desktop_);
+  vouched_ = false;
 }
 
 void WindowController::WhileBusy(const std::function<void()>& wait) {
@@ -194,6 +244,7 @@ void WindowController::ActOn(Scope scope) {
 }
 
 void WindowController::TellActionEnd(const ActionPlan& plan, const ActionResult& result) {
+  ContentsChange();
   MarkHandledEntries(state_, result);
   TellResult(plan, result);
 }
@@ -214,6 +265,7 @@ void WindowController::TellResult(const ActionPlan& plan, const ActionResult& re
 // PageDir.
 void WindowController::ClearAll() {
   Command([this] {
+    ContentsChange();
     state_.pageText.Clear();
     state_.ClearResults();
     state_.pagePath.clear();
@@ -224,7 +276,7 @@ void WindowController::ClearAll() {
 
 void WindowController::ShowAbout() {
   Command([this] {
-    ShowState();
+    ShowCurrent(vouched_);
     view_.ShowAboutBox();
   });
 }
@@ -291,6 +343,7 @@ void WindowController::RemoveSelectedEntry() {
     if (!row) {
       return;
     }
+    ContentsChange();
     state_.RemoveFileEntry(*row);
   });
 }
@@ -494,6 +547,7 @@ void WindowController::ChangeCharset(Charset choice) {
     if (!state_.RecodeEnabled) {
       return;
     }
+    ContentsChange();
     if (choice == Charset::kWindows) {
       RecodePageText(state_, RecodeDirection::kKoiToWin);
     } else if (choice == Charset::kKoi8r) {

@@ -57,11 +57,18 @@ class WindowController {
 
   const WindowState& State() const { return state_; }
   // For setting up a state from outside; ShowState then shows it.
-  WindowState& State() { return state_; }
+  WindowState& State() {
+    contentsShown_ = false;
+    return state_;
+  }
   const std::string& MainDir() const { return mainDir_; }
 
   // The view shows the state on the current page of the notebook.
   void ShowState();
+  // True while the view is shown a state whose page text, links, lists and results are those it
+  // was shown last time: a view may then leave them as they are, and not compare them with what
+  // it shows. The choices, options, path and extension list it shows afresh every time.
+  bool ShowsSameContents() const { return sameContents_; }
   Tab CurrentTab() const { return tab_; }
   // The notebook shows tab, and so does every ShowState from now on.
   void ShowTab(Tab tab);
@@ -128,6 +135,11 @@ class WindowController {
  private:
   // The user's edits go into the state.
   void TakeEdits();
+  // The view shows the state; sameContents vouches that nothing changed the page text, the links,
+  // the lists and the results since it was last shown.
+  void ShowCurrent(bool sameContents);
+  // What follows may change those contents: a Show no longer takes them as shown.
+  void ContentsChange() { vouched_ = false; }
   // Every command starts from the user's edits and ends with the state shown.
   template <typename Body>
   void Command(Body&& body);
@@ -158,6 +170,12 @@ class WindowController {
   StateDisposal replaced_;  // the states loads replaced
   Tab tab_ = Tab::kFiles;
   bool busy_ = false;
+  // The view shows the contents of the state as they are: nothing changed them since the last
+  // Show, neither a command nor a caller that took the state to change it.
+  bool contentsShown_ = false;
+  // A command has begun with the contents shown, and has not come to anything that changes them.
+  bool vouched_ = false;
+  bool sameContents_ = false;  // during a Show, what it was told
 };
 
 }  // namespace tarvolin

@@ -589,9 +589,14 @@ void TForm1::BuildMenus() {
 void TForm1::Show(const WindowState& state, Tab tab) {
   showing_ = true;
   pagePathEdit_->setText(ToQString(ShownPath(state.pagePath)));
-  pageTextView_->Show(state.pageText);
-  linksView_->Show(state.links);
-  pageLinksView_->Show(state.pageLinks);
+  // The texts, the lists and the summary stay as they are when the controller vouches for them:
+  // a question before anything changed does not go through a page of 100,000 entries again.
+  const bool sameContents = controller_.ShowsSameContents();
+  if (!sameContents) {
+    pageTextView_->Show(state.pageText);
+    linksView_->Show(state.links);
+    pageLinksView_->Show(state.pageLinks);
+  }
   // The extension list is the user's to edit: it is filled only when the state has another one
   // than the user left there.
   if (const std::size_t fingerprint = Fingerprint(state.extensions);
@@ -600,8 +605,10 @@ void TForm1::Show(const WindowState& state, Tab tab) {
     extensionsEdit_->document()->setModified(false);
     extensionsShown_ = fingerprint;
   }
-  fileInfoModel_->Refresh();
-  fileListModel_->Refresh();
+  if (!sameContents) {
+    fileInfoModel_->Refresh();
+    fileListModel_->Refresh();
+  }
   FitInfoColumn();
   charsetChoice_->SetItemIndex(CharsetIndex(state.charset));
   actionChoice_->SetItemIndex(static_cast<int>(state.action));
@@ -613,7 +620,9 @@ void TForm1::Show(const WindowState& state, Tab tab) {
   keepFolders_->setChecked(state.keepFolders);
   rewriteCopies_->setChecked(state.rewriteCopies);
   loadHint_->SetHint(ToQString(StatusHint(state.notes)));
-  pageSummary_->SetHint(ToQString(PageSummaryText(SummarizePage(state))));
+  if (!sameContents) {
+    pageSummary_->SetHint(ToQString(PageSummaryText(SummarizePage(state))));
+  }
   tabs_->setCurrentIndex(static_cast<int>(tab));
   showing_ = false;
 }

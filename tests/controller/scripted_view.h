@@ -37,10 +37,23 @@ class ScriptedView : public WindowView {
   std::vector<std::string> checkReports;  // the texts the page of the check showed, in order
   WindowState shown;                      // the state as it was last shown
   Tab shownTab = Tab::kFiles;
+  // Asked at every Show whether the controller vouches that the texts, lists and results are
+  // those shown last time; what it answered goes into vouches, and a vouch for contents that
+  // differ from those last shown is counted in falseVouches.
+  std::function<bool()> sameContents;
+  std::vector<bool> vouches;
+  int falseVouches = 0;
   std::optional<bool> acceptsDrops;
   bool active = true;  // what IsActiveWindow answers
 
   void Show(const WindowState& state, Tab tab) override {
+    if (sameContents) {
+      const bool vouched = sameContents();
+      vouches.push_back(vouched);
+      if (vouched && !ShowsSameContents(state)) {
+        ++falseVouches;
+      }
+    }
     shown = state;
     shownTab = tab;
     edits.lowerCaseNames = state.lowerCaseNames;
@@ -109,6 +122,13 @@ class ScriptedView : public WindowView {
   }
 
  private:
+  bool ShowsSameContents(const WindowState& state) const {
+    return state.pagePath == shown.pagePath && state.pageText == shown.pageText &&
+           state.links == shown.links && state.pageLinks == shown.pageLinks &&
+           state.fileList == shown.fileList && state.fileInfo == shown.fileInfo &&
+           state.fileFacts == shown.fileFacts;
+  }
+
   class Report : public ProgressReport {
    public:
     explicit Report(ScriptedView& view) : view_(view) {}

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,9 +74,13 @@ class WindowControllerTest : public ::testing::Test {
     view.log = &desktop.log;
   }
 
+  // Whatever a test does, the controller never vouches for contents the view was not shown.
+  void TearDown() override { EXPECT_EQ(view.falseVouches, 0); }
+
   // The window as it starts: its state restored from the state files.
   WindowController& Start() {
     controller = std::make_unique<WindowController>(view, fs, desktop, kMainDir);
+    view.sameContents = [this] { return controller->ShowsSameContents(); };
     controller->FormCreate();
     return *controller;
   }
@@ -154,6 +159,62 @@ TEST_F(WindowControllerTest, OpenLoadsTheChosenPageBesideTheWindow) {
   EXPECT_TRUE(window.State().RecodeEnabled);
   EXPECT_FALSE(view.selected);
   EXPECT_FALSE(window.Busy());
+}
+
+// The view may leave its texts and lists as they are only where nothing changed them: behind the
+// open dialog of a command that has changed nothing yet, and behind the message of a load that
+// found the page as it was.
+TEST_F(WindowControllerTest, TheViewIsToldWhenItsContentsAreAsShown) {
+  const std::string changedPage = "<img src=\"logo.gif\">\r\n";
+  const struct {
+    const char* name;
+    std::function<void(WindowController&)> before;  // after the first load, before F4 again
+    std::vector<bool> vouches;  // the dialog's Show, the message's, the command's last
+  } cases[] = {
+      {"the same page again", [](WindowController&) {}, {true, true, false}},
+      {"the page changed on the disk",
+       [&](WindowController&) { fs.AddFile(kPage, changedPage); },
+       {true, false, false}},
+      {"the state taken to change it",
+       [](WindowController& window) { window.State().fileList.pop_back(); },
+       {false, false, false}},
+      {"an entry removed",
+       [&](WindowController& window) {
+         view.selected = 0;
+         window.RemoveSelectedEntry();
+       },
+       {true, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs.AddFile(kPage, SitePage());
+    WindowController& window = Start();
+    LoadSitePage();
+    c.before(window);
+    view.vouches.clear();
+    desktop.openAnswers.push_back(kPage);
+    window.OpenPage();
+    EXPECT_EQ(view.vouches, c.vouches);
+    EXPECT_EQ(view.falseVouches, 0);
+  }
+}
+
+// A question before the command changes anything leaves the contents as shown; once it changes
+// them (the marks of a copy), nothing more is vouched for in that command.
+TEST_F(WindowControllerTest, CommandsThatChangeTheContentsVouchForNothingAfter) {
+  fs.AddDirectory("\\out");
+  WindowController& window = Start();
+  LoadSitePage();
+  const auto vouchesOf = [&](const std::function<void()>& command) {
+    view.vouches.clear();
+    command();
+    return view.vouches;
+  };
+  EXPECT_THAT(vouchesOf([&] { window.ShowAbout(); }), ElementsAre(true, false));
+  desktop.saveAnswers.push_back("\\out\\index.htm");
+  EXPECT_THAT(vouchesOf([&] { window.ActOn(Scope::kPageAndFiles); }),
+              ElementsAre(true, false, false));
+  EXPECT_THAT(vouchesOf([&] { window.ShowState(); }), ElementsAre(false));
 }
 
 TEST_F(WindowControllerTest, TheOpenDialogIsPresetWithAnExistingPageOnly) {
