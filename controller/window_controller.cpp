@@ -468,6 +468,7 @@ void WindowController::ActOnPages(const std::vector<std::string>& pages) {
       });
     });
   });
+  ContentsChange();
   MarkEntriesHandledWithThePages(state_, result);
   TellResult(prepared.plan, result);
 }
