@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <map>
@@ -421,24 +422,23 @@ bool SettleRemovals(const WindowState& state, PreparedAction& prepared, const Re
 class EntryHandler {
  public:
   EntryHandler(const ActionPlan& plan, FileSystem& fs) : plan_(plan), fs_(fs) {
-    if (plan_.action != Action::kDelete) {
-      for (const PlannedEntry& entry : plan_.entries) {
-        sourceIds_.push_back(entry.leftBecause == EntryReason::kAlreadyHandled
-                                 ? std::string()
-                                 : fs_.FileId(entry.source));
-        sources_.insert(sourceIds_.back());
-      }
-      sources_.erase(std::string());
-    }
     stamps_.resize(plan_.entries.size());
   }
 
-  // A copy or move hands its files to one batch of the file system, which may write several at
-  // once; a delete needs none.
+  // A copy or move learns which file each entry is and hands its files to one batch of the file
+  // system, which may write several at once; a delete needs neither.
   void Begin() {
-    if (plan_.action != Action::kDelete) {
-      batch_ = fs_.BeginCopies();
+    if (plan_.action == Action::kDelete) {
+      return;
     }
+    for (const PlannedEntry& entry : plan_.entries) {
+      sourceIds_.push_back(entry.leftBecause == EntryReason::kAlreadyHandled
+                               ? std::string()
+                               : fs_.FileId(entry.source));
+      sources_.insert(sourceIds_.back());
+    }
+    sources_.erase(std::string());
+    batch_ = fs_.BeginCopies();
   }
 
   // Deletes the entry's file, or starts its copy; outcomes receive what the copies that ended
@@ -537,6 +537,7 @@ class EntryHandler {
       }
       return known.emplace(path, std::move(target)).first->second;
     };
+    LookAtListedFilesWhileNamesAreFound(targetOf);
     for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
       EntryOutcome& outcome = result.entries[i];
       const std::string& source = plan_.entries[i].source;
@@ -586,6 +587,25 @@ class EntryHandler {
   void Finish() { RemoveEmptiedFolders(); }
 
  private:
+  // The page names its files as the list spells them: while its names are still being found,
+  // this thread, idle otherwise, asks targetOf about the listed files, so that few are left to
+  // ask once they are there.
+  void LookAtListedFilesWhileNamesAreFound(const TargetOf& targetOf) {
+    if (!pageNames_.entry || !pageNames_.spans.valid()) {
+      return;
+    }
+    constexpr std::size_t kBetweenChecks = 64;
+    for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
+      if (i % kBetweenChecks == 0 &&
+          pageNames_.spans.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        return;
+      }
+      if (!sourceIds_[i].empty()) {
+        (void)targetOf(plan_.entries[i].source);
+      }
+    }
+  }
+
   static void Fail(EntryOutcome& outcome, FileStep step, const FsStatus& status) {
     outcome.reason = EntryReason::kFailed;
     outcome.failedStep = step;
