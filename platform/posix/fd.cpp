@@ -102,8 +102,9 @@ TempFile::~TempFile() {
   }
 }
 
-FsStatus TempFile::Create(const std::string& dir, mode_t mode) {
+FsStatus TempFile::Create(const std::string& dir, mode_t mode, int dirFd) {
   dir_ = dir;
+  dirFd_ = dirFd;
   if (CreateUnnamed(mode)) {
     return {};
   }
@@ -131,7 +132,9 @@ bool TempFile::CreateUnnamed(mode_t mode) {
 #if defined(__linux__) && defined(O_TMPFILE)
   // The file is given its name through /proc: linkat with AT_EMPTY_PATH would need a privilege.
   static const bool procFd = ::access("/proc/self/fd", X_OK) == 0;
-  const int fd = procFd ? ::open(DirArg(dir_), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
+  const int fd = !procFd       ? -1
+                 : dirFd_ >= 0 ? ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                               : ::open(DirArg(dir_), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd >= 0) {
     // Locked only once it takes a temporary name (PlaceAs): a sweeper finds no name before.
     fd_ = Fd(fd);
@@ -152,6 +155,18 @@ FsStatus TempFile::Close() {
 }
 
 FsStatus TempFile::LinkUnnamed(const std::string& target) {
+  // Relative to the held directory and to a held /proc/self/fd when target lies in dir_: two
+  // path walks fewer for every file of a batch.
+#if defined(O_PATH)
+  static const int procFds = ::open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd_ >= 0 && procFds >= 0 && DirectoryOf(target) == dir_) {
+    if (::linkat(procFds, std::to_string(fd_.get()).c_str(), dirFd_, NameOf(target).c_str(),
+                 AT_SYMLINK_FOLLOW) != 0) {
+      return LastSystemFailure();
+    }
+    return {};
+  }
+#endif
   const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
     return LastSystemFailure();

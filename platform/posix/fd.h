@@ -55,7 +55,9 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile();
 
-  FsStatus Create(const std::string& dir, mode_t mode);
+  // dirFd, when given, is an open descriptor of dir (O_PATH will do), which the unnamed file is
+  // made in and named in, sparing the walk of dir's path each time.
+  FsStatus Create(const std::string& dir, mode_t mode, int dirFd = -1);
 
   int fd() const { return fd_.get(); }
   bool Unnamed() const { return unnamed_; }
@@ -73,6 +75,7 @@ class TempFile {
 
   Fd fd_;
   std::string dir_;
+  int dirFd_ = -1;    // of dir_, not owned
   std::string path_;  // the name while it has one; removed by the destructor
   bool unnamed_ = false;
 };

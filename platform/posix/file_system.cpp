@@ -309,7 +309,8 @@ struct PosixFileSystem::Impl {
   // The rest of the copy but its placing, on any thread: the source opened, the destination
   // checked against it, and the data, mode and times written to a temporary file beside it. When
   // the copy is to be made durable, the file starts on its way to the disk at once.
-  static FsStatus WriteCopy(PendingCopy& copy, std::vector<char>& buffer, bool durable) {
+  static FsStatus WriteCopy(PendingCopy& copy, std::vector<char>& buffer, bool durable,
+                            int dirFd = -1) {
     Fd in;
     struct stat sourceStat {};
     if (const FsStatus opened = OpenRegularFile(copy.from, in, sourceStat); !opened) {
@@ -320,7 +321,7 @@ struct PosixFileSystem::Impl {
         !target) {
       return target;
     }
-    if (const FsStatus created = copy.temp.Create(copy.dir, 0600); !created) {
+    if (const FsStatus created = copy.temp.Create(copy.dir, 0600, dirFd); !created) {
       return created;
     }
     if (const FsStatus copied = CopyData(in.get(), copy.temp.fd(), sourceStat.st_size, buffer);
@@ -806,8 +807,38 @@ class PosixCopyBatch final : public CopyBatch {
     }
   }
 
+  // A descriptor of the destination's folder, held from one copy to the next: the folder the
+  // caller looked at (dirBefore), or none when its path now names another one.
+  class HeldDirectory {
+   public:
+    int For(const PendingCopy& copy) {
+#if defined(O_PATH)
+      if (copy.dir != path_) {
+        path_ = copy.dir;
+        fd_ = Fd(::open(posix::DirArg(path_), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (fd_ && ::fstat(fd_.get(), &st_) != 0) {
+          fd_.Reset();
+        }
+      }
+      if (fd_ && st_.st_dev == copy.dirBefore.st_dev && st_.st_ino == copy.dirBefore.st_ino) {
+        return fd_.get();
+      }
+      path_.clear();  // asked again by the next copy
+#else
+      (void)copy;
+#endif
+      return -1;
+    }
+
+   private:
+    std::string path_;
+    Fd fd_;
+    struct stat st_ {};
+  };
+
   void Work() {
     std::vector<char> buffer;
+    HeldDirectory held;
     for (;;) {
       std::unique_ptr<Job> job;
       {
@@ -822,7 +853,8 @@ class PosixCopyBatch final : public CopyBatch {
       if (job->synced) {
         job->status = job->copy.temp.PlaceAs(job->copy.target, true);
       } else {
-        job->status = PosixFileSystem::Impl::WriteCopy(job->copy, buffer, durable_);
+        job->status =
+            PosixFileSystem::Impl::WriteCopy(job->copy, buffer, durable_, held.For(job->copy));
         if (job->status && !job->copy.replacing) {
           job->status = job->copy.temp.PlaceAs(job->copy.target, false);
         }
