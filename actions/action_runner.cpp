@@ -452,6 +452,24 @@ class EntryHandler {
     }
   }
 
+  // The copies handed to the batch that it had not begun end as cancelled; the indices of their
+  // entries.
+  std::vector<std::size_t> CancelCopies(std::vector<EntryOutcome>& outcomes) {
+    std::vector<std::size_t> dropped;
+    if (!batch_) {
+      return dropped;
+    }
+    batch_->Cancel();
+    std::vector<CopyBatch::Done> ended = batch_->TakeDone();
+    for (const CopyBatch::Done& done : ended) {
+      if (done.cancelled) {
+        dropped.push_back(done.tag);
+      }
+    }
+    Ended(std::move(ended), outcomes);
+    return dropped;
+  }
+
   // Waits for every copy started: each is in place, or failed and left nothing behind.
   void EndCopies(std::vector<EntryOutcome>& outcomes) {
     if (batch_) {
@@ -696,7 +714,7 @@ class EntryHandler {
         PendingCopy& pending = node.mapped();
         EntryOutcome& outcome = outcomes[done.tag];
         pendingKeys_.erase(pending.key);
-        if (done.status && !done.kept) {
+        if (done.status && !done.kept && !done.cancelled) {
           outcome.destination = std::move(pending.target);
           if (plan_.action == Action::kMove) {
             copied_.push_back(done.tag);
@@ -707,7 +725,9 @@ class EntryHandler {
         if (!pending.created.empty()) {
           unmade.push_back(std::move(pending.created));
         }
-        if (done.kept) {
+        if (done.cancelled) {
+          outcome.reason = EntryReason::kCancelled;
+        } else if (done.kept) {
           outcome.reason = EntryReason::kInTheWay;
         } else {
           Fail(outcome, FileStep::kCopy, done.status);
@@ -919,6 +939,13 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
   for (const std::size_t i : work) {
     done.current = plan.entries[i].source;
     if (result.cancelled || (progress && !progress(done))) {
+      if (!result.cancelled) {
+        // The copies not begun yet are not done either.
+        for (const std::size_t dropped : handler.CancelCopies(result.entries)) {
+          --done.filesDone;
+          done.bytesDone -= sizes[dropped];
+        }
+      }
       result.cancelled = true;
       result.entries[i].reason = EntryReason::kCancelled;
       continue;

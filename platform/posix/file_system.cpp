@@ -774,6 +774,18 @@ class PosixCopyBatch final : public CopyBatch {
     return done;
   }
 
+  void Cancel() override {
+    std::deque<std::unique_ptr<Job>> dropped;
+    {
+      const std::lock_guard lock(mutex_);
+      dropped.swap(queue_);
+      inFlight_ -= dropped.size();
+    }
+    for (const auto& job : dropped) {
+      done_.push_back({job->tag, {}, false, true});
+    }
+  }
+
  private:
   struct Job {
     std::size_t tag = 0;
@@ -782,10 +794,16 @@ class PosixCopyBatch final : public CopyBatch {
     bool synced = false;  // a replacing copy on the disk, to be renamed into place
   };
 
-  // Hands the job to the workers once fewer than two for each are waiting or being done.
+  // How many copies each worker may have waiting or in hand: enough that the workers still find
+  // work while this thread waits to be scheduled again, few enough that a cancel (which drops
+  // the waiting ones) and the memory of the jobs stay small.
+  static constexpr std::size_t kQueuedPerWorker = 16;
+
+  // Hands the job to the workers once there is room for it. A full queue is refilled from half
+  // full: the worker that takes it there wakes this thread, so it is woken once for many jobs.
   void Queue(std::unique_ptr<Job> job) {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return inFlight_ < 2 * workers_.size(); });
+    room_.wait(lock, [&] { return inFlight_ < limit_; });
     ++inFlight_;
     queue_.push_back(std::move(job));
     lock.unlock();
@@ -802,6 +820,7 @@ class PosixCopyBatch final : public CopyBatch {
       return;
     }
     const unsigned count = CopyWorkers(hostDir);
+    limit_ = kQueuedPerWorker * count;
     for (unsigned i = 0; i < count; ++i) {
       workers_.emplace_back([this] { Work(); });
     }
@@ -859,12 +878,16 @@ class PosixCopyBatch final : public CopyBatch {
           job->status = job->copy.temp.PlaceAs(job->copy.target, false);
         }
       }
+      bool wake = false;
       {
         const std::lock_guard lock(mutex_);
         written_.push_back(std::move(job));
         --inFlight_;
+        wake = inFlight_ == 0 || inFlight_ == limit_ / 2;
       }
-      room_.notify_all();
+      if (wake) {
+        room_.notify_all();
+      }
     }
   }
 
@@ -931,6 +954,7 @@ class PosixCopyBatch final : public CopyBatch {
   std::deque<std::unique_ptr<Job>> queue_;
   std::vector<std::unique_ptr<Job>> written_;  // by the workers, not collected yet
   std::size_t inFlight_ = 0;                   // queued or being written
+  std::size_t limit_ = 0;                      // of inFlight_, set before the workers start
   bool stopping_ = false;
   std::vector<std::unique_ptr<Job>> staged_;  // replacing copies written, awaiting the sync
   std::vector<Done> done_;

@@ -614,6 +614,52 @@ TYPED_TEST_P(FileSystemContract, ABatchCopiesEachFileAsCopyFileDoes) {
   EXPECT_THAT(this->Entries(), ::testing::ElementsAre("out", "site"));
 }
 
+// A cancel drops the copies that are not begun and finishes those in hand: each copy ends once,
+// as cancelled and absent, or made and whole, and no temporary file stays.
+TYPED_TEST_P(FileSystemContract, ACancelledBatchLeavesEachCopyWholeOrAbsent) {
+  auto& files = this->files_;
+  constexpr std::size_t kCount = 200;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    this->Put("site/f" + std::to_string(i) + ".txt", std::string(100 + i, 'a'));
+  }
+  this->Put("out/placeholder", "");
+  std::vector<CopyBatch::Done> ended;
+  {
+    const auto batch = files.BeginCopies();
+    const auto keep = [](const std::string&) { return false; };
+    for (std::size_t i = 0; i < kCount; ++i) {
+      const std::string name = "f" + std::to_string(i) + ".txt";
+      batch->Add(i, this->Program("site\\" + name), this->Program("out\\" + name), keep);
+    }
+    batch->Cancel();
+    for (CopyBatch::Done& done : batch->TakeDone()) {
+      ended.push_back(done);
+    }
+    for (CopyBatch::Done& done : batch->Finish()) {
+      ended.push_back(done);
+    }
+  }
+  ASSERT_EQ(ended.size(), kCount);
+  std::vector<bool> seen(kCount, false);
+  std::size_t made = 0;
+  for (const CopyBatch::Done& done : ended) {
+    ASSERT_LT(done.tag, kCount);
+    SCOPED_TRACE(done.tag);
+    EXPECT_FALSE(seen[done.tag]);
+    seen[done.tag] = true;
+    EXPECT_TRUE(done.status);
+    EXPECT_FALSE(done.kept);
+    const auto copy = this->Contents("out/f" + std::to_string(done.tag) + ".txt");
+    if (done.cancelled) {
+      EXPECT_FALSE(copy.has_value());
+    } else {
+      EXPECT_EQ(copy, std::string(100 + done.tag, 'a'));
+      ++made;
+    }
+  }
+  EXPECT_EQ(this->Entries("out").size(), made + 1);  // no temporary file left
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     FileSystemContract, FindsEveryComponentWithLetterCaseIgnored,
     WritingReplacesTheFileUnderTheNameItHas, NamesOutsideTheCodePageAreListedEscaped,
@@ -626,6 +672,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     CopyReplacesTheDestinationUnderTheNameItHas,
     CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater,
     CopyOntoTheSameFileIsRefusedWhateverTheSpelling, FailedCopyChangesNothing,
-    CopiesLargeFilesExactly, ABatchCopiesEachFileAsCopyFileDoes);
+    CopiesLargeFilesExactly, ABatchCopiesEachFileAsCopyFileDoes,
+    ACancelledBatchLeavesEachCopyWholeOrAbsent);
 
 }  // namespace tarvolin
