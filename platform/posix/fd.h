@@ -56,7 +56,7 @@ class TempFile {
   ~TempFile();
 
   // dirFd, when given, is an open descriptor of dir (O_PATH will do), which the unnamed file is
-  // made in and named in, sparing the walk of dir's path each time.
+  // made in, sparing the walk of dir's path; it is not kept.
   FsStatus Create(const std::string& dir, mode_t mode, int dirFd = -1);
 
   int fd() const { return fd_.get(); }
@@ -65,17 +65,18 @@ class TempFile {
   // Puts the complete file in place as target and closes it. A new file (replace false) gets the
   // name only when it is still free; otherwise the file is renamed over target. A write error
   // that the system reports only at the close fails it, and target stays as it was.
-  FsStatus PlaceAs(const std::string& target, bool replace);
+  // dirFd, when given, is an open descriptor of the directory given to Create, which the unnamed
+  // file is named in.
+  FsStatus PlaceAs(const std::string& target, bool replace, int dirFd = -1);
 
  private:
   FsStatus CreateNamed(mode_t mode);
-  bool CreateUnnamed(mode_t mode);
-  FsStatus LinkUnnamed(const std::string& target);
+  bool CreateUnnamed(mode_t mode, int dirFd);
+  FsStatus LinkUnnamed(const std::string& target, int dirFd);
   FsStatus Close();
 
   Fd fd_;
   std::string dir_;
-  int dirFd_ = -1;    // of dir_, not owned
   std::string path_;  // the name while it has one; removed by the destructor
   bool unnamed_ = false;
 };

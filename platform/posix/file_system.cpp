@@ -869,13 +869,15 @@ class PosixCopyBatch final : public CopyBatch {
         job = std::move(queue_.front());
         queue_.pop_front();
       }
+      // The folder's descriptor is this worker's, good for this job only: a replacing copy is
+      // named by whichever worker takes it after the sync.
+      const int dirFd = held.For(job->copy);
       if (job->synced) {
-        job->status = job->copy.temp.PlaceAs(job->copy.target, true);
+        job->status = job->copy.temp.PlaceAs(job->copy.target, true, dirFd);
       } else {
-        job->status =
-            PosixFileSystem::Impl::WriteCopy(job->copy, buffer, durable_, held.For(job->copy));
+        job->status = PosixFileSystem::Impl::WriteCopy(job->copy, buffer, durable_, dirFd);
         if (job->status && !job->copy.replacing) {
-          job->status = job->copy.temp.PlaceAs(job->copy.target, false);
+          job->status = job->copy.temp.PlaceAs(job->copy.target, false, dirFd);
         }
       }
       bool wake = false;
