@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <map>
@@ -421,24 +422,23 @@ bool SettleRemovals(const WindowState& state, PreparedAction& prepared, const Re
 class EntryHandler {
  public:
   EntryHandler(const ActionPlan& plan, FileSystem& fs) : plan_(plan), fs_(fs) {
-    if (plan_.action != Action::kDelete) {
-      for (const PlannedEntry& entry : plan_.entries) {
-        sourceIds_.push_back(entry.leftBecause == EntryReason::kAlreadyHandled
-                                 ? std::string()
-                                 : fs_.FileId(entry.source));
-        sources_.insert(sourceIds_.back());
-      }
-      sources_.erase(std::string());
-    }
     stamps_.resize(plan_.entries.size());
   }
 
-  // A copy or move hands its files to one batch of the file system, which may write several at
-  // once; a delete needs none.
+  // A copy or move learns which file each entry is and hands its files to one batch of the file
+  // system, which may write several at once; a delete needs neither.
   void Begin() {
-    if (plan_.action != Action::kDelete) {
-      batch_ = fs_.BeginCopies();
+    if (plan_.action == Action::kDelete) {
+      return;
     }
+    for (const PlannedEntry& entry : plan_.entries) {
+      sourceIds_.push_back(entry.leftBecause == EntryReason::kAlreadyHandled
+                               ? std::string()
+                               : fs_.FileId(entry.source));
+      sources_.insert(sourceIds_.back());
+    }
+    sources_.erase(std::string());
+    batch_ = fs_.BeginCopies();
   }
 
   // Deletes the entry's file, or starts its copy; outcomes receive what the copies that ended
@@ -450,6 +450,24 @@ class EntryHandler {
     } else {
       StartCopy(i, outcomes);
     }
+  }
+
+  // The copies handed to the batch that it had not begun end as cancelled; the indices of their
+  // entries.
+  std::vector<std::size_t> CancelCopies(std::vector<EntryOutcome>& outcomes) {
+    std::vector<std::size_t> dropped;
+    if (!batch_) {
+      return dropped;
+    }
+    batch_->Cancel();
+    std::vector<CopyBatch::Done> ended = batch_->TakeDone();
+    for (const CopyBatch::Done& done : ended) {
+      if (done.cancelled) {
+        dropped.push_back(done.tag);
+      }
+    }
+    Ended(std::move(ended), outcomes);
+    return dropped;
   }
 
   // Waits for every copy started: each is in place, or failed and left nothing behind.
@@ -537,6 +555,7 @@ class EntryHandler {
       }
       return known.emplace(path, std::move(target)).first->second;
     };
+    LookAtListedFilesWhileNamesAreFound(targetOf);
     for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
       EntryOutcome& outcome = result.entries[i];
       const std::string& source = plan_.entries[i].source;
@@ -586,6 +605,25 @@ class EntryHandler {
   void Finish() { RemoveEmptiedFolders(); }
 
  private:
+  // The page names its files as the list spells them: while its names are still being found,
+  // this thread, idle otherwise, asks targetOf about the listed files, so that few are left to
+  // ask once they are there.
+  void LookAtListedFilesWhileNamesAreFound(const TargetOf& targetOf) {
+    if (!pageNames_.entry || !pageNames_.spans.valid()) {
+      return;
+    }
+    constexpr std::size_t kBetweenChecks = 64;
+    for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
+      if (i % kBetweenChecks == 0 &&
+          pageNames_.spans.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        return;
+      }
+      if (!sourceIds_[i].empty()) {
+        (void)targetOf(plan_.entries[i].source);
+      }
+    }
+  }
+
   static void Fail(EntryOutcome& outcome, FileStep step, const FsStatus& status) {
     outcome.reason = EntryReason::kFailed;
     outcome.failedStep = step;
@@ -676,7 +714,7 @@ class EntryHandler {
         PendingCopy& pending = node.mapped();
         EntryOutcome& outcome = outcomes[done.tag];
         pendingKeys_.erase(pending.key);
-        if (done.status && !done.kept) {
+        if (done.status && !done.kept && !done.cancelled) {
           outcome.destination = std::move(pending.target);
           if (plan_.action == Action::kMove) {
             copied_.push_back(done.tag);
@@ -687,7 +725,9 @@ class EntryHandler {
         if (!pending.created.empty()) {
           unmade.push_back(std::move(pending.created));
         }
-        if (done.kept) {
+        if (done.cancelled) {
+          outcome.reason = EntryReason::kCancelled;
+        } else if (done.kept) {
           outcome.reason = EntryReason::kInTheWay;
         } else {
           Fail(outcome, FileStep::kCopy, done.status);
@@ -899,6 +939,13 @@ ActionResult CarryOutAction(const ActionPlan& plan, FileSystem& fs,
   for (const std::size_t i : work) {
     done.current = plan.entries[i].source;
     if (result.cancelled || (progress && !progress(done))) {
+      if (!result.cancelled) {
+        // The copies not begun yet are not done either.
+        for (const std::size_t dropped : handler.CancelCopies(result.entries)) {
+          --done.filesDone;
+          done.bytesDone -= sizes[dropped];
+        }
+      }
       result.cancelled = true;
       result.entries[i].reason = EntryReason::kCancelled;
       continue;

@@ -23,7 +23,8 @@ class CopyBatch {
   struct Done {
     std::size_t tag = 0;
     FsStatus status;
-    bool kept = false;  // keep said so: nothing was written
+    bool kept = false;       // keep said so: nothing was written
+    bool cancelled = false;  // Cancel dropped it before it was begun: nothing was written
   };
 
   virtual ~CopyBatch() = default;
@@ -41,6 +42,10 @@ class CopyBatch {
 
   // Waits for every copy added and puts the replacing ones in place: the outcomes not taken yet.
   virtual std::vector<Done> Finish() = 0;
+
+  // Drops the copies added that no one has begun to write; they end as cancelled (TakeDone). A
+  // copy being written is finished.
+  virtual void Cancel() {}
 };
 
 // The batch of a host that copies one file after another: each copy is made by Add.

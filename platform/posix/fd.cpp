@@ -102,9 +102,9 @@ TempFile::~TempFile() {
   }
 }
 
-FsStatus TempFile::Create(const std::string& dir, mode_t mode) {
+FsStatus TempFile::Create(const std::string& dir, mode_t mode, int dirFd) {
   dir_ = dir;
-  if (CreateUnnamed(mode)) {
+  if (CreateUnnamed(mode, dirFd)) {
     return {};
   }
   return CreateNamed(mode);
@@ -127,11 +127,13 @@ FsStatus TempFile::CreateNamed(mode_t mode) {
   return SystemFailure(EEXIST);
 }
 
-bool TempFile::CreateUnnamed(mode_t mode) {
+bool TempFile::CreateUnnamed(mode_t mode, int dirFd) {
 #if defined(__linux__) && defined(O_TMPFILE)
   // The file is given its name through /proc: linkat with AT_EMPTY_PATH would need a privilege.
   static const bool procFd = ::access("/proc/self/fd", X_OK) == 0;
-  const int fd = procFd ? ::open(DirArg(dir_), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
+  const int fd = !procFd      ? -1
+                 : dirFd >= 0 ? ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                              : ::open(DirArg(dir_), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd >= 0) {
     // Locked only once it takes a temporary name (PlaceAs): a sweeper finds no name before.
     fd_ = Fd(fd);
@@ -140,6 +142,7 @@ bool TempFile::CreateUnnamed(mode_t mode) {
   }
 #else
   (void)mode;
+  (void)dirFd;
 #endif
   return false;
 }
@@ -151,7 +154,21 @@ FsStatus TempFile::Close() {
   return {};
 }
 
-FsStatus TempFile::LinkUnnamed(const std::string& target) {
+FsStatus TempFile::LinkUnnamed(const std::string& target, int dirFd) {
+  // Relative to the held directory and to a held /proc/self/fd when target lies in dir_: two
+  // path walks fewer for every file of a batch.
+#if defined(O_PATH)
+  static const int procFds = ::open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0 && procFds >= 0 && DirectoryOf(target) == dir_) {
+    if (::linkat(procFds, std::to_string(fd_.get()).c_str(), dirFd, NameOf(target).c_str(),
+                 AT_SYMLINK_FOLLOW) != 0) {
+      return LastSystemFailure();
+    }
+    return {};
+  }
+#else
+  (void)dirFd;
+#endif
   const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
     return LastSystemFailure();
@@ -159,9 +176,9 @@ FsStatus TempFile::LinkUnnamed(const std::string& target) {
   return {};
 }
 
-FsStatus TempFile::PlaceAs(const std::string& target, bool replace) {
+FsStatus TempFile::PlaceAs(const std::string& target, bool replace, int dirFd) {
   if (unnamed_ && !replace) {
-    if (const FsStatus linked = LinkUnnamed(target); !linked) {
+    if (const FsStatus linked = LinkUnnamed(target, dirFd); !linked) {
       return linked;
     }
     if (const FsStatus closed = Close(); !closed) {
@@ -176,7 +193,7 @@ FsStatus TempFile::PlaceAs(const std::string& target, bool replace) {
     FsStatus linked = SystemFailure(EEXIST);
     for (int attempt = 0; attempt < 100 && linked.systemError == EEXIST; ++attempt) {
       path_ = Joined(dir_, TempName());
-      linked = LinkUnnamed(path_);
+      linked = LinkUnnamed(path_, dirFd);
     }
     if (!linked) {
       path_.clear();

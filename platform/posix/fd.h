@@ -55,7 +55,9 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile();
 
-  FsStatus Create(const std::string& dir, mode_t mode);
+  // dirFd, when given, is an open descriptor of dir (O_PATH will do), which the unnamed file is
+  // made in, sparing the walk of dir's path; it is not kept.
+  FsStatus Create(const std::string& dir, mode_t mode, int dirFd = -1);
 
   int fd() const { return fd_.get(); }
   bool Unnamed() const { return unnamed_; }
@@ -63,12 +65,14 @@ class TempFile {
   // Puts the complete file in place as target and closes it. A new file (replace false) gets the
   // name only when it is still free; otherwise the file is renamed over target. A write error
   // that the system reports only at the close fails it, and target stays as it was.
-  FsStatus PlaceAs(const std::string& target, bool replace);
+  // dirFd, when given, is an open descriptor of the directory given to Create, which the unnamed
+  // file is named in.
+  FsStatus PlaceAs(const std::string& target, bool replace, int dirFd = -1);
 
  private:
   FsStatus CreateNamed(mode_t mode);
-  bool CreateUnnamed(mode_t mode);
-  FsStatus LinkUnnamed(const std::string& target);
+  bool CreateUnnamed(mode_t mode, int dirFd);
+  FsStatus LinkUnnamed(const std::string& target, int dirFd);
   FsStatus Close();
 
   Fd fd_;

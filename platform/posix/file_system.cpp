@@ -309,7 +309,8 @@ struct PosixFileSystem::Impl {
   // The rest of the copy but its placing, on any thread: the source opened, the destination
   // checked against it, and the data, mode and times written to a temporary file beside it. When
   // the copy is to be made durable, the file starts on its way to the disk at once.
-  static FsStatus WriteCopy(PendingCopy& copy, std::vector<char>& buffer, bool durable) {
+  static FsStatus WriteCopy(PendingCopy& copy, std::vector<char>& buffer, bool durable,
+                            int dirFd = -1) {
     Fd in;
     struct stat sourceStat {};
     if (const FsStatus opened = OpenRegularFile(copy.from, in, sourceStat); !opened) {
@@ -320,7 +321,7 @@ struct PosixFileSystem::Impl {
         !target) {
       return target;
     }
-    if (const FsStatus created = copy.temp.Create(copy.dir, 0600); !created) {
+    if (const FsStatus created = copy.temp.Create(copy.dir, 0600, dirFd); !created) {
       return created;
     }
     if (const FsStatus copied = CopyData(in.get(), copy.temp.fd(), sourceStat.st_size, buffer);
@@ -773,6 +774,18 @@ class PosixCopyBatch final : public CopyBatch {
     return done;
   }
 
+  void Cancel() override {
+    std::deque<std::unique_ptr<Job>> dropped;
+    {
+      const std::lock_guard lock(mutex_);
+      dropped.swap(queue_);
+      inFlight_ -= dropped.size();
+    }
+    for (const auto& job : dropped) {
+      done_.push_back({job->tag, {}, false, true});
+    }
+  }
+
  private:
   struct Job {
     std::size_t tag = 0;
@@ -781,10 +794,16 @@ class PosixCopyBatch final : public CopyBatch {
     bool synced = false;  // a replacing copy on the disk, to be renamed into place
   };
 
-  // Hands the job to the workers once fewer than two for each are waiting or being done.
+  // How many copies each worker may have waiting or in hand: enough that the workers still find
+  // work while this thread waits to be scheduled again, few enough that a cancel (which drops
+  // the waiting ones) and the memory of the jobs stay small.
+  static constexpr std::size_t kQueuedPerWorker = 16;
+
+  // Hands the job to the workers once there is room for it. A full queue is refilled from half
+  // full: the worker that takes it there wakes this thread, so it is woken once for many jobs.
   void Queue(std::unique_ptr<Job> job) {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return inFlight_ < 2 * workers_.size(); });
+    room_.wait(lock, [&] { return inFlight_ < limit_; });
     ++inFlight_;
     queue_.push_back(std::move(job));
     lock.unlock();
@@ -801,13 +820,44 @@ class PosixCopyBatch final : public CopyBatch {
       return;
     }
     const unsigned count = CopyWorkers(hostDir);
+    limit_ = kQueuedPerWorker * count;
     for (unsigned i = 0; i < count; ++i) {
       workers_.emplace_back([this] { Work(); });
     }
   }
 
+  // A descriptor of the destination's folder, held from one copy to the next: the folder the
+  // caller looked at (dirBefore), or none when its path now names another one.
+  class HeldDirectory {
+   public:
+    int For(const PendingCopy& copy) {
+#if defined(O_PATH)
+      if (copy.dir != path_) {
+        path_ = copy.dir;
+        fd_ = Fd(::open(posix::DirArg(path_), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (fd_ && ::fstat(fd_.get(), &st_) != 0) {
+          fd_.Reset();
+        }
+      }
+      if (fd_ && st_.st_dev == copy.dirBefore.st_dev && st_.st_ino == copy.dirBefore.st_ino) {
+        return fd_.get();
+      }
+      path_.clear();  // asked again by the next copy
+#else
+      (void)copy;
+#endif
+      return -1;
+    }
+
+   private:
+    std::string path_;
+    Fd fd_;
+    struct stat st_ {};
+  };
+
   void Work() {
     std::vector<char> buffer;
+    HeldDirectory held;
     for (;;) {
       std::unique_ptr<Job> job;
       {
@@ -819,20 +869,27 @@ class PosixCopyBatch final : public CopyBatch {
         job = std::move(queue_.front());
         queue_.pop_front();
       }
+      // The folder's descriptor is this worker's, good for this job only: a replacing copy is
+      // named by whichever worker takes it after the sync.
+      const int dirFd = held.For(job->copy);
       if (job->synced) {
-        job->status = job->copy.temp.PlaceAs(job->copy.target, true);
+        job->status = job->copy.temp.PlaceAs(job->copy.target, true, dirFd);
       } else {
-        job->status = PosixFileSystem::Impl::WriteCopy(job->copy, buffer, durable_);
+        job->status = PosixFileSystem::Impl::WriteCopy(job->copy, buffer, durable_, dirFd);
         if (job->status && !job->copy.replacing) {
-          job->status = job->copy.temp.PlaceAs(job->copy.target, false);
+          job->status = job->copy.temp.PlaceAs(job->copy.target, false, dirFd);
         }
       }
+      bool wake = false;
       {
         const std::lock_guard lock(mutex_);
         written_.push_back(std::move(job));
         --inFlight_;
+        wake = inFlight_ == 0 || inFlight_ == limit_ / 2;
       }
-      room_.notify_all();
+      if (wake) {
+        room_.notify_all();
+      }
     }
   }
 
@@ -899,6 +956,7 @@ class PosixCopyBatch final : public CopyBatch {
   std::deque<std::unique_ptr<Job>> queue_;
   std::vector<std::unique_ptr<Job>> written_;  // by the workers, not collected yet
   std::size_t inFlight_ = 0;                   // queued or being written
+  std::size_t limit_ = 0;                      // of inFlight_, set before the workers start
   bool stopping_ = false;
   std::vector<std::unique_ptr<Job>> staged_;  // replacing copies written, awaiting the sync
   std::vector<Done> done_;

@@ -614,6 +614,95 @@ TYPED_TEST_P(FileSystemContract, ABatchCopiesEachFileAsCopyFileDoes) {
   EXPECT_THAT(this->Entries(), ::testing::ElementsAre("out", "site"));
 }
 
+// Copies into several folders by turns, each folder's replacing copies waiting for the end while
+// the others are written: every copy lands in its own folder under its own name, and no
+// temporary file stays.
+TYPED_TEST_P(FileSystemContract, ABatchIntoSeveralFoldersPutsEachCopyInItsOwn) {
+  auto& files = this->files_;
+  const std::vector<std::string> folders = {"a", "b", "c"};
+  constexpr int kPerFolder = 12;
+  for (int i = 0; i < kPerFolder; ++i) {
+    this->Put("site/f" + std::to_string(i) + ".txt", "new " + std::to_string(i));
+    for (const std::string& folder : folders) {
+      if (i % 2 == 0) {
+        this->Put(folder + "/f" + std::to_string(i) + ".txt", "old");
+      }
+    }
+  }
+  std::vector<CopyBatch::Done> ended;
+  {
+    const auto batch = files.BeginCopies();
+    const auto keep = [](const std::string&) { return false; };
+    std::size_t tag = 0;
+    for (int i = 0; i < kPerFolder; ++i) {
+      for (const std::string& folder : folders) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        batch->Add(tag++, this->Program("site\\" + name), this->Program(folder + "\\" + name),
+                   keep);
+      }
+    }
+    ended = batch->Finish();
+  }
+  ASSERT_EQ(ended.size(), folders.size() * kPerFolder);
+  for (const CopyBatch::Done& done : ended) {
+    EXPECT_TRUE(done.status) << done.tag << ": " << FsStatusWord(done.status);
+  }
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    for (int i = 0; i < kPerFolder; ++i) {
+      EXPECT_EQ(this->Contents(folder + "/f" + std::to_string(i) + ".txt"),
+                "new " + std::to_string(i));
+    }
+    EXPECT_EQ(this->Entries(folder).size(), static_cast<std::size_t>(kPerFolder));
+  }
+}
+
+// A cancel drops the copies that are not begun and finishes those in hand: each copy ends once,
+// as cancelled and absent, or made and whole, and no temporary file stays.
+TYPED_TEST_P(FileSystemContract, ACancelledBatchLeavesEachCopyWholeOrAbsent) {
+  auto& files = this->files_;
+  constexpr std::size_t kCount = 200;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    this->Put("site/f" + std::to_string(i) + ".txt", std::string(100 + i, 'a'));
+  }
+  this->Put("out/placeholder", "");
+  std::vector<CopyBatch::Done> ended;
+  {
+    const auto batch = files.BeginCopies();
+    const auto keep = [](const std::string&) { return false; };
+    for (std::size_t i = 0; i < kCount; ++i) {
+      const std::string name = "f" + std::to_string(i) + ".txt";
+      batch->Add(i, this->Program("site\\" + name), this->Program("out\\" + name), keep);
+    }
+    batch->Cancel();
+    for (CopyBatch::Done& done : batch->TakeDone()) {
+      ended.push_back(done);
+    }
+    for (CopyBatch::Done& done : batch->Finish()) {
+      ended.push_back(done);
+    }
+  }
+  ASSERT_EQ(ended.size(), kCount);
+  std::vector<bool> seen(kCount, false);
+  std::size_t made = 0;
+  for (const CopyBatch::Done& done : ended) {
+    ASSERT_LT(done.tag, kCount);
+    SCOPED_TRACE(done.tag);
+    EXPECT_FALSE(seen[done.tag]);
+    seen[done.tag] = true;
+    EXPECT_TRUE(done.status);
+    EXPECT_FALSE(done.kept);
+    const auto copy = this->Contents("out/f" + std::to_string(done.tag) + ".txt");
+    if (done.cancelled) {
+      EXPECT_FALSE(copy.has_value());
+    } else {
+      EXPECT_EQ(copy, std::string(100 + done.tag, 'a'));
+      ++made;
+    }
+  }
+  EXPECT_EQ(this->Entries("out").size(), made + 1);  // no temporary file left
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     FileSystemContract, FindsEveryComponentWithLetterCaseIgnored,
     WritingReplacesTheFileUnderTheNameItHas, NamesOutsideTheCodePageAreListedEscaped,
@@ -626,6 +715,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     CopyReplacesTheDestinationUnderTheNameItHas,
     CopyOfAReadOnlySourceIsReadOnlyAndIsNotReplacedLater,
     CopyOntoTheSameFileIsRefusedWhateverTheSpelling, FailedCopyChangesNothing,
-    CopiesLargeFilesExactly, ABatchCopiesEachFileAsCopyFileDoes);
+    CopiesLargeFilesExactly, ABatchCopiesEachFileAsCopyFileDoes,
+    ABatchIntoSeveralFoldersPutsEachCopyInItsOwn, ACancelledBatchLeavesEachCopyWholeOrAbsent);
 
 }  // namespace tarvolin
