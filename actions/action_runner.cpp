@@ -507,13 +507,14 @@ class EntryHandler {
     for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
       const PlannedEntry& entry = plan_.entries[i];
       if (entry.index != kPageEntry || entry.leftBecause != EntryReason::kHandled ||
-          !fs_.ReadWholeFile(entry.source, pageNames_.contents, kMaxPageBytes)) {
+          !fs_.ReadWholeFileBytes(entry.source, pageNames_.contents, kMaxPageBytes)) {
         continue;
       }
       try {
         pageNames_.spans =
             std::async(std::launch::async, [this, dir = DirectoryWithBackslash(entry.source)] {
-              return FindPageReferences(pageNames_.contents, dir, plan_.extensions, plan_.webPaths);
+              return FindPageReferences(pageNames_.contents.View(), dir, plan_.extensions,
+                                        plan_.webPaths);
             });
         pageNames_.entry = i;
       } catch (const std::system_error&) {
@@ -564,28 +565,28 @@ class EntryHandler {
           !(page || (plan_.rewriteCopies && IsStyleSheetName(source)))) {
         continue;
       }
-      std::string contents;
+      ByteBuffer contents;
       ReferenceSpans spans;
       if (pageNames_.entry == i) {
         spans = pageNames_.spans.get();
         contents = std::move(pageNames_.contents);
       } else {
-        if (const FsStatus read = fs_.ReadWholeFile(source, contents, kMaxPageBytes); !read) {
+        if (const FsStatus read = fs_.ReadWholeFileBytes(source, contents, kMaxPageBytes); !read) {
           if (plan_.rewriteCopies) {
             Unwrite(i, outcome, read);
           }
           continue;
         }
         const std::string dir = DirectoryWithBackslash(source);
-        spans = page ? FindPageReferences(contents, dir, plan_.extensions, plan_.webPaths)
-                     : FindSheetReferences(contents, dir, plan_.extensions);
+        spans = page ? FindPageReferences(contents.View(), dir, plan_.extensions, plan_.webPaths)
+                     : FindSheetReferences(contents.View(), dir, plan_.extensions);
       }
       if (!plan_.rewriteCopies) {
         result.copiesMissed = CountMissedCopies(spans, *outcome.destination, targetOf);
         continue;
       }
       const RewrittenCopy copy =
-          RewriteCopy(contents, spans, *outcome.destination, plan_.chosenDir, targetOf);
+          RewriteCopy(contents.View(), spans, *outcome.destination, plan_.chosenDir, targetOf);
       if (page) {
         result.copiesMissed = copy.copiesMissed;
       }
@@ -814,7 +815,7 @@ class EntryHandler {
   // The page's names found beside the copying; last, so that its thread ends first.
   struct {
     std::optional<std::size_t> entry;  // the page's entry, while the names are found
-    std::string contents;
+    ByteBuffer contents;
     std::future<ReferenceSpans> spans;
   } pageNames_;
 };

@@ -243,7 +243,7 @@ ReferenceSpans FindPageReferences(std::string_view contents, const std::string& 
   const std::string_view body = Body(contents, webPaths, markBytes);
   ReferenceSpans found;
   found.rules = webPaths ? NameRules::kWeb : NameRules::kClassic;
-  TextLines text = TextLines::FromText(std::string(body));
+  TextLines text = TextLines::FromText(body);
   if (text.Empty()) {
     return found;
   }
@@ -280,7 +280,7 @@ ReferenceSpans FindSheetReferences(std::string_view contents, const std::string&
       markBytes != 0 || IsMultibyteUtf8(body) ? PageCoding::kUtf8 : PageCoding::kWindows1251;
   // Blanking keeps every byte's place.
   BlankCssComments(body);
-  const TextLines text = TextLines::FromText(std::move(body));
+  const TextLines text = TextLines::FromText(body);
   ExtensionSearches searches(extensions);
   if (text.Empty() || searches.Empty()) {
     return found;

@@ -122,7 +122,7 @@ std::optional<TextLines> TextLines::FromFileText(ByteBuffer text, std::size_t ma
   return Split<true>(std::move(text), maxLines);
 }
 
-TextLines TextLines::FromText(std::string text) {
+TextLines TextLines::FromText(std::string_view text) {
   return *Split<false>(ByteBuffer(text), std::numeric_limits<std::size_t>::max());
 }
 

@@ -35,9 +35,9 @@ class TextLines {
   static std::string Join(const std::vector<std::string>& lines, bool endsWithBreak,
                           std::string_view lineBreak);
 
-  // Splits text at CR LF, lone CR and lone LF. The text becomes the buffer the lines are read
-  // from: nothing is copied.
-  static TextLines FromText(std::string text);
+  // Splits text at CR LF, lone CR and lone LF. A copy of the text, made once, becomes the buffer
+  // the lines are read from.
+  static TextLines FromText(std::string_view text);
   // The same for text that ends at its first NUL byte, as a page file and a state file do.
   // Nothing when it holds more than maxLines lines; the split stops there.
   static std::optional<TextLines> FromFileText(std::string text, std::size_t maxLines);
