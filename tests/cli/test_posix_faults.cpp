@@ -32,6 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kLargeBytes = std::size_t{48} << 20;
 constexpr std::uintmax_t kKillInBigFileAt = std::uintmax_t{1} << 20;
+// How many times a case whose run is to be killed runs before the kill must have landed.
+constexpr int kKillAttempts = 5;
 
 // The library's hash of the bytes: fast also in a debug build, and as good as a checksum here.
 std::uint64_t Checksum(const std::string& bytes) {
@@ -207,17 +209,29 @@ TEST_F(FaultTest, CopiesAndMovesKeepEveryByteAndLeaveNoTemporaryFile) {
   for (const bool named : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (named ? ", named temporary files" : ""));
-      PutSmallFiles();
-      const fs::path out = *root_ / ("out" + std::to_string(row++));
-      fs::create_directories(out);
-      if (c.ontoExisting) {
-        Put(out / "big.zip", oldContents);
-      }
+      fs::path out;
+      Outcome outcome;
       // Killed a megabyte into big.zip's temporary file: the small files' are open for too short
-      // a time for the kill to land before they are in place.
-      const Outcome outcome = RunWithFault(
-          {TARVOLIN_CLI, c.command, (*root_ / "site/index.htm").string(), out.string(), "--yes"},
-          c.fault, out, named, kKillInBigFileAt);
+      // a time for the kill to land before they are in place. The kill comes from looking at the
+      // process's files every moment; on a busy machine a run may end between two looks, and the
+      // case is run again from the start, a few times at most.
+      for (int attempt = 0; attempt < kKillAttempts; ++attempt) {
+        PutSmallFiles();
+        if (!fs::exists(*root_ / "site/big.zip")) {
+          Put(*root_ / "site/big.zip", LargeContents(1));  // moved by the attempt before
+        }
+        out = *root_ / ("out" + std::to_string(row++));
+        fs::create_directories(out);
+        if (c.ontoExisting) {
+          Put(out / "big.zip", oldContents);
+        }
+        outcome = RunWithFault(
+            {TARVOLIN_CLI, c.command, (*root_ / "site/index.htm").string(), out.string(), "--yes"},
+            c.fault, out, named, kKillInBigFileAt);
+        if (c.fault != Fault::kKill || outcome.killed) {
+          break;
+        }
+      }
       if (c.fault == Fault::kKill) {
         EXPECT_TRUE(outcome.killed) << "it ended before it was killed: " << outcome.err;
       } else {

@@ -793,6 +793,7 @@ TEST_F(WindowControllerTest, TheFolderCheckTakesThePagesFolderOrOneChosen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
+    view.duringWork = {};  // it asked the controller of the case before
     fs.AddFile("\\other\\page.htm", "<img src=\"gone.gif\">\r\n");
     WindowController& window = StartWithFolders();
     desktop.log.clear();
