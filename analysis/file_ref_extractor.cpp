@@ -3,14 +3,10 @@
 #include "analysis/file_ref_extractor.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
 #include <iterator>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#include "analysis/batched_worker.h"
 #include "platform/code_page.h"
 #include "util/byte_scan.h"
 #include "util/path_parts.h"
@@ -108,32 +104,17 @@ void AssignWithoutDotFolders(std::string& out, const std::string& path) {
 // it lists it; the thread takes the queue in batches, so that waking it costs little.
 class PageFiles::Beside {
  public:
-  explicit Beside(PageFiles& files) : files_(files), thread_([this] { Run(); }) {}
-
-  ~Beside() { Close(); }
-
-  Beside(const Beside&) = delete;
-  Beside& operator=(const Beside&) = delete;
+  explicit Beside(PageFiles& files)
+      : files_(files), paths_([this](std::string& path) { Answer(path); }, true) {}
 
   void Ask(std::string path, std::size_t entry, int lineNo) {
     asked_.push_back({entry, lineNo});
-    std::size_t pending = 0;
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      pending_.push_back(std::move(path));
-      pending = pending_.size();
-    }
-    if (pending == kBatch) {
-      wake_.notify_one();
-    }
+    paths_.Add(std::move(path));
   }
 
   // Waits for every answer and writes the info entries.
   void Settle(WindowState& state) {
-    Close();
-    if (failure_) {
-      std::rethrow_exception(failure_);
-    }
+    paths_.Finish();
     for (std::size_t i = 0; i < asked_.size(); ++i) {
       FileFacts& facts = state.fileFacts[asked_[i].entry];
       facts.exists = answers_[i].exists;
@@ -143,69 +124,28 @@ class PageFiles::Beside {
   }
 
  private:
-  static constexpr std::size_t kBatch = 64;
-
   struct Asked {
     std::size_t entry;
     int lineNo;
   };
 
-  void Close() {
-    if (!thread_.joinable()) {
-      return;
-    }
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      closing_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
-
-  void Run() {
-    std::vector<std::string> batch;
-    try {
-      for (;;) {
-        {
-          std::unique_lock<std::mutex> lock(mutex_);
-          wake_.wait(lock, [&] { return pending_.size() >= kBatch || closing_; });
-          if (pending_.empty()) {
-            return;
-          }
-          batch.swap(pending_);
-        }
-        for (const std::string& path : batch) {
-          answers_.push_back(files_.Find(path));
-          if (answers_.back().exists && files_.readBeside_) {
-            files_.readBeside_(path);
-          }
-        }
-        batch.clear();
-      }
-    } catch (...) {
-      failure_ = std::current_exception();
+  void Answer(const std::string& path) {
+    answers_.push_back(files_.Find(path));
+    if (answers_.back().exists && files_.readBeside_) {
+      files_.readBeside_(path);
     }
   }
 
   PageFiles& files_;
   std::vector<Asked> asked_;                // the lister's own
   std::vector<PageFiles::Answer> answers_;  // the thread's own until it has ended
-  std::exception_ptr failure_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<std::string> pending_;  // guarded by mutex_
-  bool closing_ = false;              // guarded by mutex_
-  std::thread thread_;                // last: it starts when everything else is made
+  BatchedWorker<std::string> paths_;        // last: its thread starts when everything is made
 };
 
 PageFiles::PageFiles(FileSystem& fs, std::size_t capacityBytes, Answers answers)
     : fs_(fs), lookups_(fs), capacityBytes_(capacityBytes) {
   if (answers == Answers::kBeside) {
-    try {
-      beside_ = std::make_unique<Beside>(*this);
-    } catch (const std::system_error&) {
-      // No thread to be had: the answers come at once.
-    }
+    beside_ = std::make_unique<Beside>(*this);  // without a thread to be had, it answers at once
   }
 }
 

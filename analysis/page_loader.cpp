@@ -4,19 +4,15 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "analysis/batched_worker.h"
 #include "analysis/file_ref_extractor.h"
 #include "analysis/line_search.h"
 #include "analysis/link_lister.h"
@@ -118,82 +114,19 @@ bool IsUtf8Page(std::string_view contents, Declared last) {
 class WebKeysBeside {
  public:
   WebKeysBeside(const WindowState& state, ExtensionSearches& searches, bool beside)
-      : state_(state), searches_(searches) {
-    if (!beside) {
-      return;
-    }
-    try {
-      thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-      // No thread to be had: the lines are read as they come.
-    }
-  }
-  ~WebKeysBeside() { Close(); }
-  WebKeysBeside(const WebKeysBeside&) = delete;
-  WebKeysBeside& operator=(const WebKeysBeside&) = delete;
+      : state_(state),
+        searches_(searches),
+        lines_([this](std::size_t& line) { Collect(line); }, beside) {}
 
-  void Add(std::size_t line) {
-    if (!thread_.joinable()) {
-      Collect(line);
-      return;
-    }
-    std::size_t pending = 0;
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      pending_.push_back(line);
-      pending = pending_.size();
-    }
-    if (pending == kBatch) {
-      wake_.notify_one();
-    }
-  }
+  void Add(std::size_t line) { lines_.Add(line); }
 
   // Waits for the lines handed over and gives the keys of the files found there.
   std::unordered_set<std::string> Take() {
-    Close();
-    if (failure_) {
-      std::rethrow_exception(failure_);
-    }
+    lines_.Finish();
     return std::move(keys_);
   }
 
  private:
-  static constexpr std::size_t kBatch = 64;
-
-  void Close() {
-    if (!thread_.joinable()) {
-      return;
-    }
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      closing_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
-
-  void Run() {
-    std::vector<std::size_t> batch;
-    try {
-      for (;;) {
-        {
-          std::unique_lock<std::mutex> lock(mutex_);
-          wake_.wait(lock, [&] { return pending_.size() >= kBatch || closing_; });
-          if (pending_.empty()) {
-            return;
-          }
-          batch.swap(pending_);
-        }
-        for (const std::size_t line : batch) {
-          Collect(line);
-        }
-        batch.clear();
-      }
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-  }
-
   // As web paths would read the line: a UTF-8 page converted first. Only the extensions that
   // occur in the text can name a file there; the names of a text without any are never needed.
   void Collect(std::size_t j) {
@@ -229,12 +162,7 @@ class WebKeysBeside {
   std::string probeText_;
   std::string probeUpper_;
   std::unordered_set<std::string> keys_;
-  std::exception_ptr failure_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<std::size_t> pending_;  // guarded by mutex_
-  bool closing_ = false;              // guarded by mutex_
-  std::thread thread_;                // last: it starts when everything else is made
+  BatchedWorker<std::size_t> lines_;  // last: its thread starts when everything else is made
 };
 
 // The line pass: links, then the files of every extension. With web paths off, the lines whose
