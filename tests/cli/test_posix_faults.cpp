@@ -373,12 +373,27 @@ TEST_F(FaultTest, ARewrittenPageIsWholeOrNotThere) {
     for (const bool named : {false, true}) {
       SCOPED_TRACE(std::string(fault == Fault::kKill ? "killed" : "file size limit") +
                    (named ? ", named temporary files" : ""));
-      put();
-      const fs::path out = *root_ / "rewrite-out" / std::to_string(row++);
-      fs::create_directories(out);
-      const Outcome outcome = RunWithFault(
-          {TARVOLIN_CLI, "move", (site / "index.htm").string(), out.string(), "--rewrite", "--yes"},
-          fault, out, named, std::uintmax_t{1} << 19);
+      fs::path out;
+      Outcome outcome;
+      // A run that ended before the kill could land (see above) moved the page and its picture:
+      // the case runs again from the start.
+      for (int attempt = 0; attempt < kKillAttempts; ++attempt) {
+        put();
+        if (!fs::exists(*root_ / "other/o.gif")) {
+          Put(*root_ / "other/o.gif", "o");
+        }
+        out = *root_ / "rewrite-out" / std::to_string(row++);
+        fs::create_directories(out);
+        outcome = RunWithFault({TARVOLIN_CLI, "move", (site / "index.htm").string(), out.string(),
+                                "--rewrite", "--yes"},
+                               fault, out, named, std::uintmax_t{1} << 19);
+        if (fault != Fault::kKill || outcome.killed) {
+          break;
+        }
+      }
+      if (fault == Fault::kKill) {
+        EXPECT_TRUE(outcome.killed) << "it ended before it was killed: " << outcome.err;
+      }
       if (fault == Fault::kFileSizeLimit) {
         EXPECT_EQ(outcome.exitStatus, 1) << outcome.err;
         EXPECT_FALSE(fs::exists(out / "index.htm"));
