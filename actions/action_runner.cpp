@@ -89,7 +89,7 @@ std::vector<PlannedEntry> EntriesInScope(const WindowState& state, Scope scope) 
 bool NamedRelatively(const WindowState& state, const std::string& entry,
                      const std::string& pageDir) {
   if (state.relativeFiles) {
-    return state.relativeFiles->count(ComparisonKey(entry)) != 0;
+    return state.relativeFiles->Holds(ComparisonKey(entry));
   }
   // Lists restored from their files do not tell; the files in the page's folder are taken.
   return LiesBelow(entry, pageDir);

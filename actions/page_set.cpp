@@ -243,7 +243,7 @@ void PlanKeptFolders(const LoadedPageSet& set, FileSystem& fs, PreparedSetAction
       kept.push_back(page.baseDir);
     }
     for (const std::string& file : page.fileList) {
-      const bool relative = page.relativeFiles ? page.relativeFiles->count(ComparisonKey(file)) != 0
+      const bool relative = page.relativeFiles ? page.relativeFiles->Holds(ComparisonKey(file))
                                                : LiesBelow(file, page.PageDir);
       if (relative && !fs.FileId(file).empty()) {
         kept.push_back(file);

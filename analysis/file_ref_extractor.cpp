@@ -179,56 +179,49 @@ void PageFiles::AnswerAll(WindowState& state) {
 
 bool PageFiles::NamedRelatively(const std::string& path) {
   AssignComparisonKey(key_, path);
-  return namedRelatively_.count(key_) != 0;
+  const bool* relative = listed_.Find(key_);
+  return relative != nullptr && *relative;
 }
 
 PageFiles::Answer PageFiles::Find(const std::string& name) {
   AssignWithoutDotFolders(dotFree_, name);
-  if (const auto known = answers_.find(dotFree_); known != answers_.end()) {
-    return known->second;
+  const std::size_t hash = StringTable<Answer>::Hash(dotFree_);
+  if (const Answer* known = answers_.FindHashed(dotFree_, hash)) {
+    return *known;
   }
   // One look-up for whether it is a file and how large: the size sums what the name matches.
   const FileProbe probe = fs_.Probe(name);
   const Answer answer{probe.exists, probe.exists ? probe.size : 0};
-  answers_.emplace(dotFree_, answer);
+  answers_.InsertHashed(dotFree_, hash, answer);
   return answer;
 }
 
 bool PageFiles::Admit(const std::string& path, std::size_t infoBytes, bool relative) {
   AssignComparisonKey(key_, path);
-  if (!namedOtherwise_.empty()) {
-    if (const auto listed = namedOtherwise_.find(key_); listed != namedOtherwise_.end()) {
-      if (relative) {
-        namedRelatively_.insert(namedOtherwise_.extract(listed));
-      }
-      return false;
-    }
-  }
-  // One look-up, by the insertion itself, for a file listed already and for a new one.
-  auto& keys = relative ? namedRelatively_ : namedOtherwise_;
-  const auto [entry, added] = keys.insert(key_);
-  if (!added || (!relative && namedRelatively_.count(key_) != 0)) {
-    if (added) {
-      keys.erase(entry);
-    }
+  return AdmitKey(key_, StringTable<bool>::Hash(key_), path.size(), infoBytes, relative);
+}
+
+bool PageFiles::AdmitKey(std::string_view key, std::size_t hash, std::size_t pathSize,
+                         std::size_t infoBytes, bool relative) {
+  // A file listed already stays as it is listed; it counts as named relatively from now on when
+  // this reference names it so.
+  if (bool* named = listed_.FindHashed(key, hash)) {
+    *named = *named || relative;
     return false;
   }
   // What an entry costs: its path, the key kept here, its info entry, and their bookkeeping.
-  const std::size_t cost = path.size() + key_.size() + infoBytes + 3 * sizeof(std::string);
+  const std::size_t cost = pathSize + key.size() + infoBytes + 3 * sizeof(std::string);
   if (full_ || listedBytes_ + cost > capacityBytes_) {
-    keys.erase(entry);
     full_ = true;
     return false;
   }
+  listed_.InsertHashed(key, hash, relative);
   listedBytes_ += cost;
   return true;
 }
 
-std::unordered_set<std::string> PageFiles::TakeRelativeKeys() {
-  std::unordered_set<std::string> keys = std::move(namedRelatively_);
-  namedRelatively_.clear();
-  namedOtherwise_.clear();
-  return keys;
+StringSet PageFiles::TakeRelativeKeys() {
+  return StringSet::FromMarked(std::move(listed_));
 }
 
 LinePiece LinePiece::CutSpaces() const {

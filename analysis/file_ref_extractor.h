@@ -19,6 +19,7 @@
 #include "analysis/web_paths.h"
 #include "analysis/window_state.h"
 #include "platform/file_system.h"
+#include "util/string_table.h"
 
 namespace tarvolin {
 
@@ -77,15 +78,16 @@ class PageFiles {
   // relative tells that this reference names the file relative to the page; a file is
   // remembered as named relatively when any of its references does so.
   bool Admit(const std::string& path, std::size_t infoBytes, bool relative = false);
+  // The same for a path whose comparison key (and its StringTable hash) is worked out already.
+  bool AdmitKey(std::string_view key, std::size_t hash, std::size_t pathSize, std::size_t infoBytes,
+                bool relative);
   bool Full() const { return full_; }
   // Whether the list holds the file of this comparison key.
-  bool HoldsKey(const std::string& key) const {
-    return namedRelatively_.count(key) != 0 || namedOtherwise_.count(key) != 0;
-  }
+  bool HoldsKey(std::string_view key) const { return listed_.Find(key) != nullptr; }
 
   // The comparison keys of the listed files that some reference names relatively. The list
   // forgets them: this is the last thing asked of it.
-  std::unordered_set<std::string> TakeRelativeKeys();
+  StringSet TakeRelativeKeys();
 
   // Room to build the path of a name in before it is admitted, so that a name already listed
   // costs no allocation.
@@ -113,11 +115,10 @@ class PageFiles {
   std::size_t capacityBytes_;
   std::function<void(const std::string&)> readBeside_;
   std::unique_ptr<Beside> beside_;  // the thread that answers, with what it was asked
-  std::unordered_map<std::string, Answer> answers_;  // by the path without its "." folders
-  std::string dotFree_;                              // the key of the name being asked about
-  // The keys of the listed files: those some reference names relatively, and the others.
-  std::unordered_set<std::string> namedRelatively_;
-  std::unordered_set<std::string> namedOtherwise_;
+  StringTable<Answer> answers_;     // by the path without its "." folders
+  std::string dotFree_;             // the key of the name being asked about
+  // The keys of the listed files, each with whether some reference names it relatively.
+  StringTable<bool> listed_;
   std::string pathInHand_;
   WebRoom webRoom_;
   std::string key_;         // the key of the path being admitted

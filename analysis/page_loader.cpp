@@ -247,13 +247,14 @@ class LinePass {
           NameAround(own.substr(found.pieceStart), found.at - found.pieceStart);
       // A page names its files over and over: a name read before adds nothing to the list
       // (its file is listed, or it names none), and tells again what it told.
-      if (const auto read = namesRead_.find(name); read != namesRead_.end()) {
-        webLike = webLike || read->second;
+      const std::size_t hash = StringTable<bool>::Hash(name);
+      if (const bool* read = namesRead_.FindHashed(name, hash)) {
+        webLike = webLike || *read;
         continue;
       }
       bool nameWebLike = false;
       TakeName(state_, files_, name, lineNo, &nameWebLike);
-      namesRead_.emplace(name, nameWebLike);
+      namesRead_.InsertHashed(name, hash, nameWebLike);
       webLike = webLike || nameWebLike;
     }
     if (webKeys_ && (webLike || line.size() > kLineReadLimit)) {
@@ -340,9 +341,8 @@ class LinePass {
   LineNames names_;  // of the line in hand, kept to save its room
   // With web paths off: the lines web paths could read otherwise, read beside.
   std::optional<WebKeysBeside> webKeys_;
-  // The names the file step has read, as views of the page text, and whether each looks like
-  // what web paths read otherwise.
-  std::unordered_map<std::string_view, bool> namesRead_;
+  // The names the file step has read, and whether each looks like what web paths read otherwise.
+  StringTable<bool> namesRead_;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/byte_buffer.h"
+#include "util/string_table.h"
 
 namespace tarvolin {
 
@@ -202,7 +203,7 @@ struct WindowState {
   std::vector<LinkFacts> linkFacts;
   // The listed files that the page names by a relative reference, by ComparisonKey; nothing
   // when that is not known (the lists came from their files).
-  std::optional<std::unordered_set<std::string>> relativeFiles;
+  std::optional<StringSet> relativeFiles;
   // With web paths: the listed files that a style sheet named and the page did not, by
   // ComparisonKey.
   std::unordered_map<std::string, NamedVia> namedVia;

@@ -44,7 +44,7 @@ class KeepFoldersTest : public ::testing::Test {
     state.fileInfo.assign(state.fileList.size(), "info");
     state.relativeFiles.emplace();
     for (const auto& relative : {kLogo, kSub, kBanner, kGone}) {
-      state.relativeFiles->insert(ComparisonKey(relative));
+      state.relativeFiles->Add(ComparisonKey(relative));
     }
     for (const auto& path : fs.AllFiles()) {
       originals.emplace_back(path, fs.Contents(path));
@@ -192,7 +192,7 @@ TEST_F(KeepFoldersTest, TheSafetyRulesHold) {
          t.originals.emplace_back("\\abs\\TOP.GIF", "other top");
          t.state.fileList = {"\\web\\top.gif", "\\abs\\TOP.GIF"};
          t.state.fileInfo = {"a", "b"};
-         t.state.relativeFiles->insert(ComparisonKey("\\web\\top.gif"));
+         t.state.relativeFiles->Add(ComparisonKey("\\web\\top.gif"));
        },
        "\\out\\x.htm",
        {"*\\web\\top.gif", "\\abs\\TOP.GIF"}},

@@ -87,7 +87,7 @@ TEST_F(PageUsesTest, StyleSheetsAreReadForTheFilesTheyName) {
   EXPECT_EQ(state.namedVia.count(ComparisonKey("\\site\\img\\x.png")), 0u);
   EXPECT_EQ(state.fileInfo[1], "0.001   -> [1]");
   // Named relatively by sheets the page names relatively: keep folders keeps their places.
-  EXPECT_EQ(state.relativeFiles->count(ComparisonKey("\\site\\img\\bg.png")), 1u);
+  EXPECT_TRUE(state.relativeFiles->Holds(ComparisonKey("\\site\\img\\bg.png")));
 }
 
 // Each sheet is read once however the sheets import each other, and a chain ends at a depth.

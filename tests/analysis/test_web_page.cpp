@@ -133,8 +133,7 @@ TEST_F(WebPageTest, RemembersWhichFilesAreNamedRelatively) {
       "<img src=\"file:///site/c.png\"> <img src=\"c.png\">");
   ASSERT_TRUE(state.relativeFiles.has_value());
   EXPECT_EQ(*state.relativeFiles,
-            (std::unordered_set<std::string>{ComparisonKey("\\site\\a.png"),
-                                             ComparisonKey("\\site\\c.png")}));
+            (StringSet{ComparisonKey("\\site\\a.png"), ComparisonKey("\\site\\c.png")}));
 }
 
 TEST_F(WebPageTest, Utf8PagesAreHeldInWindows1251) {
