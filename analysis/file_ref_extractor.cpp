@@ -69,13 +69,19 @@ constexpr std::array<bool, 256> kWebPathBytes = [] {
   return bytes;
 }();
 
-// Whether web paths could read the name otherwise than as it stands.
+}  // namespace
+
 bool LooksLikeWebName(std::string_view name) {
+  if (name.empty()) {
+    return false;
+  }
   return std::any_of(name.begin(), name.end(),
                      [](char c) { return kWebPathBytes[static_cast<unsigned char>(c)]; }) ||
          name.find(".\\") != std::string_view::npos || name.find("\\.") != std::string_view::npos ||
          name.front() == '.';
 }
+
+namespace {
 
 constexpr std::size_t kInfoBytes = 32;  // "? 123.456   -> [12345]" and the like
 
@@ -267,6 +273,26 @@ bool TakeName(WindowState& state, PageFiles& files, std::string_view name, int l
     return false;
   }
   return files.List(state, path, lineNo);
+}
+
+void PrepareName(NameStep& step, std::string_view pageDir, std::string_view name) {
+  step.webLike = LooksLikeWebName(name);
+  step.local = !name.empty() && NamesLocalFile(name);
+  if (!step.local) {
+    return;
+  }
+  step.relative = IsRelativeName(name);
+  CompleteWithPageDir(step.path, pageDir, name);
+  AssignComparisonKey(step.key, step.path);
+  step.hash = StringTable<bool>::Hash(step.key);
+}
+
+bool TakePreparedName(WindowState& state, PageFiles& files, NameStep& step, int lineNo) {
+  if (!step.local ||
+      !files.AdmitKey(step.key, step.hash, step.path.size(), kInfoBytes, step.relative)) {
+    return false;
+  }
+  return files.List(state, std::move(step.path), lineNo);
 }
 
 bool ExtractFileRef(WindowState& state, PageFiles& files, std::string_view ext, LinePiece piece,

@@ -211,6 +211,25 @@ void CompleteWithPageDir(std::string& path, std::string_view pageDir, std::strin
 bool TakeName(WindowState& state, PageFiles& files, std::string_view name, int lineNo,
               bool* webLike = nullptr);
 
+// Whether web paths could read the name otherwise than as it stands: it holds a slash, quote, %,
+// &, #, parenthesis, =, comma, semicolon, white space, or a "." segment. False for no name.
+bool LooksLikeWebName(std::string_view name);
+
+// What the file step makes of a name before the file list is asked: worked out from the name and
+// the page's folder alone, so that it can be done ahead, on any thread.
+struct NameStep {
+  bool webLike = false;   // web paths could read the name otherwise (as TakeName's webLike)
+  bool local = false;     // it names a local file
+  bool relative = false;  // relative to the page
+  std::string path;       // with local: its path
+  std::string key;        // and the path's comparison key
+  std::size_t hash = 0;   // with the key's StringTable hash
+};
+void PrepareName(NameStep& step, std::string_view pageDir, std::string_view name);
+// The file step for a prepared name, as TakeName goes on with it; the path is moved into the
+// list when the file is listed.
+bool TakePreparedName(WindowState& state, PageFiles& files, NameStep& step, int lineNo);
+
 // Looks for ext (upper case, with its dot) in the piece. When found, the file name around it is
 // added to the file list with its size and line in the file info list,
 // unless it is a web, mail or network name or the list has the file already. rest receives the

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "analysis/batched_worker.h"
 #include "analysis/file_ref_extractor.h"
+#include "analysis/gathered_names.h"
 #include "analysis/line_search.h"
 #include "analysis/link_lister.h"
 #include "analysis/style_sheets.h"
@@ -46,10 +48,25 @@ LoadRoom::Searches& LoadRoom::For(const TextLines& extensionList) {
   return *searches_;
 }
 
+static_assert(LoadLimits{}.listBytes == PageFiles::kCapacityBytes);
+
 namespace {
 
 std::string_view ReadLine(std::string_view line) {
   return line.substr(0, kLineReadLimit);
+}
+
+// The ranges a page's file names are gathered in side by side: one for every few megabytes of
+// text, up to the machine's threads; a small page is read at once.
+std::size_t PartsFor(const TextLines& text, std::size_t asked) {
+  if (asked != 0) {
+    return asked;
+  }
+  constexpr std::size_t kBytesPerPart = std::size_t{4} << 20;
+  constexpr std::size_t kMostParts = 8;
+  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp<std::size_t>(text.Buffer().size() / kBytesPerPart, 1,
+                                 std::min(threads, kMostParts));
 }
 
 void UpCaseInto(std::string& buffer, std::string_view text) {
@@ -171,18 +188,21 @@ class WebKeysBeside {
 class LinePass {
  public:
   LinePass(WindowState& state, FileSystem& fs, const UnheldColumns& unheld, NameLookups lookups,
-           LoadRoom* room)
+           LoadRoom* room, const LoadLimits& limits)
       : state_(state),
         fs_(fs),
         sheets_(fs),
-        files_(fs, PageFiles::kCapacityBytes,
+        files_(fs, limits.listBytes,
                lookups == NameLookups::kBeside ? PageFiles::Answers::kBeside
                                                : PageFiles::Answers::kAtOnce),
         roomSearches_(room != nullptr ? &room->For(state.extensions) : nullptr),
         all_(room == nullptr || room->Wanted() == LoadRoom::Wants::kAll),
         searches_(roomSearches_ != nullptr ? roomSearches_->pass
                                            : ownSearches_.emplace(state.extensions)),
-        unheld_(unheld) {
+        unheld_(unheld),
+        parts_(lookups == NameLookups::kBeside && room == nullptr
+                   ? PartsFor(state.pageText, limits.ranges)
+                   : 1) {
     if (state_.webPaths) {
       TakeBase();
       files_.ReadBeside([this](const std::string& path) { sheets_.ReadAhead(path); });
@@ -198,14 +218,18 @@ class LinePass {
   // returned.
   std::optional<std::size_t> Run() {
     std::optional<std::size_t> stoppedAt;
-    for (std::size_t j = 0; j < state_.pageText.Count() && !stoppedAt; ++j) {
-      if (state_.webPaths) {
-        AnalyseWebLine(j);
-      } else {
-        AnalyseLine(j);
-      }
-      if (files_.Full()) {
-        stoppedAt = j;
+    if (!state_.webPaths && parts_ > 1) {
+      stoppedAt = ListFilesInRanges();
+    } else {
+      for (std::size_t j = 0; j < state_.pageText.Count() && !stoppedAt; ++j) {
+        if (state_.webPaths) {
+          AnalyseWebLine(j);
+        } else {
+          AnalyseLine(j);
+        }
+        if (files_.Full()) {
+          stoppedAt = j;
+        }
       }
     }
     if (all_) {
@@ -234,31 +258,84 @@ class LinePass {
   void AnalyseLine(std::size_t j) {
     const int lineNo = static_cast<int>(j);
     const std::string_view line = state_.pageText[j];
-    const std::string_view own = CutSpaces(ReadLine(line));
     if (searches_.Empty()) {
       return;
     }
     bool webLike = false;
-    for (const auto& found : searches_.Find(own)) {
+    ForEachFileStepName(searches_, line, [&](std::string_view name) {
       if (files_.Full()) {
-        break;
+        return false;
       }
-      const std::string_view name =
-          NameAround(own.substr(found.pieceStart), found.at - found.pieceStart);
       // A page names its files over and over: a name read before adds nothing to the list
       // (its file is listed, or it names none), and tells again what it told.
       const std::size_t hash = StringTable<bool>::Hash(name);
       if (const bool* read = namesRead_.FindHashed(name, hash)) {
         webLike = webLike || *read;
-        continue;
+        return true;
       }
       bool nameWebLike = false;
       TakeName(state_, files_, name, lineNo, &nameWebLike);
       namesRead_.InsertHashed(name, hash, nameWebLike);
       webLike = webLike || nameWebLike;
-    }
-    if (webKeys_ && (webLike || line.size() > kLineReadLimit)) {
+      return true;
+    });
+    if (webKeys_ && WebPathsReadOtherwise(line, webLike)) {
       webKeys_->Add(j);
+    }
+  }
+
+  // The file step of every line as AnalyseLine takes it, with the names of the lines found in
+  // ranges on several threads and then listed here in order; the line the pass stopped at when
+  // the list is full.
+  std::optional<std::size_t> ListFilesInRanges() {
+    std::optional<std::size_t> stoppedAt;
+    GatherInRanges(state_, webKeys_.has_value(), parts_, [&](GatheredNames& gathered) {
+      stoppedAt = TakeGathered(gathered);
+      return !stoppedAt;
+    });
+    return stoppedAt;
+  }
+
+  // Lists the names of a range that the pass has not met before.
+  std::optional<std::size_t> TakeGathered(GatheredNames& gathered) {
+    for (const GatheredNames::Name& found : gathered.names) {
+      if (found.step == GatheredNames::kNoStep) {
+        continue;
+      }
+      TakePreparedName(state_, files_, gathered.steps[found.step], static_cast<int>(found.line));
+      if (files_.Full()) {
+        TakeWebLinesUpTo(gathered, found);
+        return found.line;
+      }
+    }
+    if (webKeys_) {
+      for (const std::size_t j : gathered.webLines) {
+        webKeys_->Add(j);
+      }
+    }
+    return std::nullopt;
+  }
+
+  // With the list full at the name last found, the lines web paths could read otherwise up to
+  // its line, which counts as the file step left it: with the names up to that one.
+  void TakeWebLinesUpTo(const GatheredNames& gathered, const GatheredNames::Name& last) {
+    if (!webKeys_) {
+      return;
+    }
+    for (const std::size_t j : gathered.webLines) {
+      if (j < last.line) {
+        webKeys_->Add(j);
+      }
+    }
+    const std::string_view line = state_.pageText[last.line];
+    bool webLike = false;
+    std::size_t occurrence = 0;
+    ForEachFileStepName(searches_, line, [&](std::string_view name) {
+      webLike = webLike || LooksLikeWebName(name);
+      return occurrence++ < last.occurrence;
+    });
+    if (WebPathsReadOtherwise(line, webLike)) {
+      webKeys_->Add(last.line);
     }
   }
 
@@ -341,6 +418,7 @@ class LinePass {
   LineNames names_;  // of the line in hand, kept to save its room
   // With web paths off: the lines web paths could read otherwise, read beside.
   std::optional<WebKeysBeside> webKeys_;
+  std::size_t parts_;  // the ranges the file step's names are gathered in
   // The names the file step has read, and whether each looks like what web paths read otherwise.
   StringTable<bool> namesRead_;
 };
@@ -376,7 +454,7 @@ bool PageLoad::Reached() const {
 }
 
 PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, Feedback* cursor,
-                  NameLookups lookups, LoadRoom* room) {
+                  NameLookups lookups, LoadRoom* room, const LoadLimits& limits) {
   const auto failed = [](std::string error) {
     return PageLoad{PageLoad::Outcome::kFailed, std::move(error)};
   };
@@ -441,7 +519,7 @@ PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs, F
     }
   }
   // Duplicates never enter the file list: the first entry of every file stays, with its info.
-  const auto stoppedAt = LinePass(state, fs, unheld, lookups, room).Run();
+  const auto stoppedAt = LinePass(state, fs, unheld, lookups, room, limits).Run();
   wait.reset();
   if (stoppedAt) {
     return failed("The file list cannot take more entries: " + ShownPath(path) +

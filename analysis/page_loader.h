@@ -65,13 +65,22 @@ class LoadRoom {
   std::unique_ptr<Searches> searches_;
 };
 
+// How far a load goes and how it splits its work: the bytes the file list takes, and with
+// NameLookups::kBeside the ranges of lines whose file names are gathered side by side (0: by the
+// page's size and the machine's threads; 1: none). Tests set them to reach a full list and the
+// splitting with small pages.
+struct LoadLimits {
+  std::size_t listBytes = std::size_t{512} << 20;
+  std::size_t ranges = 0;
+};
+
 // Fills the state from the page at path, telling nobody: a missing file changes nothing; one that
 // cannot be read or reached fails with the reason (permission denied on the file or its folder,
 // a loop of links...). The wait cursor of cursor, when given, is shown while the page is
 // analysed. A room, when given, is what the load keeps for the next one and tells what it finds.
 PageLoad ReadPage(WindowState& state, const std::string& path, FileSystem& fs,
                   Feedback* cursor = nullptr, NameLookups lookups = NameLookups::kBeside,
-                  LoadRoom* room = nullptr);
+                  LoadRoom* room = nullptr, const LoadLimits& limits = {});
 
 // Tells the end of a load as the window does: a failure in an error box, a loaded page with the
 // default beep and the message "Загрузка страницы завершилась".

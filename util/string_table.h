@@ -28,11 +28,12 @@ class StringTable {
   bool Empty() const { return entries_.empty(); }
 
   Value* Find(std::string_view key) { return FindHashed(key, Hash(key)); }
-  const Value* Find(std::string_view key) const {
-    return const_cast<StringTable*>(this)->FindHashed(key, Hash(key));
-  }
+  const Value* Find(std::string_view key) const { return FindHashed(key, Hash(key)); }
   // hash is Hash(key), worked out by the caller (perhaps on another thread).
   Value* FindHashed(std::string_view key, std::size_t hash) {
+    return const_cast<Value*>(std::as_const(*this).FindHashed(key, hash));
+  }
+  const Value* FindHashed(std::string_view key, std::size_t hash) const {
     if (slots_.empty()) {
       return nullptr;
     }

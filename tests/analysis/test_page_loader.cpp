@@ -417,5 +417,62 @@ TEST_F(LoadPageTest, ALoadOnTheLoadingThreadWithARoomFindsWhatASingleLoadFinds) 
   }
 }
 
+// A load that gathers the file names of line ranges side by side lists what a load that reads
+// line after line lists, in the same order: names met first in a later range, names met again
+// there, web-like names and long lines for the web-paths note, and a list that fills up.
+TEST_F(LoadPageTest, ALoadInRangesFindsWhatALoadLineByLineFinds) {
+  fs.AddFile("C:\\Site\\a.gif", "1");
+  fs.AddFile("C:\\Site\\pics\\b.jpg", "22");
+  std::string page = "<meta charset=windows-1251>\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    page += "<img src=\"a.gif\"> <a href=\"p" + n + ".htm\">link</a> f" + n + ".gif\n";
+    page += "<img src=\"pics\\.\\b.jpg\"> " + std::string(i % 7 == 0 ? 5000 : 3, ' ') + "end.txt\n";
+    page += "<img src=\"F" + std::to_string(i / 3) + ".GIF\"> c:\\x\\" + n + ".bmp " +
+            (i % 5 == 0 ? "http://host/w.png " : "") + "d\\f" + n + ".gif\n";
+  }
+  const std::string kFull = "The file list cannot take more entries";
+  struct Case {
+    const char* what;
+    std::vector<std::string> extensions;
+    std::size_t listBytes;
+  };
+  const Case cases[] = {
+      {"the default extensions", DefaultExtensions(), LoadLimits{}.listBytes},
+      {"a bare dot", {".", ".gif"}, LoadLimits{}.listBytes},
+      {"no extensions", {}, LoadLimits{}.listBytes},
+      {"a list that fills up", DefaultExtensions(), 30 * 96},
+      {"a list full at the first name", DefaultExtensions(), 60},
+  };
+  fs.AddFile(kPage, page);
+  for (const auto& c : cases) {
+    WindowState settings;
+    settings.extensions = TextLines(c.extensions);
+    WindowState lineByLine = settings;
+    const PageLoad serial =
+        ReadPage(lineByLine, kPage, fs, nullptr, NameLookups::kBeside, nullptr, {c.listBytes, 1});
+    EXPECT_EQ(serial.error.find(kFull) != std::string::npos, c.listBytes < 10000) << c.what;
+    for (const std::size_t ranges : {2, 3, 8, 200}) {
+      WindowState inRanges = settings;
+      const PageLoad split = ReadPage(inRanges, kPage, fs, nullptr, NameLookups::kBeside, nullptr,
+                                      {c.listBytes, ranges});
+      const std::string what = std::string(c.what) + ", ranges " + std::to_string(ranges);
+      EXPECT_EQ(split.outcome, serial.outcome) << what;
+      EXPECT_EQ(split.error, serial.error) << what;
+      EXPECT_EQ(inRanges.fileList, lineByLine.fileList) << what;
+      EXPECT_EQ(inRanges.fileInfo, lineByLine.fileInfo) << what;
+      EXPECT_EQ(inRanges.fileFacts, lineByLine.fileFacts) << what;
+      EXPECT_EQ(inRanges.relativeFiles, lineByLine.relativeFiles) << what;
+      EXPECT_EQ(inRanges.notes, lineByLine.notes) << what;
+      EXPECT_TRUE(inRanges.links == lineByLine.links) << what;
+      EXPECT_EQ(inRanges.linkFacts, lineByLine.linkFacts) << what;
+    }
+    if (c.extensions.size() > 2 && c.listBytes > 10000) {
+      EXPECT_GT(lineByLine.notes.filesForWebPaths, 0u) << c.what;
+      EXPECT_GT(lineByLine.fileList.size(), 1u) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvolin::testing

@@ -1,0 +1,168 @@
+// SPDX-FileCopyrightText: 2026 The Tarvolin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/gathered_names.h"
+
+#include <algorithm>
+#include <exception>
+#include <latch>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "analysis/page_loader.h"
+#include "util/text.h"
+
+namespace tarvolin {
+
+std::string_view FileStepText(std::string_view line) {
+  return CutSpaces(line.substr(0, kLineReadLimit));
+}
+
+bool WebPathsReadOtherwise(std::string_view line, bool nameWebLike) {
+  return nameWebLike || line.size() > kLineReadLimit;
+}
+
+NameGatherer::NameGatherer(const WindowState& state, bool webLines)
+    : state_(state), webLines_(webLines), searches_(state.extensions) {}
+
+void NameGatherer::Gather(std::size_t from, std::size_t to, const std::atomic<bool>& stop,
+                          GatheredNames& out) {
+  if (searches_.Empty()) {
+    return;
+  }
+  for (std::size_t j = from; j < to && !stop.load(std::memory_order_relaxed); ++j) {
+    const std::string_view line = state_.pageText[j];
+    bool webLike = false;
+    std::uint32_t occurrence = 0;
+    ForEachFileStepName(searches_, line, [&](std::string_view name) {
+      const std::size_t hash = StringTable<bool>::Hash(name);
+      const auto [seenWebLike, added] = seen_.InsertHashed(name, hash);
+      if (added) {
+        *seenWebLike = LooksLikeWebName(name);
+        out.names.push_back({static_cast<std::uint32_t>(j), occurrence, hash, name, *seenWebLike});
+      }
+      webLike = webLike || *seenWebLike;
+      ++occurrence;
+      return true;
+    });
+    if (webLines_ && WebPathsReadOtherwise(line, webLike)) {
+      out.webLines.push_back(j);
+    }
+  }
+}
+
+std::vector<std::size_t> LineRanges(const TextLines& text, std::size_t parts) {
+  std::vector<std::size_t> starts{0};
+  const std::size_t count = text.Count();
+  const std::size_t bytes = text.Buffer().size();
+  std::size_t line = 0;
+  for (std::size_t r = 1; r < parts; ++r) {
+    line = text.LineAt(bytes / parts * r, line);
+    if (line > starts.back() && line < count) {
+      starts.push_back(line);
+    }
+  }
+  starts.push_back(count);
+  return starts;
+}
+
+namespace {
+
+// One range of lines: gathered, then the steps of its first names prepared.
+struct Range {
+  Range(const WindowState& state, bool webLines) : gatherer(state, webLines) {}
+
+  NameGatherer gatherer;  // read by the ranges behind it once held is reached
+  GatheredNames gathered;
+  std::latch held{1};  // the gatherer holds every name of the range
+  std::exception_ptr failure;
+  std::thread thread;
+};
+
+// Gathers range r, and once the ranges before it hold their names, prepares the step of each of
+// its names that none of them holds.
+void ReadyRange(std::vector<std::unique_ptr<Range>>& ranges, std::size_t r,
+                const std::vector<std::size_t>& starts, const std::atomic<bool>& stop,
+                std::string_view pageDir) {
+  Range& range = *ranges[r];
+  {
+    // Counted down however the gathering ends: the ranges behind wait for it.
+    struct Held {
+      std::latch& held;
+      ~Held() { held.count_down(); }
+    } held{range.held};
+    range.gatherer.Gather(starts[r], starts[r + 1], stop, range.gathered);
+  }
+  for (std::size_t before = 0; before < r; ++before) {
+    ranges[before]->held.wait();
+  }
+  for (GatheredNames::Name& name : range.gathered.names) {
+    if (stop.load(std::memory_order_relaxed)) {
+      return;
+    }
+    const bool first = std::none_of(
+        ranges.begin(), ranges.begin() + static_cast<std::ptrdiff_t>(r),
+        [&](const auto& before) { return before->gatherer.Holds(name.name, name.hash); });
+    if (first) {
+      name.step = static_cast<std::uint32_t>(range.gathered.steps.size());
+      PrepareName(range.gathered.steps.emplace_back(), pageDir, name.name);
+    }
+  }
+}
+
+}  // namespace
+
+void GatherInRanges(const WindowState& state, bool webLines, std::size_t parts,
+                    const std::function<bool(GatheredNames&)>& take) {
+  const std::vector<std::size_t> starts = LineRanges(state.pageText, parts);
+  const std::string_view pageDir = state.PageDir;
+  std::atomic<bool> stop{false};
+  std::vector<std::unique_ptr<Range>> ranges;
+  for (std::size_t r = 0; r + 1 < starts.size(); ++r) {
+    ranges.push_back(std::make_unique<Range>(state, webLines));
+  }
+  // The threads are joined however the taking ends.
+  struct Joined {
+    std::vector<std::unique_ptr<Range>>& ranges;
+    std::atomic<bool>& stop;
+    ~Joined() {
+      stop = true;
+      for (const auto& range : ranges) {
+        if (range->thread.joinable()) {
+          range->thread.join();
+        }
+      }
+    }
+  } joined{ranges, stop};
+  for (std::size_t r = 1; r < ranges.size(); ++r) {
+    try {
+      ranges[r]->thread = std::thread([&, r, in = ranges[r].get()] {
+        try {
+          ReadyRange(ranges, r, starts, stop, pageDir);
+        } catch (...) {
+          in->failure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      break;  // the rest are gathered here, in their turn
+    }
+  }
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    Range& range = *ranges[r];
+    if (range.thread.joinable()) {
+      range.thread.join();
+      if (range.failure) {
+        std::rethrow_exception(range.failure);
+      }
+    } else {
+      ReadyRange(ranges, r, starts, stop, pageDir);
+    }
+    const bool goOn = take(range.gathered);
+    range.gathered = {};  // its names are taken; the gatherer stays for the ranges behind
+    if (!goOn) {
+      return;
+    }
+  }
+}
+
+}  // namespace tarvolin
