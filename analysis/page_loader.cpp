@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -218,8 +220,9 @@ class LinePass {
   // returned.
   std::optional<std::size_t> Run() {
     std::optional<std::size_t> stoppedAt;
+    bool linksListed = false;
     if (!state_.webPaths && parts_ > 1) {
-      stoppedAt = ListFilesInRanges();
+      stoppedAt = ListFilesBesideLinks(linksListed);
     } else {
       for (std::size_t j = 0; j < state_.pageText.Count() && !stoppedAt; ++j) {
         if (state_.webPaths) {
@@ -232,7 +235,7 @@ class LinePass {
         }
       }
     }
-    if (all_) {
+    if (all_ && !linksListed) {
       ListLinks(stoppedAt.value_or(state_.pageText.Count()));
     }
     files_.AnswerAll(state_);
@@ -282,6 +285,51 @@ class LinePass {
     if (webKeys_ && WebPathsReadOtherwise(line, webLike)) {
       webKeys_->Add(j);
     }
+  }
+
+  // The file step in ranges, with the links of every line listed beside it on a thread of its
+  // own (they fill lists of their own); linksListed tells whether they were. When the file list
+  // fills up, the links are listed anew up to the line the pass stopped at.
+  std::optional<std::size_t> ListFilesBesideLinks(bool& linksListed) {
+    std::thread links;
+    std::exception_ptr linksFailed;
+    if (all_) {
+      try {
+        links = std::thread([&] {
+          try {
+            ListLinks(state_.pageText.Count());
+          } catch (...) {
+            linksFailed = std::current_exception();
+          }
+        });
+      } catch (const std::system_error&) {
+        // Listed after the files, as without ranges.
+      }
+    }
+    struct Joined {
+      std::thread& thread;
+      ~Joined() {
+        if (thread.joinable()) {
+          thread.join();
+        }
+      }
+    } joined{links};
+    const std::optional<std::size_t> stoppedAt = ListFilesInRanges();
+    if (!links.joinable()) {
+      return stoppedAt;
+    }
+    links.join();
+    if (linksFailed) {
+      std::rethrow_exception(linksFailed);
+    }
+    linksListed = true;
+    if (stoppedAt) {
+      state_.links.Clear();
+      state_.pageLinks.Clear();
+      state_.linkFacts.clear();
+      ListLinks(*stoppedAt);
+    }
+    return stoppedAt;
   }
 
   // The file step of every line as AnalyseLine takes it, with the names of the lines found in

@@ -465,6 +465,7 @@ TEST_F(LoadPageTest, ALoadInRangesFindsWhatALoadLineByLineFinds) {
       EXPECT_EQ(inRanges.relativeFiles, lineByLine.relativeFiles) << what;
       EXPECT_EQ(inRanges.notes, lineByLine.notes) << what;
       EXPECT_TRUE(inRanges.links == lineByLine.links) << what;
+      EXPECT_TRUE(inRanges.pageLinks == lineByLine.pageLinks) << what;
       EXPECT_EQ(inRanges.linkFacts, lineByLine.linkFacts) << what;
     }
     if (c.extensions.size() > 2 && c.listBytes > 10000) {
