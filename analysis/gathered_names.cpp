@@ -35,13 +35,11 @@ void NameGatherer::Gather(std::size_t from, std::size_t to, const std::atomic<bo
     bool webLike = false;
     std::uint32_t occurrence = 0;
     ForEachFileStepName(searches_, line, [&](std::string_view name) {
-      const std::size_t hash = StringTable<bool>::Hash(name);
-      const auto [seenWebLike, added] = seen_.InsertHashed(name, hash);
+      const auto [seen, added] = out.names.Insert(name);
       if (added) {
-        *seenWebLike = LooksLikeWebName(name);
-        out.names.push_back({static_cast<std::uint32_t>(j), occurrence, hash, name, *seenWebLike});
+        *seen = {static_cast<std::uint32_t>(j), occurrence, LooksLikeWebName(name)};
       }
-      webLike = webLike || *seenWebLike;
+      webLike = webLike || seen->webLike;
       ++occurrence;
       return true;
     });
@@ -72,9 +70,9 @@ namespace {
 struct Range {
   Range(const WindowState& state, bool webLines) : gatherer(state, webLines) {}
 
-  NameGatherer gatherer;  // read by the ranges behind it once held is reached
-  GatheredNames gathered;
-  std::latch held{1};  // the gatherer holds every name of the range
+  NameGatherer gatherer;
+  GatheredNames gathered;  // its names are read by the ranges behind once held is reached
+  std::latch held{1};      // every name of the range is gathered
   std::exception_ptr failure;
   std::thread thread;
 };
@@ -96,18 +94,20 @@ void ReadyRange(std::vector<std::unique_ptr<Range>>& ranges, std::size_t r,
   for (std::size_t before = 0; before < r; ++before) {
     ranges[before]->held.wait();
   }
-  for (GatheredNames::Name& name : range.gathered.names) {
-    if (stop.load(std::memory_order_relaxed)) {
-      return;
-    }
-    const bool first = std::none_of(
-        ranges.begin(), ranges.begin() + static_cast<std::ptrdiff_t>(r),
-        [&](const auto& before) { return before->gatherer.Holds(name.name, name.hash); });
-    if (first) {
-      name.step = static_cast<std::uint32_t>(range.gathered.steps.size());
-      PrepareName(range.gathered.steps.emplace_back(), pageDir, name.name);
-    }
-  }
+  const auto heldBefore = [&](std::string_view name, std::size_t hash) {
+    return std::any_of(ranges.begin(), ranges.begin() + static_cast<std::ptrdiff_t>(r),
+                       [&](const auto& before) {
+                         return before->gathered.names.FindHashed(name, hash) != nullptr;
+                       });
+  };
+  std::vector<NameStep>& steps = range.gathered.steps;
+  range.gathered.names.ForEachEntry(
+      [&](std::string_view name, std::size_t hash, GatheredNames::Name& found) {
+        if (!stop.load(std::memory_order_relaxed) && !heldBefore(name, hash)) {
+          found.step = static_cast<std::uint32_t>(steps.size());
+          PrepareName(steps.emplace_back(), pageDir, name);
+        }
+      });
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ void GatherInRanges(const WindowState& state, bool webLines, std::size_t parts,
       ReadyRange(ranges, r, starts, stop, pageDir);
     }
     const bool goOn = take(range.gathered);
-    range.gathered = {};  // its names are taken; the gatherer stays for the ranges behind
+    range.gathered.steps = {};  // taken; its names stay for the ranges behind
     if (!goOn) {
       return;
     }

@@ -42,34 +42,28 @@ struct GatheredNames {
   struct Name {
     std::uint32_t line;
     std::uint32_t occurrence;  // its place among the names of its line
-    std::size_t hash;          // the name's StringTable hash
-    std::string_view name;     // a view of the page text
     bool webLike;              // web paths could read it otherwise
     // When no range before this one holds it: its prepared step in steps.
     std::uint32_t step = kNoStep;
   };
-  std::vector<Name> names;  // each name at its first occurrence in the range, in the pass's order
+  // Each name at its first occurrence in the range, in the order the pass meets them.
+  StringTable<Name> names;
   std::vector<NameStep> steps;
   std::vector<std::size_t> webLines;  // when asked for: the lines web paths could read otherwise
 };
 
-// Gathers the names of ranges of a page's lines; one gatherer serves one range.
+// Gathers the names of a range of a page's lines.
 class NameGatherer {
  public:
   NameGatherer(const WindowState& state, bool webLines);
 
   // Gathers lines [from, to); stops early, leaving the rest ungathered, once stop is set.
   void Gather(std::size_t from, std::size_t to, const std::atomic<bool>& stop, GatheredNames& out);
-  // Whether the range holds the name.
-  bool Holds(std::string_view name, std::size_t hash) const {
-    return seen_.FindHashed(name, hash) != nullptr;
-  }
 
  private:
   const WindowState& state_;  // only its text and page folder are read
   bool webLines_;
   ExtensionSearches searches_;
-  StringTable<bool> seen_;  // the names of the range met so far, with whether they look web-like
 };
 
 // The lines [0, count) of the text cut into at most parts ranges of about equal bytes, as the

@@ -346,22 +346,23 @@ class LinePass {
 
   // Lists the names of a range that the pass has not met before.
   std::optional<std::size_t> TakeGathered(GatheredNames& gathered) {
-    for (const GatheredNames::Name& found : gathered.names) {
-      if (found.step == GatheredNames::kNoStep) {
-        continue;
+    std::optional<std::size_t> stoppedAt;
+    gathered.names.ForEach([&](std::string_view, const GatheredNames::Name& found) {
+      if (stoppedAt || found.step == GatheredNames::kNoStep) {
+        return;
       }
       TakePreparedName(state_, files_, gathered.steps[found.step], static_cast<int>(found.line));
       if (files_.Full()) {
         TakeWebLinesUpTo(gathered, found);
-        return found.line;
+        stoppedAt = found.line;
       }
-    }
-    if (webKeys_) {
+    });
+    if (webKeys_ && !stoppedAt) {
       for (const std::size_t j : gathered.webLines) {
         webKeys_->Add(j);
       }
     }
-    return std::nullopt;
+    return stoppedAt;
   }
 
   // With the list full at the name last found, the lines web paths could read otherwise up to
@@ -377,7 +378,7 @@ class LinePass {
     }
     const std::string_view line = state_.pageText[last.line];
     bool webLike = false;
-    std::size_t occurrence = 0;
+    std::uint32_t occurrence = 0;
     ForEachFileStepName(searches_, line, [&](std::string_view name) {
       webLike = webLike || LooksLikeWebName(name);
       return occurrence++ < last.occurrence;

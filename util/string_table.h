@@ -60,6 +60,14 @@ class StringTable {
     return {&entries_.back().value, true};
   }
 
+  // Calls each(key, hash, value) for every entry, in the order they were added; the values may
+  // change.
+  template <typename Each>
+  void ForEachEntry(Each&& each) {
+    for (Entry& entry : entries_) {
+      each(KeyOf(entry), entry.hash, entry.value);
+    }
+  }
   // Calls each(key, value) for every entry, in the order they were added.
   template <typename Each>
   void ForEach(Each&& each) const {
