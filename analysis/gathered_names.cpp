@@ -81,7 +81,7 @@ struct Range {
 // its names that none of them holds.
 void ReadyRange(std::vector<std::unique_ptr<Range>>& ranges, std::size_t r,
                 const std::vector<std::size_t>& starts, const std::atomic<bool>& stop,
-                std::string_view pageDir) {
+                std::string_view pageDir, const std::function<void(GatheredNames&)>& beside) {
   Range& range = *ranges[r];
   {
     // Counted down however the gathering ends: the ranges behind wait for it.
@@ -108,12 +108,16 @@ void ReadyRange(std::vector<std::unique_ptr<Range>>& ranges, std::size_t r,
           PrepareName(steps.emplace_back(), pageDir, name);
         }
       });
+  if (beside && !stop.load(std::memory_order_relaxed)) {
+    beside(range.gathered);
+  }
 }
 
 }  // namespace
 
 void GatherInRanges(const WindowState& state, bool webLines, std::size_t parts,
-                    const std::function<bool(GatheredNames&)>& take) {
+                    const std::function<bool(GatheredNames&)>& take,
+                    const std::function<void(GatheredNames&)>& beside) {
   const std::vector<std::size_t> starts = LineRanges(state.pageText, parts);
   const std::string_view pageDir = state.PageDir;
   std::atomic<bool> stop{false};
@@ -138,7 +142,7 @@ void GatherInRanges(const WindowState& state, bool webLines, std::size_t parts,
     try {
       ranges[r]->thread = std::thread([&, r, in = ranges[r].get()] {
         try {
-          ReadyRange(ranges, r, starts, stop, pageDir);
+          ReadyRange(ranges, r, starts, stop, pageDir, beside);
         } catch (...) {
           in->failure = std::current_exception();
         }
@@ -155,7 +159,7 @@ void GatherInRanges(const WindowState& state, bool webLines, std::size_t parts,
         std::rethrow_exception(range.failure);
       }
     } else {
-      ReadyRange(ranges, r, starts, stop, pageDir);
+      ReadyRange(ranges, r, starts, stop, pageDir, beside);
     }
     const bool goOn = take(range.gathered);
     range.gathered.steps = {};  // taken; its names stay for the ranges behind

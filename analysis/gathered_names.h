@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/file_ref_extractor.h"
@@ -50,6 +52,8 @@ struct GatheredNames {
   StringTable<Name> names;
   std::vector<NameStep> steps;
   std::vector<std::size_t> webLines;  // when asked for: the lines web paths could read otherwise
+  // What the range's own work beside found there (the keys of the files web paths would list).
+  std::unordered_set<std::string> webKeys;
 };
 
 // Gathers the names of a range of a page's lines.
@@ -72,10 +76,12 @@ std::vector<std::size_t> LineRanges(const TextLines& text, std::size_t parts);
 
 // Gathers every range of the page's lines, the first on the calling thread and each other on a
 // thread of its own (on the calling thread when none can be had); each range then prepares the
-// steps of the names that no range before it holds. Each range is handed to take on the calling
+// steps of the names that no range before it holds, and hands itself to beside, when given, on
+// the same thread. Each range is handed to take on the calling
 // thread in order, as soon as it is ready: the names marked first are those the pass has not met
 // before. take returns false to stop: the ranges not yet taken are then left as they are.
 void GatherInRanges(const WindowState& state, bool webLines, std::size_t parts,
-                    const std::function<bool(GatheredNames&)>& take);
+                    const std::function<bool(GatheredNames&)>& take,
+                    const std::function<void(GatheredNames&)>& beside = {});
 
 }  // namespace tarvolin

@@ -209,10 +209,12 @@ class LinePass {
       TakeBase();
       files_.ReadBeside([this](const std::string& path) { sheets_.ReadAhead(path); });
     } else if (all_) {
+      // Read in ranges, each range reads its own lines so: these are read only when the list
+      // fills up.
       webKeys_.emplace(state_,
                        roomSearches_ != nullptr ? roomSearches_->webKeys
                                                 : ownWebSearches_.emplace(state_.extensions),
-                       lookups == NameLookups::kBeside);
+                       lookups == NameLookups::kBeside && parts_ <= 1);
     }
   }
 
@@ -247,7 +249,8 @@ class LinePass {
     }
     state_.notes.unheldNames = files_.UnheldNames();
     if (webKeys_) {
-      const std::unordered_set<std::string> keys = webKeys_->Take();
+      const std::unordered_set<std::string> keys =
+          webKeysInRanges_ ? std::move(*webKeysInRanges_) : webKeys_->Take();
       state_.notes.filesForWebPaths = static_cast<std::size_t>(std::count_if(
           keys.begin(), keys.end(), [&](const auto& key) { return !files_.HoldsKey(key); }));
     }
@@ -337,10 +340,25 @@ class LinePass {
   // the list is full.
   std::optional<std::size_t> ListFilesInRanges() {
     std::optional<std::size_t> stoppedAt;
-    GatherInRanges(state_, webKeys_.has_value(), parts_, [&](GatheredNames& gathered) {
-      stoppedAt = TakeGathered(gathered);
-      return !stoppedAt;
-    });
+    std::function<void(GatheredNames&)> readWebKeys;
+    if (webKeys_) {
+      webKeysInRanges_.emplace();
+      readWebKeys = [this](GatheredNames& gathered) {
+        ExtensionSearches searches(state_.extensions);
+        WebKeysBeside keys(state_, searches, false);
+        for (const std::size_t j : gathered.webLines) {
+          keys.Add(j);
+        }
+        gathered.webKeys = keys.Take();
+      };
+    }
+    GatherInRanges(
+        state_, webKeys_.has_value(), parts_,
+        [&](GatheredNames& gathered) {
+          stoppedAt = TakeGathered(gathered);
+          return !stoppedAt;
+        },
+        readWebKeys);
     return stoppedAt;
   }
 
@@ -358,9 +376,9 @@ class LinePass {
       }
     });
     if (webKeys_ && !stoppedAt) {
-      for (const std::size_t j : gathered.webLines) {
-        webKeys_->Add(j);
-      }
+      webLinesTaken_.insert(webLinesTaken_.end(), gathered.webLines.begin(),
+                            gathered.webLines.end());
+      webKeysInRanges_->merge(gathered.webKeys);
     }
     return stoppedAt;
   }
@@ -370,6 +388,10 @@ class LinePass {
   void TakeWebLinesUpTo(const GatheredNames& gathered, const GatheredNames::Name& last) {
     if (!webKeys_) {
       return;
+    }
+    webKeysInRanges_.reset();
+    for (const std::size_t j : webLinesTaken_) {
+      webKeys_->Add(j);
     }
     for (const std::size_t j : gathered.webLines) {
       if (j < last.line) {
@@ -467,6 +489,9 @@ class LinePass {
   LineNames names_;  // of the line in hand, kept to save its room
   // With web paths off: the lines web paths could read otherwise, read beside.
   std::optional<WebKeysBeside> webKeys_;
+  // Read in ranges: what the ranges taken found so, and the lines they found it on.
+  std::optional<std::unordered_set<std::string>> webKeysInRanges_;
+  std::vector<std::size_t> webLinesTaken_;
   std::size_t parts_;  // the ranges the file step's names are gathered in
   // The names the file step has read, and whether each looks like what web paths read otherwise.
   StringTable<bool> namesRead_;
