@@ -226,6 +226,27 @@ bool PageFiles::AdmitKey(std::string_view key, std::size_t hash, std::size_t pat
   return true;
 }
 
+namespace {
+
+// Room for more items, grown by doubling at least, as adding them one by one would grow it.
+template <typename Item>
+void ReserveMore(std::vector<Item>& items, std::size_t more) {
+  const std::size_t wanted = items.size() + more;
+  if (wanted > items.capacity()) {
+    items.reserve(std::max(wanted, 2 * items.capacity()));
+  }
+}
+
+}  // namespace
+
+void PageFiles::Reserve(WindowState& state, std::size_t entries, std::size_t keyBytes) {
+  listed_.Reserve(entries, keyBytes);
+  ReserveMore(state.fileList, entries);
+  ReserveMore(state.fileInfo, entries);
+  ReserveMore(state.fileFacts, entries);
+  ReserveMore(lines_, entries);
+}
+
 StringSet PageFiles::TakeRelativeKeys() {
   return StringSet::FromMarked(std::move(listed_));
 }

@@ -82,6 +82,9 @@ class PageFiles {
   bool AdmitKey(std::string_view key, std::size_t hash, std::size_t pathSize, std::size_t infoBytes,
                 bool relative);
   bool Full() const { return full_; }
+  // Makes room in the list and in the state's lists for this many more entries whose comparison
+  // keys take this many bytes in all.
+  void Reserve(WindowState& state, std::size_t entries, std::size_t keyBytes);
   // Whether the list holds the file of this comparison key.
   bool HoldsKey(std::string_view key) const { return listed_.Find(key) != nullptr; }
 

@@ -364,6 +364,11 @@ class LinePass {
 
   // Lists the names of a range that the pass has not met before.
   std::optional<std::size_t> TakeGathered(GatheredNames& gathered) {
+    std::size_t keyBytes = 0;
+    for (const NameStep& step : gathered.steps) {
+      keyBytes += step.key.size();
+    }
+    files_.Reserve(state_, gathered.steps.size(), keyBytes);
     std::optional<std::size_t> stoppedAt;
     gathered.names.ForEach([&](std::string_view, const GatheredNames::Name& found) {
       if (stoppedAt || found.step == GatheredNames::kNoStep) {

@@ -3,6 +3,7 @@
 // A table of strings with a small value each, kept flat.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +40,23 @@ class StringTable {
     }
     const std::uint32_t slot = slots_[SlotOf(key, hash)].entry;
     return slot == 0 ? nullptr : &entries_[slot - 1].value;
+  }
+
+  // Makes room for this many more entries with this many bytes of keys in all, so that adding
+  // them moves nothing.
+  void Reserve(std::size_t moreEntries, std::size_t moreBytes) {
+    const std::size_t entries = entries_.size() + moreEntries;
+    std::size_t slots = slots_.empty() ? 16 : slots_.size();
+    while (entries * 4 > slots * 3) {
+      slots *= 2;
+    }
+    if (slots != slots_.size()) {
+      Rehash(slots);
+    }
+    if (entries > entries_.capacity()) {
+      entries_.reserve(std::max(entries, 2 * entries_.capacity()));
+    }
+    bytes_.reserve(bytes_.size() + moreBytes);  // a string's room grows by doubling at least
   }
 
   // Adds key with value unless the table holds it: the value in the table, and whether it was
@@ -114,8 +132,10 @@ class StringTable {
     }
   }
 
-  void Grow() {
-    std::vector<Slot> slots(slots_.empty() ? 16 : slots_.size() * 2);
+  void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+
+  void Rehash(std::size_t count) {
+    std::vector<Slot> slots(count);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t e = 0; e < entries_.size(); ++e) {
       std::size_t i = entries_[e].hash & mask;

@@ -31,13 +31,16 @@ std::vector<std::string> SomeKeys(std::size_t count) {
   return keys;
 }
 
-TEST(StringTable, AgreesWithAHashMapThroughItsGrowth) {
+TEST(StringTable, AgreesWithAHashMapThroughItsGrowthAndReserve) {
   StringTable<int> table;
   std::unordered_map<std::string, int> expected;
   std::vector<std::string> order;
   const std::vector<std::string> keys = SomeKeys(20000);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::string& key = keys[i];
+    if (i == keys.size() / 3) {
+      table.Reserve(keys.size(), 20 * keys.size());  // moves every entry to a larger table
+    }
     const bool known = expected.count(key) != 0;
     EXPECT_EQ(table.Find(key) != nullptr, known) << i;
     const auto [value, added] = table.Insert(key, static_cast<int>(i));
