@@ -513,8 +513,7 @@ class EntryHandler {
       try {
         pageNames_.spans =
             std::async(std::launch::async, [this, dir = DirectoryWithBackslash(entry.source)] {
-              return FindPageReferences(pageNames_.contents.View(), dir, plan_.extensions,
-                                        plan_.webPaths);
+              return FindPageReferences(pageNames_.contents, dir, plan_.extensions, plan_.webPaths);
             });
         pageNames_.entry = i;
       } catch (const std::system_error&) {
@@ -578,7 +577,7 @@ class EntryHandler {
           continue;
         }
         const std::string dir = DirectoryWithBackslash(source);
-        spans = page ? FindPageReferences(contents.View(), dir, plan_.extensions, plan_.webPaths)
+        spans = page ? FindPageReferences(contents, dir, plan_.extensions, plan_.webPaths)
                      : FindSheetReferences(contents.View(), dir, plan_.extensions);
       }
       if (!plan_.rewriteCopies) {
