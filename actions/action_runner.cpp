@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <functional>
 #include <future>
 #include <map>
@@ -541,21 +540,31 @@ class EntryHandler {
     if (copies.empty()) {
       return;
     }
+    const auto targetWithId = [&](const std::string& path, const std::string& id) {
+      if (id.empty()) {
+        return ReferenceTarget();
+      }
+      const auto copy = copies.find(id);
+      return copy != copies.end() ? ReferenceTarget{ReferenceTarget::Kind::kCopied, copy->second}
+                                  : ReferenceTarget{ReferenceTarget::Kind::kInPlace, path};
+    };
+    // The page names its files mostly as the list spells them, and a source's file needs no
+    // look-up: the run writes nowhere a source lies (a source in the way stays, and a name is
+    // written where it resolves, never beside a file it matches), so each source that was there
+    // when the run began is that file still.
     std::unordered_map<std::string, ReferenceTarget> known;
+    for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
+      if (!sourceIds_[i].empty()) {
+        known.try_emplace(plan_.entries[i].source,
+                          targetWithId(plan_.entries[i].source, sourceIds_[i]));
+      }
+    }
     const TargetOf targetOf = [&](const std::string& path) {
       if (const auto found = known.find(path); found != known.end()) {
         return found->second;
       }
-      ReferenceTarget target;
-      if (const std::string id = fs_.FileId(path); !id.empty()) {
-        const auto copy = copies.find(id);
-        target = copy != copies.end()
-                     ? ReferenceTarget{ReferenceTarget::Kind::kCopied, copy->second}
-                     : ReferenceTarget{ReferenceTarget::Kind::kInPlace, path};
-      }
-      return known.emplace(path, std::move(target)).first->second;
+      return known.emplace(path, targetWithId(path, fs_.FileId(path))).first->second;
     };
-    LookAtListedFilesWhileNamesAreFound(targetOf);
     for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
       EntryOutcome& outcome = result.entries[i];
       const std::string& source = plan_.entries[i].source;
@@ -605,25 +614,6 @@ class EntryHandler {
   void Finish() { RemoveEmptiedFolders(); }
 
  private:
-  // The page names its files as the list spells them: while its names are still being found,
-  // this thread, idle otherwise, asks targetOf about the listed files, so that few are left to
-  // ask once they are there.
-  void LookAtListedFilesWhileNamesAreFound(const TargetOf& targetOf) {
-    if (!pageNames_.entry || !pageNames_.spans.valid()) {
-      return;
-    }
-    constexpr std::size_t kBetweenChecks = 64;
-    for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-      if (i % kBetweenChecks == 0 &&
-          pageNames_.spans.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        return;
-      }
-      if (!sourceIds_[i].empty()) {
-        (void)targetOf(plan_.entries[i].source);
-      }
-    }
-  }
-
   static void Fail(EntryOutcome& outcome, FileStep step, const FsStatus& status) {
     outcome.reason = EntryReason::kFailed;
     outcome.failedStep = step;
