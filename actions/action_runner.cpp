@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <map>
@@ -435,6 +436,9 @@ class EntryHandler {
                                ? std::string()
                                : fs_.FileId(entry.source));
       sources_.insert(sourceIds_.back());
+      if (!sourceIds_.back().empty()) {
+        idsAhead_.try_emplace(entry.source, sourceIds_.back());
+      }
     }
     sources_.erase(std::string());
     batch_ = fs_.BeginCopies();
@@ -448,6 +452,7 @@ class EntryHandler {
       Remove(source, plan_.useTrash ? FileStep::kTrash : FileStep::kDelete, outcomes[i]);
     } else {
       StartCopy(i, outcomes);
+      LookAheadAtPageNames(kLookAheadPerCopy);
     }
   }
 
@@ -472,6 +477,10 @@ class EntryHandler {
   // Waits for every copy started: each is in place, or failed and left nothing behind.
   void EndCopies(std::vector<EntryOutcome>& outcomes) {
     if (batch_) {
+      // While the last copies are being written, the page's names are looked up.
+      while (!pending_.empty() && LookAheadAtPageNames(kLookAheadWhileEnding)) {
+        Ended(batch_->TakeDone(), outcomes);
+      }
       Ended(batch_->Finish(), outcomes);
       batch_.reset();
     }
@@ -513,7 +522,7 @@ class EntryHandler {
         pageNames_.spans =
             std::async(std::launch::async, [this, dir = DirectoryWithBackslash(entry.source)] {
               return FindPageReferences(pageNames_.contents, dir, plan_.extensions, plan_.webPaths);
-            });
+            }).share();
         pageNames_.entry = i;
       } catch (const std::system_error&) {
         // No thread to be had: RewriteCopies finds them itself.
@@ -548,15 +557,13 @@ class EntryHandler {
       return copy != copies.end() ? ReferenceTarget{ReferenceTarget::Kind::kCopied, copy->second}
                                   : ReferenceTarget{ReferenceTarget::Kind::kInPlace, path};
     };
-    // The page names its files mostly as the list spells them, and a source's file needs no
-    // look-up: the run writes nowhere a source lies (a source in the way stays, and a name is
-    // written where it resolves, never beside a file it matches), so each source that was there
-    // when the run began is that file still.
+    // A name looked up before the copies ended that named a source's file names it still: the
+    // run writes nowhere a source lies (a source in the way stays, and a name is written where
+    // it resolves, never beside a file it matches). Any other name is looked up now.
     std::unordered_map<std::string, ReferenceTarget> known;
-    for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-      if (!sourceIds_[i].empty()) {
-        known.try_emplace(plan_.entries[i].source,
-                          targetWithId(plan_.entries[i].source, sourceIds_[i]));
+    for (const auto& [path, id] : idsAhead_) {
+      if (sources_.count(id) != 0) {
+        known.try_emplace(path, targetWithId(path, id));
       }
     }
     const TargetOf targetOf = [&](const std::string& path) {
@@ -574,9 +581,10 @@ class EntryHandler {
         continue;
       }
       ByteBuffer contents;
-      ReferenceSpans spans;
+      ReferenceSpans ownSpans;
+      const ReferenceSpans* found = &ownSpans;
       if (pageNames_.entry == i) {
-        spans = pageNames_.spans.get();
+        found = &pageNames_.spans.get();
         contents = std::move(pageNames_.contents);
       } else {
         if (const FsStatus read = fs_.ReadWholeFileBytes(source, contents, kMaxPageBytes); !read) {
@@ -586,9 +594,10 @@ class EntryHandler {
           continue;
         }
         const std::string dir = DirectoryWithBackslash(source);
-        spans = page ? FindPageReferences(contents, dir, plan_.extensions, plan_.webPaths)
-                     : FindSheetReferences(contents.View(), dir, plan_.extensions);
+        ownSpans = page ? FindPageReferences(contents, dir, plan_.extensions, plan_.webPaths)
+                        : FindSheetReferences(contents.View(), dir, plan_.extensions);
       }
+      const ReferenceSpans& spans = *found;
       if (!plan_.rewriteCopies) {
         result.copiesMissed = CountMissedCopies(spans, *outcome.destination, targetOf);
         continue;
@@ -614,6 +623,34 @@ class EntryHandler {
   void Finish() { RemoveEmptiedFolders(); }
 
  private:
+  // The page's names are looked up while the copies are written, once they are found: the work
+  // of a look-up, in steps of a name passed by, at most budget steps. True while names are left.
+  bool LookAheadAtPageNames(std::size_t budget) {
+    if (!pageNames_.entry || !pageNames_.spans.valid() ||
+        pageNames_.spans.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      return false;
+    }
+    const std::vector<ReferenceSpan>* spans = nullptr;
+    try {
+      spans = &pageNames_.spans.get().spans;
+    } catch (...) {
+      return false;  // RewriteCopies meets it again
+    }
+    constexpr std::size_t kStepsOfALookUp = 8;
+    std::size_t& next = pageNames_.lookedAhead;
+    for (; next < spans->size() && budget > 0; ++next) {
+      const std::string& path = (*spans)[next].path;
+      // A name is mostly written twice in a row (a link and its picture).
+      const bool known =
+          (next > 0 && path == (*spans)[next - 1].path) || idsAhead_.count(path) != 0;
+      budget -= std::min(budget, known ? 1 : kStepsOfALookUp);
+      if (!known) {
+        idsAhead_.emplace(path, fs_.FileId(path));
+      }
+    }
+    return next < spans->size();
+  }
+
   static void Fail(EntryOutcome& outcome, FileStep step, const FsStatus& status) {
     outcome.reason = EntryReason::kFailed;
     outcome.failedStep = step;
@@ -801,11 +838,18 @@ class EntryHandler {
   std::unordered_map<std::string, std::string> written_;  // destination key -> source id
   std::vector<std::string> emptiedFolders_;               // of the removed sources, kept folders
   std::unordered_set<std::size_t> replaced_;  // the entries whose copies replaced a file
+  // The ids of the sources, and of the page's names looked up ahead, by path.
+  std::unordered_map<std::string, std::string> idsAhead_;
+  // How much of the page's names to look up ahead with each copy handed over, and at once while
+  // the last copies are written.
+  static constexpr std::size_t kLookAheadPerCopy = 16;
+  static constexpr std::size_t kLookAheadWhileEnding = 256;
   // The page's names found beside the copying; last, so that its thread ends first.
   struct {
     std::optional<std::size_t> entry;  // the page's entry, while the names are found
     ByteBuffer contents;
-    std::future<ReferenceSpans> spans;
+    std::shared_future<ReferenceSpans> spans;
+    std::size_t lookedAhead = 0;  // of its names, the first not looked up ahead
   } pageNames_;
 };
 
