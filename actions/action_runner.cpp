@@ -436,6 +436,9 @@ class EntryHandler {
                                ? std::string()
                                : fs_.FileId(entry.source));
       sources_.insert(sourceIds_.back());
+      if (!sourceIds_.back().empty()) {
+        idsAhead_.try_emplace(entry.source, sourceIds_.back());
+      }
     }
     sources_.erase(std::string());
     batch_ = fs_.BeginCopies();
@@ -449,6 +452,7 @@ class EntryHandler {
       Remove(source, plan_.useTrash ? FileStep::kTrash : FileStep::kDelete, outcomes[i]);
     } else {
       StartCopy(i, outcomes);
+      LookAheadAtPageNames(kLookAheadPerCopy);
     }
   }
 
@@ -473,6 +477,10 @@ class EntryHandler {
   // Waits for every copy started: each is in place, or failed and left nothing behind.
   void EndCopies(std::vector<EntryOutcome>& outcomes) {
     if (batch_) {
+      // While the last copies are being written, the page's names are looked up.
+      while (!pending_.empty() && LookAheadAtPageNames(kLookAheadWhileEnding)) {
+        Ended(batch_->TakeDone(), outcomes);
+      }
       Ended(batch_->Finish(), outcomes);
       batch_.reset();
     }
@@ -513,9 +521,8 @@ class EntryHandler {
       try {
         pageNames_.spans =
             std::async(std::launch::async, [this, dir = DirectoryWithBackslash(entry.source)] {
-              return FindPageReferences(pageNames_.contents.View(), dir, plan_.extensions,
-                                        plan_.webPaths);
-            });
+              return FindPageReferences(pageNames_.contents, dir, plan_.extensions, plan_.webPaths);
+            }).share();
         pageNames_.entry = i;
       } catch (const std::system_error&) {
         // No thread to be had: RewriteCopies finds them itself.
@@ -542,21 +549,29 @@ class EntryHandler {
     if (copies.empty()) {
       return;
     }
+    const auto targetWithId = [&](const std::string& path, const std::string& id) {
+      if (id.empty()) {
+        return ReferenceTarget();
+      }
+      const auto copy = copies.find(id);
+      return copy != copies.end() ? ReferenceTarget{ReferenceTarget::Kind::kCopied, copy->second}
+                                  : ReferenceTarget{ReferenceTarget::Kind::kInPlace, path};
+    };
+    // A name looked up before the copies ended that named a source's file names it still: the
+    // run writes nowhere a source lies (a source in the way stays, and a name is written where
+    // it resolves, never beside a file it matches). Any other name is looked up now.
     std::unordered_map<std::string, ReferenceTarget> known;
+    for (const auto& [path, id] : idsAhead_) {
+      if (sources_.count(id) != 0) {
+        known.try_emplace(path, targetWithId(path, id));
+      }
+    }
     const TargetOf targetOf = [&](const std::string& path) {
       if (const auto found = known.find(path); found != known.end()) {
         return found->second;
       }
-      ReferenceTarget target;
-      if (const std::string id = fs_.FileId(path); !id.empty()) {
-        const auto copy = copies.find(id);
-        target = copy != copies.end()
-                     ? ReferenceTarget{ReferenceTarget::Kind::kCopied, copy->second}
-                     : ReferenceTarget{ReferenceTarget::Kind::kInPlace, path};
-      }
-      return known.emplace(path, std::move(target)).first->second;
+      return known.emplace(path, targetWithId(path, fs_.FileId(path))).first->second;
     };
-    LookAtListedFilesWhileNamesAreFound(targetOf);
     for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
       EntryOutcome& outcome = result.entries[i];
       const std::string& source = plan_.entries[i].source;
@@ -566,9 +581,10 @@ class EntryHandler {
         continue;
       }
       ByteBuffer contents;
-      ReferenceSpans spans;
+      ReferenceSpans ownSpans;
+      const ReferenceSpans* found = &ownSpans;
       if (pageNames_.entry == i) {
-        spans = pageNames_.spans.get();
+        found = &pageNames_.spans.get();
         contents = std::move(pageNames_.contents);
       } else {
         if (const FsStatus read = fs_.ReadWholeFileBytes(source, contents, kMaxPageBytes); !read) {
@@ -578,9 +594,10 @@ class EntryHandler {
           continue;
         }
         const std::string dir = DirectoryWithBackslash(source);
-        spans = page ? FindPageReferences(contents.View(), dir, plan_.extensions, plan_.webPaths)
-                     : FindSheetReferences(contents.View(), dir, plan_.extensions);
+        ownSpans = page ? FindPageReferences(contents, dir, plan_.extensions, plan_.webPaths)
+                        : FindSheetReferences(contents.View(), dir, plan_.extensions);
       }
+      const ReferenceSpans& spans = *found;
       if (!plan_.rewriteCopies) {
         result.copiesMissed = CountMissedCopies(spans, *outcome.destination, targetOf);
         continue;
@@ -606,23 +623,32 @@ class EntryHandler {
   void Finish() { RemoveEmptiedFolders(); }
 
  private:
-  // The page names its files as the list spells them: while its names are still being found,
-  // this thread, idle otherwise, asks targetOf about the listed files, so that few are left to
-  // ask once they are there.
-  void LookAtListedFilesWhileNamesAreFound(const TargetOf& targetOf) {
-    if (!pageNames_.entry || !pageNames_.spans.valid()) {
-      return;
+  // The page's names are looked up while the copies are written, once they are found: the work
+  // of a look-up, in steps of a name passed by, at most budget steps. True while names are left.
+  bool LookAheadAtPageNames(std::size_t budget) {
+    if (!pageNames_.entry || !pageNames_.spans.valid() ||
+        pageNames_.spans.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      return false;
     }
-    constexpr std::size_t kBetweenChecks = 64;
-    for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-      if (i % kBetweenChecks == 0 &&
-          pageNames_.spans.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        return;
-      }
-      if (!sourceIds_[i].empty()) {
-        (void)targetOf(plan_.entries[i].source);
+    const std::vector<ReferenceSpan>* spans = nullptr;
+    try {
+      spans = &pageNames_.spans.get().spans;
+    } catch (...) {
+      return false;  // RewriteCopies meets it again
+    }
+    constexpr std::size_t kStepsOfALookUp = 8;
+    std::size_t& next = pageNames_.lookedAhead;
+    for (; next < spans->size() && budget > 0; ++next) {
+      const std::string& path = (*spans)[next].path;
+      // A name is mostly written twice in a row (a link and its picture).
+      const bool known =
+          (next > 0 && path == (*spans)[next - 1].path) || idsAhead_.count(path) != 0;
+      budget -= std::min(budget, known ? 1 : kStepsOfALookUp);
+      if (!known) {
+        idsAhead_.emplace(path, fs_.FileId(path));
       }
     }
+    return next < spans->size();
   }
 
   static void Fail(EntryOutcome& outcome, FileStep step, const FsStatus& status) {
@@ -812,11 +838,18 @@ class EntryHandler {
   std::unordered_map<std::string, std::string> written_;  // destination key -> source id
   std::vector<std::string> emptiedFolders_;               // of the removed sources, kept folders
   std::unordered_set<std::size_t> replaced_;  // the entries whose copies replaced a file
+  // The ids of the sources, and of the page's names looked up ahead, by path.
+  std::unordered_map<std::string, std::string> idsAhead_;
+  // How much of the page's names to look up ahead with each copy handed over, and at once while
+  // the last copies are written.
+  static constexpr std::size_t kLookAheadPerCopy = 16;
+  static constexpr std::size_t kLookAheadWhileEnding = 256;
   // The page's names found beside the copying; last, so that its thread ends first.
   struct {
     std::optional<std::size_t> entry;  // the page's entry, while the names are found
     ByteBuffer contents;
-    std::future<ReferenceSpans> spans;
+    std::shared_future<ReferenceSpans> spans;
+    std::size_t lookedAhead = 0;  // of its names, the first not looked up ahead
   } pageNames_;
 };
 

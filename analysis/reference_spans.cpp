@@ -3,7 +3,9 @@
 #include "analysis/reference_spans.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <span>
 
 #include "analysis/file_ref_extractor.h"
 #include "analysis/line_search.h"
@@ -234,40 +236,68 @@ void FindBase(const TextLines& text, std::size_t offset, const std::string& page
   how.baseDir = found.baseDir;
 }
 
-}  // namespace
-
-ReferenceSpans FindPageReferences(std::string_view contents, const std::string& pageDir,
-                                  const TextLines& extensions, bool webPaths) {
-  // Without web paths the mark is a part of the first line.
-  std::size_t markBytes = 0;
-  const std::string_view body = Body(contents, webPaths, markBytes);
+// The names of a page whose text, as the load splits it, is in text; markBytes of a byte-order
+// mark stand before it in the file. A KOI8-R page is recoded in place when the lines are the
+// caller's to change, and in a copy of them otherwise.
+ReferenceSpans FindInPageText(TextLines& text, bool mayRecode, std::size_t markBytes,
+                              const std::string& pageDir, const TextLines& extensions,
+                              bool webPaths) {
   ReferenceSpans found;
   found.rules = webPaths ? NameRules::kWeb : NameRules::kClassic;
-  TextLines text = TextLines::FromText(body);
   if (text.Empty()) {
     return found;
   }
   found.coding = CodingOfPage(text, webPaths, markBytes != 0);
-  if (found.coding == PageCoding::kKoi8r) {
-    text.ConvertBytes([](std::span<char> bytes) { KoiToWinText(bytes); });
+  const bool koi8r = found.coding == PageCoding::kKoi8r;
+  TextLines recoded;
+  TextLines& lines = koi8r && !mayRecode ? (recoded = TextLines::FromText(text.Buffer())) : text;
+  if (koi8r) {
+    lines.ConvertBytes([](std::span<char> bytes) { KoiToWinText(bytes); });
   }
   ExtensionSearches searches(extensions);
   if (searches.Empty()) {
     return found;
   }
   if (!webPaths) {
-    FindClassicSpans(text, 0, pageDir, searches, found);
+    FindClassicSpans(lines, 0, pageDir, searches, found);
     return found;
   }
   WebReading how;
   found.baseDir = pageDir;
   how.baseDir = found.baseDir;
-  FindBase(text, markBytes, pageDir, found, how);
+  FindBase(lines, markBytes, pageDir, found, how);
   if (found.base) {
     how.baseDir = found.baseDir;
   }
-  FindWebSpans(text, markBytes, how, searches, found);
+  FindWebSpans(lines, markBytes, how, searches, found);
   return found;
+}
+
+}  // namespace
+
+ReferenceSpans FindPageReferences(std::string_view contents, const std::string& pageDir,
+                                  const TextLines& extensions, bool webPaths) {
+  // Without web paths the mark is a part of the first line.
+  std::size_t markBytes = 0;
+  TextLines text = TextLines::FromText(Body(contents, webPaths, markBytes));
+  return FindInPageText(text, true, markBytes, pageDir, extensions, webPaths);
+}
+
+ReferenceSpans FindPageReferences(ByteBuffer& contents, const std::string& pageDir,
+                                  const TextLines& extensions, bool webPaths) {
+  std::size_t markBytes = 0;
+  if (Body(contents.View(), webPaths, markBytes).size() != contents.Size()) {
+    // The text is a part of the bytes: its lines are read from a copy.
+    return FindPageReferences(contents.View(), pageDir, extensions, webPaths);
+  }
+  // The lines are read where the bytes lie, and the bytes go back to contents as they came.
+  struct Lent {
+    ByteBuffer& owner;
+    TextLines lines;
+    ~Lent() { owner = lines.TakeBuffer(); }
+  } lent{contents,
+         *TextLines::FromFileText(std::move(contents), std::numeric_limits<std::size_t>::max())};
+  return FindInPageText(lent.lines, false, 0, pageDir, extensions, webPaths);
 }
 
 ReferenceSpans FindSheetReferences(std::string_view contents, const std::string& sheetDir,

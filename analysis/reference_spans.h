@@ -14,6 +14,7 @@
 #include "analysis/page_loader.h"
 #include "analysis/web_paths.h"
 #include "analysis/window_state.h"
+#include "platform/byte_buffer.h"
 
 namespace tarvolin {
 
@@ -53,6 +54,12 @@ struct ReferenceSpans {
 // the file list takes, every occurrence of each. A name holding a character that Windows-1251
 // lacks is left out, for it names no file the program can reach.
 ReferenceSpans FindPageReferences(std::string_view contents, const std::string& pageDir,
+                                  const TextLines& extensions, bool webPaths);
+
+// The same for a page read into a buffer of the program's own: its lines are read where the
+// bytes lie rather than from a copy of them, and contents holds the same bytes again when the
+// call returns.
+ReferenceSpans FindPageReferences(ByteBuffer& contents, const std::string& pageDir,
                                   const TextLines& extensions, bool webPaths);
 
 // The names of a style sheet at sheetDir, read as web paths follow a sheet: comments skipped,

@@ -126,6 +126,12 @@ TextLines TextLines::FromText(std::string_view text) {
   return *Split<false>(ByteBuffer(text), std::numeric_limits<std::size_t>::max());
 }
 
+ByteBuffer TextLines::TakeBuffer() {
+  starts_.clear();
+  endsWithBreak_ = false;
+  return std::move(buffer_);
+}
+
 std::size_t TextLines::CountLines(std::string_view text) {
   // Every LF ends a line, and so does every CR that no LF follows; so does the end of a text that
   // does not end in a break.

@@ -44,6 +44,9 @@ class TextLines {
   static std::optional<TextLines> FromFileText(std::string text, std::size_t maxLines);
   // The same for a file read into a buffer of the program's own.
   static std::optional<TextLines> FromFileText(ByteBuffer text, std::size_t maxLines);
+  // Gives back the buffer the lines were read from, as FromFileText took it (up to its first
+  // NUL); the lines are gone.
+  ByteBuffer TakeBuffer();
   // How many lines FromText would make, without making them.
   static std::size_t CountLines(std::string_view text);
 

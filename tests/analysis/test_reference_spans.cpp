@@ -167,6 +167,51 @@ TEST(PageReferences, Utf8PagesKeepTheirBytesAndNamesOfAnyCharacter) {
   EXPECT_EQ(found.spans[0].written, "ёлка.png"_w);
 }
 
+// Every part of what was found, to compare two searches.
+std::string Described(const ReferenceSpans& found) {
+  const auto span = [](const ReferenceSpan& s) {
+    return std::to_string(s.begin) + "-" + std::to_string(s.end) + " " + s.written + " -> " +
+           s.path + " " + std::to_string(static_cast<int>(s.kind)) + (s.backslashes ? "\\" : "") +
+           (s.percentEncoded ? "%" : "") + "\n";
+  };
+  std::string text = std::to_string(static_cast<int>(found.coding)) + " " +
+                     std::to_string(static_cast<int>(found.rules)) + " base " + found.baseDir +
+                     (found.base ? " at " + span(*found.base) : "\n");
+  for (const ReferenceSpan& s : found.spans) {
+    text += span(s);
+  }
+  return text;
+}
+
+// A page read into a buffer is searched where its bytes lie, except where its text is only a part
+// of them (a mark taken off, a NUL ending it) or must be recoded: the names are those of the
+// bytes searched as a copy, and the buffer holds its bytes again afterwards.
+TEST(PageReferences, PageInABufferGivesTheNamesOfItsBytesAndKeepsThem) {
+  std::string koi8 = "<meta charset=koi8-r>\n<img src=\"Ёлка.gif\"> <img src=\"b.gif\">\n"_w;
+  WinToKoiText(koi8);
+  const std::string cases[] = {
+      "",
+      "\r\n\r\n",
+      "<img src=\"a.gif\">\r\n<p>text. More.\r\n<a href=\"pics\\b.png?x\">\r\n",
+      "<base href=\"../\">\n<img src=\"img/a.png\"> <img src=\"img/a.png\">",
+      koi8,
+      "\xEF\xBB\xBF<img src=\"\xD1\x91.png\"> <img src=\"a.gif\">",
+      "<img src=\"a.gif\">\n"s + '\0' + "<img src=\"b.gif\">\n",
+  };
+  for (const std::string& page : cases) {
+    for (const bool webPaths : {false, true}) {
+      ByteBuffer buffer(page);
+      const ReferenceSpans held = FindPageReferences(buffer, kSite, Extensions(), webPaths);
+      EXPECT_EQ(buffer.View(), page);
+      EXPECT_EQ(Described(held), Described(FindPageReferences(page, kSite, Extensions(), webPaths)))
+          << page << (webPaths ? " with web paths" : "");
+    }
+  }
+  // The cases hold names to compare.
+  ByteBuffer buffer(koi8);
+  EXPECT_EQ(FindPageReferences(buffer, kSite, Extensions(), false).spans.size(), 2u);
+}
+
 TEST(SheetReferences, CommentsSkippedAndEveryNameOfTheSheet) {
   const std::string sheet =
       "/* url(old.png) */ @import \"b.css\";\r\n"

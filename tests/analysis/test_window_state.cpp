@@ -78,11 +78,15 @@ TEST(TextLines, FileTextSplitsAsByteByByteAndEndsAtNul) {
     }
     bool endsWithBreak = false;
     const std::vector<std::string> expected = SplitByteByByte(text, endsWithBreak);
-    const auto memo = TextLines::FromFileText(text, 1000);
+    auto memo = TextLines::FromFileText(text, 1000);
     ASSERT_TRUE(memo.has_value());
     ASSERT_EQ(memo->Lines(), expected) << round;
     ASSERT_EQ(memo->EndsWithBreak(), endsWithBreak) << round;
     ASSERT_EQ(memo->Buffer(), std::string_view(text).substr(0, text.find('\0'))) << round;
+    // The buffer given back is the one the lines were read from; no lines are left.
+    const std::string buffer(memo->Buffer());
+    ASSERT_EQ(memo->TakeBuffer().View(), buffer) << round;
+    ASSERT_TRUE(memo->Empty() && memo->Buffer().empty()) << round;
   }
 }
 
