@@ -255,17 +255,23 @@ struct WebNames {
 // noting where a byte that is not valid UTF-8 had to become '?'.
 void ReadAsUtf8(TextLines& text, UnheldColumns& unheld);
 
-// The file step with web paths: every name of the line (own case and upper case, whole) that
-// holds ext is resolved as a browser would (web_paths.h), and each local file is listed once
-// with its size and line. A name that held a character Windows-1251 lacks, or that holds a
-// wildcard, is listed as missing without asking the file system. lineNo is the line's index in
-// its text, for the unheld columns.
-void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
-                        const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        const WebNames& how);
+// The file step with web paths: every name of the line (names, its LineNames, read at least
+// through the last occurrence of ext) that holds ext in any letter case is resolved as a browser
+// would (web_paths.h), and each local file is listed once with its size and line. A name that
+// held a character Windows-1251 lacks, or that holds a wildcard, is listed as missing without
+// asking the file system. lineNo is the line's index in its text, for the unheld columns.
+void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext,
+                        std::string_view line, const LineNames& names, const UnheldColumns& unheld,
+                        int lineNo, const WebNames& how);
+
+// How far ExtractWebFileRefs needs the names of a line read (LineNames::ReadThrough) for every
+// search that found, the last Find of searches on it, met.
+std::size_t WebNamesThrough(const ExtensionSearches& searches,
+                            const std::vector<ExtensionSearches::Occurrence>& found);
 
 // Adds to keys the comparison keys of the files that ExtractWebFileRefs would list for ext on
-// the line, without asking the file system; room is the caller's own.
+// the line (its own text is read; upper is not needed), without asking the file system; room is
+// the caller's own.
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
                         PageFiles::WebRoom& room, std::unordered_set<std::string>& keys);

@@ -273,27 +273,25 @@ class LinePass {
   }
 
   // With web paths the file step reads the whole line: a page saved by a browser may hold all
-  // of its markup on a few long lines.
+  // of its markup on a few long lines. Its names are read as far as its last occurrence of an
+  // extension.
   void AnalyseWebLine(std::size_t j) {
     const int lineNo = static_cast<int>(j);
     const std::string_view line = state_.pageText[j];
     if (searches_.Empty()) {
       return;
     }
-    searches_.Find(line);
-    bool named = false;
+    const auto& found = searches_.Find(line);
+    if (found.empty()) {
+      return;
+    }
+    names_.ReadThrough(line, WebNamesThrough(searches_, found));
+    pageNames_.infoLine = lineNo;
     for (const std::size_t i : searches_.Met()) {
       if (files_.Full()) {
         break;
       }
-      if (!named) {
-        UpCaseInto(upper_, line);
-        names_.Read(line, upper_);
-        named = true;
-      }
-      pageNames_.infoLine = lineNo;
-      ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, unheld_, lineNo,
-                         pageNames_);
+      ExtractWebFileRefs(state_, files_, searches_[i], line, names_, unheld_, lineNo, pageNames_);
     }
   }
 

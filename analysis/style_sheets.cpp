@@ -108,22 +108,19 @@ class SheetLister {
     how.via = &via;
     for (std::size_t j = 0; j < sheet.lines.Count() && !files_.Full(); ++j) {
       const std::string_view line = sheet.lines[j];
-      searches_.Find(line);
-      bool named = false;
+      const auto& found = searches_.Find(line);
+      if (found.empty()) {
+        continue;
+      }
+      names_.ReadThrough(line, WebNamesThrough(searches_, found));
+      via.line = static_cast<int>(j);
+      suffix_ = SheetSuffix(path, via.line);
+      how.infoSuffix = suffix_;
       for (const std::size_t i : searches_.Met()) {
         if (files_.Full()) {
           break;
         }
-        if (!named) {
-          upper_.assign(line);
-          UpCaseText(upper_);
-          names_.Read(line, upper_);
-          via.line = static_cast<int>(j);
-          suffix_ = SheetSuffix(path, via.line);
-          how.infoSuffix = suffix_;
-          named = true;
-        }
-        ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, sheet.unheld,
+        ExtractWebFileRefs(state_, files_, searches_[i], line, names_, sheet.unheld,
                            static_cast<int>(j), how);
       }
     }
@@ -133,7 +130,6 @@ class SheetLister {
   WindowState& state_;
   PageFiles& files_;
   ExtensionSearches& searches_;
-  std::string upper_;
   LineNames names_;
   std::string suffix_;
 };
