@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "analysis/batched_worker.h"
@@ -425,6 +426,7 @@ void ForEachWebFile(const WebNames& how, std::string_view ext, std::string_view 
   const std::span<const UnheldColumns::Mark> marks = unheld.OnLine(lineNo);
   std::size_t nextMark = 0;
   std::size_t nextSpan = 0;
+  std::optional<std::string_view> lastTaken;  // the name taken last, when it held no mark
   for (std::size_t at = FindUpCased(line, ext); at != std::string_view::npos;) {
     const auto span = names.Around(at, ext.size(), nextSpan);
     if (!span) {
@@ -435,6 +437,15 @@ void ForEachWebFile(const WebNames& how, std::string_view ext, std::string_view 
     // A '?' that stands for a character of the page is part of the name, not its query.
     while (nextMark < marks.size() && marks[nextMark].second < span->begin) {
       ++nextMark;
+    }
+    const bool marked = nextMark < marks.size() && marks[nextMark].second < span->end;
+    if (how.taken != nullptr && !marked) {
+      const bool again = lastTaken == name || !how.taken->insert(name).second;
+      lastTaken = name;
+      if (again) {
+        at = FindUpCased(line, ext, span->end);
+        continue;
+      }
     }
     written.assign(name);
     for (; nextMark < marks.size() && marks[nextMark].second < span->end; ++nextMark) {

@@ -249,6 +249,11 @@ struct WebNames {
   int infoLine = 0;               // the page line the info entries name
   const NamedVia* via = nullptr;  // the style sheet whose line this is
   std::string_view infoSuffix;    // told behind the info entries of such names
+  // When given, the names taken so far for the extension in hand, under this reading, as views
+  // of a text that outlives them: a name that holds no unheld column is resolved only the first
+  // time. A page names the same files over and over, and taking a name again would list nothing
+  // new: the list holds its file already, or it names none.
+  std::unordered_set<std::string_view>* taken = nullptr;
 };
 
 // Turns the lines of a UTF-8 text into program text (a character the code page lacks escaped),

@@ -185,6 +185,7 @@ class LinePass {
         unheld_(unheld) {
     if (state_.webPaths) {
       TakeBase();
+      takenNames_.resize(searches_.Count());
       files_.ReadBeside([this](const std::string& path) { sheets_.ReadAhead(path); });
     } else if (all_) {
       webKeys_.emplace(state_,
@@ -291,6 +292,7 @@ class LinePass {
       if (files_.Full()) {
         break;
       }
+      pageNames_.taken = &takenNames_[i];
       ExtractWebFileRefs(state_, files_, searches_[i], line, names_, unheld_, lineNo, pageNames_);
     }
   }
@@ -336,6 +338,8 @@ class LinePass {
   const UnheldColumns& unheld_;
   std::string upper_;
   LineNames names_;  // of the line in hand, kept to save its room
+  // With web paths: the names of the page taken so far, for each extension.
+  std::vector<std::unordered_set<std::string_view>> takenNames_;
   // With web paths off: the lines web paths could read otherwise, read beside.
   std::optional<WebKeysBeside> webKeys_;
   // The names the file step has read, as views of the page text, and whether each looks like
