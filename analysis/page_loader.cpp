@@ -174,7 +174,7 @@ class LinePass {
            LoadRoom* room)
       : state_(state),
         fs_(fs),
-        sheets_(fs),
+        sheets_(fs, &state.extensions),
         files_(fs, PageFiles::kCapacityBytes,
                lookups == NameLookups::kBeside ? PageFiles::Answers::kBeside
                                                : PageFiles::Answers::kAtOnce),
