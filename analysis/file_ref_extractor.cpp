@@ -440,7 +440,7 @@ void ForEachWebFile(const WebNames& how, std::string_view ext, std::string_view 
     }
     const bool marked = nextMark < marks.size() && marks[nextMark].second < span->end;
     if (how.taken != nullptr && !marked) {
-      const bool again = lastTaken == name || !how.taken->insert(name).second;
+      const bool again = lastTaken == name || !how.taken->Take(name);
       lastTaken = name;
       if (again) {
         at = FindUpCased(line, ext, span->end);

@@ -236,6 +236,29 @@ class UnheldColumns {
   std::vector<Mark> marks_;
 };
 
+// The names a reading has taken for one extension. Each is held as a string of its own: a view
+// into a page of tens of megabytes would send every look-up to memory far from the line in hand.
+class TakenNames {
+ public:
+  // Whether name is new; it counts as taken from now on.
+  bool Take(std::string_view name) {
+    if (names_.find(name) != names_.end()) {
+      return false;
+    }
+    names_.emplace(name);
+    return true;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+      return std::hash<std::string_view>()(name);
+    }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> names_;
+};
+
 // What the web file step makes of the names of one line: what relative names are completed
 // with, which files they name, and what their entries say.
 struct WebNames {
@@ -249,11 +272,11 @@ struct WebNames {
   int infoLine = 0;               // the page line the info entries name
   const NamedVia* via = nullptr;  // the style sheet whose line this is
   std::string_view infoSuffix;    // told behind the info entries of such names
-  // When given, the names taken so far for the extension in hand, under this reading, as views
-  // of a text that outlives them: a name that holds no unheld column is resolved only the first
-  // time. A page names the same files over and over, and taking a name again would list nothing
-  // new: the list holds its file already, or it names none.
-  std::unordered_set<std::string_view>* taken = nullptr;
+  // When given, the names taken so far for the extension in hand, under this reading: a name
+  // that holds no unheld column is resolved only the first time. A page names the same files
+  // over and over, and taking a name again would list nothing new: the list holds its file
+  // already, or it names none.
+  TakenNames* taken = nullptr;
 };
 
 // Turns the lines of a UTF-8 text into program text (a character the code page lacks escaped),

@@ -339,7 +339,7 @@ class LinePass {
   std::string upper_;
   LineNames names_;  // of the line in hand, kept to save its room
   // With web paths: the names of the page taken so far, for each extension.
-  std::vector<std::unordered_set<std::string_view>> takenNames_;
+  std::vector<TakenNames> takenNames_;
   // With web paths off: the lines web paths could read otherwise, read beside.
   std::optional<WebKeysBeside> webKeys_;
   // The names the file step has read, as views of the page text, and whether each looks like
