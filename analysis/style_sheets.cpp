@@ -187,6 +187,9 @@ void FollowStyleSheets(WindowState& state, PageFiles& files, ExtensionSearches& 
     if ((shelf == nullptr || !shelf->Take(path, sheet)) && !ReadStyleSheet(fs, path, sheet)) {
       continue;
     }
+    if (sheet.lines.Empty()) {
+      continue;  // names nothing
+    }
     lister.List(path, sheet, files.LineOf(i), files.NamedRelatively(path));
     depth.resize(state.fileList.size(), depth[i] + 1);
   }
