@@ -101,7 +101,8 @@ void SheetShelf::ReadAhead(const std::string& path) {
   }
   // No line of a sheet without an occurrence of an extension names a file. An extension holds
   // no line break, so the search of the whole text finds what the searches of its lines find,
-  // and perhaps more behind a NUL that ends it. A UTF-8 sheet is searched once it is read so.
+  // and perhaps more behind a NUL that ends it. A UTF-8 sheet keeps its text: its names may
+  // hold an extension only once it is read as UTF-8.
   if (extensions_ != nullptr && !utf8) {
     if (!searches_) {
       searches_.emplace(*extensions_);
