@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "analysis/batched_worker.h"
@@ -455,7 +456,7 @@ bool NamesFileBy(const ResolvedName& name, std::string_view ext, const Extension
 // Calls take with each local file that a name of the line holding ext names. Each name is read
 // once: the search goes on behind it, and the spans and marks are walked from left to right.
 template <typename Take>
-void ForEachWebFile(const WebNames& how, std::string_view ext, LinePiece line,
+void ForEachWebFile(const WebNames& how, std::string_view ext, std::string_view line,
                     const LineNames& names, const UnheldColumns& unheld, std::size_t lineNo,
                     PageFiles::WebRoom& room, Take&& take) {
   std::string& written = room.written;
@@ -465,17 +466,28 @@ void ForEachWebFile(const WebNames& how, std::string_view ext, LinePiece line,
   const std::span<const UnheldColumns::Mark> marks = unheld.OnLine(lineNo);
   std::size_t nextMark = 0;
   std::size_t nextSpan = 0;
-  for (std::size_t at = line.upper.find(ext); at != std::string_view::npos;) {
+  std::optional<std::string_view> lastTaken;  // the name taken last, when it held no mark
+  for (std::size_t at = FindUpCased(line, ext); at != std::string_view::npos;) {
     const auto span = names.Around(at, ext.size(), nextSpan);
     if (!span) {
-      at = line.upper.find(ext, at + 1);
+      at = FindUpCased(line, ext, at + 1);
       continue;
     }
-    written.assign(line.text.substr(span->begin, span->end - span->begin));
+    const std::string_view name = line.substr(span->begin, span->end - span->begin);
     // A '?' that stands for a character of the page is part of the name, not its query.
     while (nextMark < marks.size() && marks[nextMark].second < span->begin) {
       ++nextMark;
     }
+    const bool marked = nextMark < marks.size() && marks[nextMark].second < span->end;
+    if (how.taken != nullptr && !marked) {
+      const bool again = lastTaken == name || !how.taken->Take(name);
+      lastTaken = name;
+      if (again) {
+        at = FindUpCased(line, ext, span->end);
+        continue;
+      }
+    }
+    written.assign(name);
     for (; nextMark < marks.size() && marks[nextMark].second < span->end; ++nextMark) {
       written[marks[nextMark].second - span->begin] = kUnheldMark;
     }
@@ -494,15 +506,25 @@ void ForEachWebFile(const WebNames& how, std::string_view ext, LinePiece line,
         take(std::as_const(last));
       }
     }
-    at = line.upper.find(ext, span->end);
+    at = FindUpCased(line, ext, span->end);
   }
 }
 
 }  // namespace
 
-void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
-                        const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        const WebNames& how) {
+std::size_t WebNamesThrough(const ExtensionSearches& searches,
+                            const std::vector<ExtensionSearches::Occurrence>& found) {
+  // An occurrence that the search leaves out begins inside one it keeps of the same extension.
+  std::size_t through = 0;
+  for (const auto& occurrence : found) {
+    through = std::max(through, occurrence.at + searches[occurrence.search].size());
+  }
+  return through;
+}
+
+void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext,
+                        std::string_view line, const LineNames& names, const UnheldColumns& unheld,
+                        int lineNo, const WebNames& how) {
   ForEachWebFile(how, ext, line, names, unheld, static_cast<std::size_t>(lineNo),
                  files.WebRoomInHand(), [&](const ResolvedName& resolved) {
                    if (files.Full() || !files.Admit(resolved.path, kInfoBytes,
@@ -529,7 +551,7 @@ void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePi
   std::string& key = room.key;
   WebNames how;
   how.baseDir = pageDir;
-  ForEachWebFile(how, ext, line, names, unheld, static_cast<std::size_t>(lineNo), room,
+  ForEachWebFile(how, ext, line.text, names, unheld, static_cast<std::size_t>(lineNo), room,
                  [&](const ResolvedName& resolved) {
                    AssignComparisonKey(key, resolved.path);
                    keys.insert(key);

@@ -259,6 +259,29 @@ class UnheldColumns {
   std::vector<Mark> marks_;
 };
 
+// The names a reading has taken for one extension. Each is held as a string of its own: a view
+// into a page of tens of megabytes would send every look-up to memory far from the line in hand.
+class TakenNames {
+ public:
+  // Whether name is new; it counts as taken from now on.
+  bool Take(std::string_view name) {
+    if (names_.find(name) != names_.end()) {
+      return false;
+    }
+    names_.emplace(name);
+    return true;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+      return std::hash<std::string_view>()(name);
+    }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> names_;
+};
+
 // What the web file step makes of the names of one line: what relative names are completed
 // with, which files they name, and what their entries say.
 struct WebNames {
@@ -272,23 +295,34 @@ struct WebNames {
   int infoLine = 0;               // the page line the info entries name
   const NamedVia* via = nullptr;  // the style sheet whose line this is
   std::string_view infoSuffix;    // told behind the info entries of such names
+  // When given, the names taken so far for the extension in hand, under this reading: a name
+  // that holds no unheld column is resolved only the first time. A page names the same files
+  // over and over, and taking a name again would list nothing new: the list holds its file
+  // already, or it names none.
+  TakenNames* taken = nullptr;
 };
 
 // Turns the lines of a UTF-8 text into program text (a character the code page lacks escaped),
 // noting where a byte that is not valid UTF-8 had to become '?'.
 void ReadAsUtf8(TextLines& text, UnheldColumns& unheld);
 
-// The file step with web paths: every name of the line (own case and upper case, whole) that
-// holds ext is resolved as a browser would (web_paths.h), and each local file is listed once
-// with its size and line. A name that held a character Windows-1251 lacks, or that holds a
-// wildcard, is listed as missing without asking the file system. lineNo is the line's index in
-// its text, for the unheld columns.
-void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext, LinePiece line,
-                        const LineNames& names, const UnheldColumns& unheld, int lineNo,
-                        const WebNames& how);
+// The file step with web paths: every name of the line (names, its LineNames, read at least
+// through the last occurrence of ext) that holds ext in any letter case is resolved as a browser
+// would (web_paths.h), and each local file is listed once with its size and line. A name that
+// held a character Windows-1251 lacks, or that holds a wildcard, is listed as missing without
+// asking the file system. lineNo is the line's index in its text, for the unheld columns.
+void ExtractWebFileRefs(WindowState& state, PageFiles& files, std::string_view ext,
+                        std::string_view line, const LineNames& names, const UnheldColumns& unheld,
+                        int lineNo, const WebNames& how);
+
+// How far ExtractWebFileRefs needs the names of a line read (LineNames::ReadThrough) for every
+// search that found, the last Find of searches on it, met.
+std::size_t WebNamesThrough(const ExtensionSearches& searches,
+                            const std::vector<ExtensionSearches::Occurrence>& found);
 
 // Adds to keys the comparison keys of the files that ExtractWebFileRefs would list for ext on
-// the line, without asking the file system; room is the caller's own.
+// the line (its own text is read; upper is not needed), without asking the file system; room is
+// the caller's own.
 void CollectWebFileKeys(const std::string& pageDir, std::string_view ext, LinePiece line,
                         const LineNames& names, const UnheldColumns& unheld, int lineNo,
                         PageFiles::WebRoom& room, std::unordered_set<std::string>& keys);

@@ -65,7 +65,7 @@ std::size_t PartsFor(const TextLines& text, std::size_t asked) {
     return asked;
   }
   constexpr std::size_t kBytesPerPart = std::size_t{4} << 20;
-  constexpr std::size_t kMostParts = 8;
+  constexpr std::size_t kMostParts = 4;
   const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
   return std::clamp<std::size_t>(text.Buffer().size() / kBytesPerPart, 1,
                                  std::min(threads, kMostParts));
@@ -193,7 +193,7 @@ class LinePass {
            LoadRoom* room, const LoadLimits& limits)
       : state_(state),
         fs_(fs),
-        sheets_(fs),
+        sheets_(fs, &state.extensions),
         files_(fs, limits.listBytes,
                lookups == NameLookups::kBeside ? PageFiles::Answers::kBeside
                                                : PageFiles::Answers::kAtOnce),
@@ -207,6 +207,7 @@ class LinePass {
                    : 1) {
     if (state_.webPaths) {
       TakeBase();
+      takenNames_.resize(searches_.Count());
       files_.ReadBeside([this](const std::string& path) { sheets_.ReadAhead(path); });
     } else if (all_) {
       // Read in ranges, each range reads its own lines so: these are read only when the list
@@ -427,27 +428,26 @@ class LinePass {
   }
 
   // With web paths the file step reads the whole line: a page saved by a browser may hold all
-  // of its markup on a few long lines.
+  // of its markup on a few long lines. Its names are read as far as its last occurrence of an
+  // extension.
   void AnalyseWebLine(std::size_t j) {
     const int lineNo = static_cast<int>(j);
     const std::string_view line = state_.pageText[j];
     if (searches_.Empty()) {
       return;
     }
-    searches_.Find(line);
-    bool named = false;
+    const auto& found = searches_.Find(line);
+    if (found.empty()) {
+      return;
+    }
+    names_.ReadThrough(line, WebNamesThrough(searches_, found));
+    pageNames_.infoLine = lineNo;
     for (const std::size_t i : searches_.Met()) {
       if (files_.Full()) {
         break;
       }
-      if (!named) {
-        UpCaseInto(upper_, line);
-        names_.Read(line, upper_);
-        named = true;
-      }
-      pageNames_.infoLine = lineNo;
-      ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, unheld_, lineNo,
-                         pageNames_);
+      pageNames_.taken = &takenNames_[i];
+      ExtractWebFileRefs(state_, files_, searches_[i], line, names_, unheld_, lineNo, pageNames_);
     }
   }
 
@@ -492,6 +492,8 @@ class LinePass {
   const UnheldColumns& unheld_;
   std::string upper_;
   LineNames names_;  // of the line in hand, kept to save its room
+  // With web paths: the names of the page taken so far, for each extension.
+  std::vector<TakenNames> takenNames_;
   // With web paths off: the lines web paths could read otherwise, read beside.
   std::optional<WebKeysBeside> webKeys_;
   // Read in ranges: what the ranges taken found so, and the lines they found it on.

@@ -16,7 +16,12 @@ bool IsStyleSheetName(std::string_view path) {
 }
 
 void BlankCssComments(std::string& text) {
-  if (text.find("/*") == std::string::npos) {
+  BlankCssComments(std::span<char>(text));
+}
+
+void BlankCssComments(std::span<char> bytes) {
+  const std::string_view text(bytes.data(), bytes.size());
+  if (text.find("/*") == std::string_view::npos) {
     return;  // most sheets a build tool wrote hold none
   }
   char quote = 0;
@@ -37,7 +42,7 @@ void BlankCssComments(std::string& text) {
       const std::size_t end = close == std::string::npos ? text.size() : close + 2;
       for (; i < end; ++i) {
         if (text[i] != '\n' && text[i] != '\r') {
-          text[i] = ' ';
+          bytes[i] = ' ';
         }
       }
       --i;
@@ -45,18 +50,26 @@ void BlankCssComments(std::string& text) {
   }
 }
 
-bool ReadStyleSheet(FileSystem& fs, const std::string& path, SheetText& sheet) {
-  std::string contents;
-  if (!fs.ReadWholeFile(path, contents, kMaxPageBytes)) {
+namespace {
+
+// The bytes of the style sheet at path, its byte-order mark taken away and its comments blanked;
+// utf8 tells whether it is read as UTF-8. False when it cannot be read.
+bool ReadSheetBytes(FileSystem& fs, const std::string& path, ByteBuffer& contents, bool& utf8) {
+  if (!fs.ReadWholeFileBytes(path, contents, kMaxPageBytes)) {
     return false;
   }
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  const bool markedUtf8 = std::string_view(contents).starts_with(kByteOrderMark);
+  const bool markedUtf8 = contents.View().starts_with(kByteOrderMark);
   if (markedUtf8) {
-    contents.erase(0, kByteOrderMark.size());
+    contents.EraseFront(kByteOrderMark.size());
   }
-  const bool utf8 = markedUtf8 || IsMultibyteUtf8(contents);
-  BlankCssComments(contents);
+  utf8 = markedUtf8 || IsMultibyteUtf8(contents.View());
+  BlankCssComments(contents.Bytes());
+  return true;
+}
+
+// The lines of such bytes; false when they make more lines than a text takes.
+bool SplitSheet(ByteBuffer contents, bool utf8, SheetText& sheet) {
   std::optional<TextLines> lines = TextLines::FromFileText(std::move(contents), kMaxTextLines);
   if (!lines) {
     return false;
@@ -69,12 +82,38 @@ bool ReadStyleSheet(FileSystem& fs, const std::string& path, SheetText& sheet) {
   return true;
 }
 
+}  // namespace
+
+bool ReadStyleSheet(FileSystem& fs, const std::string& path, SheetText& sheet) {
+  ByteBuffer contents;
+  bool utf8 = false;
+  return ReadSheetBytes(fs, path, contents, utf8) && SplitSheet(std::move(contents), utf8, sheet);
+}
+
 void SheetShelf::ReadAhead(const std::string& path) {
   if (bytes_ >= kMaxBytes || !IsStyleSheetName(path)) {
     return;
   }
+  ByteBuffer contents;
+  bool utf8 = false;
+  if (!ReadSheetBytes(fs_, path, contents, utf8)) {
+    return;
+  }
+  // No line of a sheet without an occurrence of an extension names a file. An extension holds
+  // no line break, so the search of the whole text finds what the searches of its lines find,
+  // and perhaps more behind a NUL that ends it. A UTF-8 sheet keeps its text: its names may
+  // hold an extension only once it is read as UTF-8.
+  if (extensions_ != nullptr && !utf8) {
+    if (!searches_) {
+      searches_.emplace(*extensions_);
+    }
+    if (searches_->Find(contents.View()).empty()) {
+      sheets_.insert_or_assign(path, SheetText{});
+      return;
+    }
+  }
   SheetText sheet;
-  if (ReadStyleSheet(fs_, path, sheet)) {
+  if (SplitSheet(std::move(contents), utf8, sheet)) {
     bytes_ += sheet.lines.Buffer().size();
     sheets_.insert_or_assign(path, std::move(sheet));
   }
@@ -108,22 +147,19 @@ class SheetLister {
     how.via = &via;
     for (std::size_t j = 0; j < sheet.lines.Count() && !files_.Full(); ++j) {
       const std::string_view line = sheet.lines[j];
-      searches_.Find(line);
-      bool named = false;
+      const auto& found = searches_.Find(line);
+      if (found.empty()) {
+        continue;
+      }
+      names_.ReadThrough(line, WebNamesThrough(searches_, found));
+      via.line = static_cast<int>(j);
+      suffix_ = SheetSuffix(path, via.line);
+      how.infoSuffix = suffix_;
       for (const std::size_t i : searches_.Met()) {
         if (files_.Full()) {
           break;
         }
-        if (!named) {
-          upper_.assign(line);
-          UpCaseText(upper_);
-          names_.Read(line, upper_);
-          via.line = static_cast<int>(j);
-          suffix_ = SheetSuffix(path, via.line);
-          how.infoSuffix = suffix_;
-          named = true;
-        }
-        ExtractWebFileRefs(state_, files_, searches_[i], {line, upper_}, names_, sheet.unheld,
+        ExtractWebFileRefs(state_, files_, searches_[i], line, names_, sheet.unheld,
                            static_cast<int>(j), how);
       }
     }
@@ -133,7 +169,6 @@ class SheetLister {
   WindowState& state_;
   PageFiles& files_;
   ExtensionSearches& searches_;
-  std::string upper_;
   LineNames names_;
   std::string suffix_;
 };
@@ -152,6 +187,9 @@ void FollowStyleSheets(WindowState& state, PageFiles& files, ExtensionSearches& 
     }
     if ((shelf == nullptr || !shelf->Take(path, sheet)) && !ReadStyleSheet(fs, path, sheet)) {
       continue;
+    }
+    if (sheet.lines.Empty()) {
+      continue;  // names nothing
     }
     lister.List(path, sheet, files.LineOf(i), files.NamedRelatively(path));
     depth.resize(state.fileList.size(), depth[i] + 1);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +26,7 @@ bool IsStyleSheetName(std::string_view path);
 // Turns every comment of a style sheet (/* ... */) into spaces, line breaks kept, so that what
 // it names is no reference; a "/*" inside a quoted string opens none.
 void BlankCssComments(std::string& text);
+void BlankCssComments(std::span<char> text);
 
 // A style sheet as the web file step reads it: comments blanked, and read as UTF-8 when it
 // starts with the byte-order mark or is valid UTF-8 with characters beyond ASCII.
@@ -41,7 +44,10 @@ class SheetShelf {
  public:
   static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
 
-  explicit SheetShelf(FileSystem& fs) : fs_(fs) {}
+  // With extensions, the list FollowStyleSheets searches the sheets for: a sheet in which none of
+  // them occurs names no file, and is kept without its text.
+  explicit SheetShelf(FileSystem& fs, const TextLines* extensions = nullptr)
+      : fs_(fs), extensions_(extensions) {}
 
   // Reads the file at path when it is a style sheet and the shelf has room.
   void ReadAhead(const std::string& path);
@@ -50,6 +56,8 @@ class SheetShelf {
 
  private:
   FileSystem& fs_;
+  const TextLines* extensions_;
+  std::optional<ExtensionSearches> searches_;  // of extensions_, made by the first sheet read
   std::unordered_map<std::string, SheetText> sheets_;
   std::size_t bytes_ = 0;
 };

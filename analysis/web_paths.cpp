@@ -54,10 +54,22 @@ bool IsAttributeNameByte(char c) {
   return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '_' || c == ':';
 }
 
-bool EndsWithSrcset(std::string_view upper, std::size_t end) {
+bool EndsWithSrcset(std::string_view line, std::size_t end) {
   constexpr std::string_view kSrcset = "SRCSET";
-  return end >= kSrcset.size() && upper.substr(end - kSrcset.size(), kSrcset.size()) == kSrcset;
+  return end >= kSrcset.size() &&
+         EqualsUpCased(line.substr(end - kSrcset.size(), kSrcset.size()), kSrcset);
 }
+
+// The bytes of a quoted value that may make it hold names of its own: quotes, and whatever turns
+// into the "U" of "url(".
+const std::array<bool, 256> kInnerNameStarts = [] {
+  std::array<bool, 256> starts{};
+  for (unsigned b = 0; b < 256; ++b) {
+    const auto c = static_cast<unsigned char>(b);
+    starts[b] = IsQuote(static_cast<char>(c)) || UpCaseChar(c) == 'U';
+  }
+  return starts;
+}();
 
 }  // namespace
 
@@ -66,8 +78,8 @@ bool EndsWithSrcset(std::string_view upper, std::size_t end) {
 // searched a bounded number of times however many quotes it holds.
 class LineNames::Builder {
  public:
-  Builder(std::string_view line, std::string_view upper, std::vector<NameSpan>& spans)
-      : line_(line), upper_(upper), spans_(spans) {}
+  Builder(std::string_view line, std::size_t through, std::vector<NameSpan>& spans)
+      : line_(line), through_(through), spans_(spans) {}
 
   void Run() { ScanOpen(0, line_.size(), 0); }
 
@@ -110,13 +122,15 @@ class LineNames::Builder {
     while (k > 0 && IsSpace(line_[k - 1])) {
       --k;
     }
-    return EndsWithSrcset(upper_, k);
+    return EndsWithSrcset(line_, k);
   }
 
-  // Text outside quotes, or inside a value that holds inner quotes or url(…).
+  // Text outside quotes, or inside a value that holds inner quotes or url(…). The line itself
+  // (depth 0) is read up to through: what begins behind it is not wanted; a value begun before
+  // is read to its end.
   void ScanOpen(std::size_t begin, std::size_t end, int depth) {
     std::size_t i = begin;
-    while (i < end) {
+    while (i < end && (depth > 0 || i <= through_)) {
       const char c = line_[i];
       if (IsQuote(c)) {
         if (const std::size_t close = ClosingQuote(i, end); close != kNone) {
@@ -152,10 +166,14 @@ class LineNames::Builder {
 
   bool HoldsInnerNames(std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
-      if (upper_[k] == 'U' && upper_.substr(k, 4) == "URL(" && k + 4 <= end) {
-        return true;
+      if (!kInnerNameStarts[static_cast<unsigned char>(line_[k])]) {
+        continue;
       }
-      if (IsQuote(line_[k]) && ClosingQuote(k, end) != kNone) {
+      if (IsQuote(line_[k])) {
+        if (ClosingQuote(k, end) != kNone) {
+          return true;
+        }
+      } else if (k + 4 <= end && EqualsUpCased(line_.substr(k, 4), "URL(")) {
         return true;
       }
     }
@@ -171,7 +189,7 @@ class LineNames::Builder {
           line_.begin() + static_cast<std::ptrdiff_t>(begin),
           line_.begin() + static_cast<std::ptrdiff_t>(begin + equals), IsAttributeNameByte);
       if (attribute) {
-        if (EndsWithSrcset(upper_, begin + equals)) {
+        if (EndsWithSrcset(line_, begin + equals)) {
           AddSrcset(valueStart, end);
           return;
         }
@@ -202,7 +220,7 @@ class LineNames::Builder {
   }
 
   std::string_view line_;
-  std::string_view upper_;
+  std::size_t through_;
   std::vector<NameSpan>& spans_;
   std::array<Known, 2> known_{};
 };
@@ -211,9 +229,13 @@ LineNames::LineNames(std::string_view line, std::string_view upper) {
   Read(line, upper);
 }
 
-void LineNames::Read(std::string_view line, std::string_view upper) {
+void LineNames::Read(std::string_view line, std::string_view /*upper*/) {
+  ReadThrough(line, kNone);
+}
+
+void LineNames::ReadThrough(std::string_view line, std::size_t through) {
   spans_.clear();
-  Builder(line, upper, spans_).Run();
+  Builder(line, through, spans_).Run();
 }
 
 std::optional<NameSpan> LineNames::Around(std::size_t pos, std::size_t count) const {

@@ -33,14 +33,20 @@ struct NameSpan {
 //   x.png, and the attribute name of an unquoted value (src=logo.gif) is left out.
 // A quote opens a value only where no letter or digit stands before it (so "it's" opens
 // nothing) and only when its closing quote is on the line; otherwise it ends a name.
+// Letters are compared as UpCaseChar turns them ("SRCSET", "url(" in any case).
 class LineNames {
  public:
-  // line in its own letter case and upper, its upper-case copy of the same length.
+  // line in its own letter case and upper, its upper-case copy of the same length (which the
+  // reading no longer needs).
   LineNames(std::string_view line, std::string_view upper);
   LineNames() = default;
 
   // The names of another line, in place of those held.
   void Read(std::string_view line, std::string_view upper);
+  // The same, read only as far as a caller needs them: every span that begins at or before
+  // through is held, those behind it may be left out, so that Around answers for a pos up to
+  // through.
+  void ReadThrough(std::string_view line, std::size_t through);
 
   // The span that holds the count bytes at pos, or nothing when they stand outside every name.
   std::optional<NameSpan> Around(std::size_t pos, std::size_t count) const;

@@ -212,6 +212,68 @@ TEST(StyleSheets, SheetsReadAheadAreTakenOnce) {
   EXPECT_FALSE(shelf.Take("\\a.png", sheet));
 }
 
+// Given the extensions, the shelf keeps a sheet in which none of them occurs without its text:
+// it names no file. A UTF-8 sheet is searched only once it is read as such, as its name may hold
+// an extension only then.
+TEST(StyleSheets, ASheetInWhichNoExtensionOccursIsShelvedWithoutItsText) {
+  struct Case {
+    const char* what;
+    std::string css;
+    std::vector<std::string> kept;  // its lines, as the shelf gives them
+  };
+  const Case cases[] = {
+      {"no name", "p { color: red }\n.x { margin: 0.5em }\n", {}},
+      {"a name in a comment alone", "/* url(a.png) */ p { color: red }", {}},
+      {"nothing at all", "", {}},
+      {"a name",
+       "p { }\r\nb { background: url(a.png) }",
+       {"p { }", "b { background: url(a.png) }"}},
+      {"a name behind a NUL, which ends the text",
+       std::string("p { }\0b { background: url(a.png) }", 34),
+       {"p { }"}},
+      {"a UTF-8 name",
+       "b { background: url(\xD0\xBA.\xD0\xB6\xD0\xBF\xD0\xB3) }",
+       {"b { background: url(к.жпг) }"_w}},
+      {"a UTF-8 sheet without names",
+       "\xEF\xBB\xBFp { content: \"\xD0\xBA\" }",
+       {"p { content: \"к\" }"_w}},
+  };
+  TextLines extensions(DefaultExtensions());
+  extensions.Add("ЖПГ"_w);
+  for (const Case& c : cases) {
+    FakeFileSystem fs;
+    fs.AddFile("\\a.css", c.css);
+    SheetShelf shelf(fs, &extensions);
+    shelf.ReadAhead("\\a.css");
+    SheetText sheet;
+    ASSERT_TRUE(shelf.Take("\\a.css", sheet)) << c.what;
+    EXPECT_EQ(sheet.lines.Lines(), c.kept) << c.what;
+  }
+}
+
+// A page whose sheets were read ahead lists what the sheets list when they are read as they are
+// followed, among them a UTF-8 one whose name holds an extension only once it is read as such.
+TEST_F(PageUsesTest, SheetsReadAheadListWhatTheSheetsName) {
+  state.extensions.Add("ЖПГ"_w);
+  Add({{"\\site\\plain.css", "p { color: red }\n"},
+       {"\\site\\comment.css", "/* url(gone.png) */\n"},
+       {"\\site\\utf8.css", "b { background: url(\xD0\xBA.\xD0\xB6\xD0\xBF\xD0\xB3) }\n"},
+       {"\\site\\names.css", "@import 'plain.css';\ni { background: url(img/a.png) }\n"},
+       {"\\site\\img\\a.png", "a"}});
+  const std::string page =
+      "<link href=plain.css><link href=comment.css><link href=utf8.css><link href=names.css>\n";
+  const std::vector<std::string> readAhead = LoadFiles(page);
+  EXPECT_THAT(readAhead, ElementsAre("\\site\\plain.css", "\\site\\comment.css", "\\site\\utf8.css",
+                                     "\\site\\names.css", "\\site\\к.жпг"_w, "\\site\\img\\a.png"));
+  std::vector<std::string> followed;
+  for (const char* sheet :
+       {"\\site\\plain.css", "\\site\\comment.css", "\\site\\utf8.css", "\\site\\names.css"}) {
+    const std::vector<std::string> named = FilesNamedBySheet(state, sheet, fs);
+    followed.insert(followed.end(), named.begin(), named.end());
+  }
+  EXPECT_THAT(followed, ElementsAre("\\site\\к.жпг"_w, "\\site\\plain.css", "\\site\\img\\a.png"));
+}
+
 TEST(StyleSheets, CommentsAreBlankedOutsideStrings) {
   struct Case {
     std::string css;

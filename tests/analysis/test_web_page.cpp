@@ -118,6 +118,32 @@ TEST_F(WebPageTest, InfoEntriesSizesMarksAndLinesFollowTheRules) {
   EXPECT_THAT(desktop.log.back(), ::testing::EndsWith("Загрузка страницы завершилась"_w));
 }
 
+// A page names its files over and over: each is listed once, with the line that names it first,
+// whatever spellings follow, and what a name is for one extension does not decide what it is for
+// another. A name holding a byte that is not UTF-8 is read each time it stands.
+TEST_F(WebPageTest, ANameThePageRepeatsIsListedOnceWhereItFirstStands) {
+  fs.AddFile("\\site\\a.png", std::string(2000, 'x'));
+  fs.AddFile("\\site\\pics.gif\\b.png", "b");
+  Load(kUtf8Meta +
+       "<p>os.execv a.png</p>\n"
+       "<img src=\"a.png\"><img src=\"a.png\"> <img src=\"pics.gif/b.png\">\n"
+       "<img src=\"A.PNG\"> <img src=\"./a.png\"> <img src=\"a.png\"> os.execv <img "
+       "src=\"x?.gif\">\n"
+       "<img src=\"\xFF.gif\"> <img src=\"pics.gif/b.png\"> <img src=\"file:///site/c.png\">\n"
+       "<img src=\"\xFF.gif\"> <img src=\"c.png\"> <img src=\"c.png\"> <img src=\"x\xFF.gif\">\n");
+  EXPECT_EQ(Listed(), (Files{{"\\site\\a.png", "2.000   -> [1]"},
+                             {"\\site\\pics.gif\\b.png", "0.001   -> [2]"},
+                             {"\\site\\?.gif", "? 0.000   -> [4]"},
+                             {"\\site\\c.png", "? 0.000   -> [4]"},
+                             {"\\site\\x?.gif", "? 0.000   -> [5]"}}));
+  EXPECT_EQ(state.notes.unheldNames, 2u);
+  ASSERT_TRUE(state.relativeFiles.has_value());
+  EXPECT_EQ(*state.relativeFiles,
+            (StringSet{ComparisonKey("\\site\\a.png"), ComparisonKey("\\site\\pics.gif\\b.png"),
+                       ComparisonKey("\\site\\?.gif"), ComparisonKey("\\site\\x?.gif"),
+                       ComparisonKey("\\site\\c.png")}));
+}
+
 TEST_F(WebPageTest, ReadsTheWholeOfALongLine) {
   const std::string line = "<p>" + std::string(5000, 'x') + "<img src=\"far.png\">";
   Load(line);

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/code_page.h"
 #include "util/text.h"
 
@@ -53,9 +55,41 @@ TEST(LineNames, NamesEndAtQuotesUrlAndDelimiters) {
       {"a|b*c<d>e(f)g h\ti", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}},
       {"\"  \"", {}},
       {"", {}},
+      // "srcset" and "url(" in any letter case.
+      {"<img SrcSet=\"a.png 1x, b.png 2x\">", {"img", "a.png", "b.png"}},
+      {"<img DATA-SRCSET=a.png,b.png>", {"img", "a.png,b.png"}},
+      {"<div style=\"background: URL(a.png) Url('b c.png')\">",
+       {"div", "background:", "URL", "a.png", "Url", "b c.png"}},
   };
   for (const auto& c : cases) {
     EXPECT_THAT(SpanTexts(c.line), ElementsAreArray(c.names)) << c.line;
+  }
+}
+
+// Read only through a place, the names hold every span of the whole line that begins there or
+// before, and only spans of the whole line, in its order.
+TEST(LineNames, ReadThroughAPlaceHoldsTheNamesUpToIt) {
+  const std::string lines[] = {
+      "<img src=\"Page_files/my photo.jpg\"> <a href='b.htm'>x.gif</a>",
+      "<div style=\"background: url(a.png), url( 'b c.png' )\"> tail.png",
+      "<img srcset=\"a.png 1x, img/b@2x.png 2x\" sizes=\"50vw\"> <img src=c.png>",
+      "<a onclick=\"show('pics/a b.png')\">it's a.png, isn't it</a> 'q.png",
+      "<img src=\"a.png> url(b.png \"c d.png\" e.png",
+  };
+  for (const std::string& line : lines) {
+    const LineNames whole(line, UpCased(line));
+    const std::vector<NameSpan>& all = whole.Spans();
+    LineNames part;
+    for (std::size_t through = 0; through <= line.size(); ++through) {
+      part.ReadThrough(line, through);
+      const std::vector<NameSpan>& read = part.Spans();
+      const auto wanted = static_cast<std::size_t>(std::count_if(
+          all.begin(), all.end(), [&](const NameSpan& span) { return span.begin <= through; }));
+      ASSERT_GE(read.size(), wanted) << line << " through " << through;
+      ASSERT_LE(read.size(), all.size()) << line << " through " << through;
+      EXPECT_TRUE(std::equal(read.begin(), read.end(), all.begin()))
+          << line << " through " << through;
+    }
   }
 }
 
