@@ -59,7 +59,9 @@ std::string_view ReadLine(std::string_view line) {
 }
 
 // The ranges a page's file names are gathered in side by side: one for every few megabytes of
-// text, up to the machine's threads; a small page is read at once.
+// text, at most four (each range costs fresh memory for its names, and a page naming its files
+// all over repeats them in every range) and at most the machine's threads; a small page is read
+// at once.
 std::size_t PartsFor(const TextLines& text, std::size_t asked) {
   if (asked != 0) {
     return asked;
