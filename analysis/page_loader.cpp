@@ -212,8 +212,8 @@ class LinePass {
       takenNames_.resize(searches_.Count());
       files_.ReadBeside([this](const std::string& path) { sheets_.ReadAhead(path); });
     } else if (all_) {
-      // Read in ranges, each range reads its own lines so: these are read only when the list
-      // fills up.
+      // When the names are gathered in ranges, each range reads its own lines as web paths
+      // would; the lines are read here then only after the list filled up.
       webKeys_.emplace(state_,
                        roomSearches_ != nullptr ? roomSearches_->webKeys
                                                 : ownWebSearches_.emplace(state_.extensions),
