@@ -3,9 +3,10 @@
 #include "analysis/gathered_names.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
-#include <latch>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -66,13 +67,35 @@ std::vector<std::size_t> LineRanges(const TextLines& text, std::size_t parts) {
 
 namespace {
 
+// Set once, waited for by other threads. (The standard latch is not used: its wait never
+// returns in some Windows builds of the standard library.)
+class Event {
+ public:
+  void Set() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      set_ = true;
+    }
+    changed_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return set_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool set_ = false;
+};
+
 // One range of lines: gathered, then the steps of its first names prepared.
 struct Range {
   Range(const WindowState& state, bool webLines) : gatherer(state, webLines) {}
 
   NameGatherer gatherer;
   GatheredNames gathered;  // its names are read by the ranges behind once held is reached
-  std::latch held{1};      // every name of the range is gathered
+  Event held;              // every name of the range is gathered
   std::exception_ptr failure;
   std::thread thread;
 };
@@ -84,15 +107,15 @@ void ReadyRange(std::vector<std::unique_ptr<Range>>& ranges, std::size_t r,
                 std::string_view pageDir, const std::function<void(GatheredNames&)>& beside) {
   Range& range = *ranges[r];
   {
-    // Counted down however the gathering ends: the ranges behind wait for it.
+    // Set however the gathering ends: the ranges behind wait for it.
     struct Held {
-      std::latch& held;
-      ~Held() { held.count_down(); }
+      Event& held;
+      ~Held() { held.Set(); }
     } held{range.held};
     range.gatherer.Gather(starts[r], starts[r + 1], stop, range.gathered);
   }
   for (std::size_t before = 0; before < r; ++before) {
-    ranges[before]->held.wait();
+    ranges[before]->held.Wait();
   }
   const auto heldBefore = [&](std::string_view name, std::size_t hash) {
     return std::any_of(ranges.begin(), ranges.begin() + static_cast<std::ptrdiff_t>(r),
