@@ -228,19 +228,21 @@ void WindowController::ActOn(Scope scope) {
     if (prepared.outcome != ActionOutcome::kDone) {
       return;
     }
-    // The file work runs beside the window under its progress display; the marks and the
-    // result come after it on the window's thread.
-    ActionResult result;
-    WhileBusy([&] {
-      view_.RunWithProgress(prepared.plan.action, [&](ProgressReport& report) {
-        ProgressThrottle throttle(report);
-        result = CarryOutAction(prepared.plan, fs_, [&throttle](const ActionProgress& progress) {
-          return throttle(progress);
-        });
-      });
-    });
-    TellActionEnd(prepared.plan, result);
+    // The marks and the result come after the file work, on the window's thread.
+    TellActionEnd(prepared.plan, CarryOutBeside(prepared.plan));
   });
+}
+
+ActionResult WindowController::CarryOutBeside(const ActionPlan& plan) {
+  ActionResult result;
+  WhileBusy([&] {
+    view_.RunWithProgress(plan.action, [&](ProgressReport& report) {
+      ProgressThrottle throttle(report);
+      result = CarryOutAction(
+          plan, fs_, [&throttle](const ActionProgress& progress) { return throttle(progress); });
+    });
+  });
+  return result;
 }
 
 void WindowController::TellActionEnd(const ActionPlan& plan, const ActionResult& result) {
@@ -459,15 +461,7 @@ void WindowController::ActOnPages(const std::vector<std::string>& pages) {
   if (prepared.outcome != ActionOutcome::kDone) {
     return;
   }
-  ActionResult result;
-  WhileBusy([&] {
-    view_.RunWithProgress(prepared.plan.action, [&](ProgressReport& report) {
-      ProgressThrottle throttle(report);
-      result = CarryOutAction(prepared.plan, fs_, [&throttle](const ActionProgress& progress) {
-        return throttle(progress);
-      });
-    });
-  });
+  const ActionResult result = CarryOutBeside(prepared.plan);
   ContentsChange();
   MarkEntriesHandledWithThePages(state_, result);
   TellResult(prepared.plan, result);

@@ -149,6 +149,8 @@ class WindowController {
   void TellActionEnd(const ActionPlan& plan, const ActionResult& result);
   // The same without the marks, for an action on other pages than the window's.
   void TellResult(const ActionPlan& plan, const ActionResult& result);
+  // The file work of a plan, beside the window under its progress display.
+  ActionResult CarryOutBeside(const ActionPlan& plan);
   void LoadFirstDropped(const std::optional<DroppedFile>& first);
   // The chosen action on the pages and their files, as one action.
   void ActOnPages(const std::vector<std::string>& pages);
