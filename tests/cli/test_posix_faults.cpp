@@ -360,11 +360,15 @@ TEST_F(FaultTest, ARewrittenPageIsWholeOrNotThere) {
     return page;
   };
   const std::string page = put();
-  // One level deeper than the page, so that ../other/o.gif names another file from there.
-  const fs::path clean = *root_ / "rewrite-clean/copy";
+  Put(*root_ / "other/o.gif", "o");
+  // What the page is rewritten to when it moves: a move killed once the page is written anew
+  // leaves that page. One level deeper than the page, so that ../other/o.gif names another file
+  // from there.
+  const fs::path clean = *root_ / "rewrite-clean/move";
   fs::create_directories(clean);
-  RunWithFault({TARVOLIN_CLI, "copy", (site / "index.htm").string(), clean.string(), "--rewrite"},
-               Fault::kNone, clean, false);
+  RunWithFault(
+      {TARVOLIN_CLI, "move", (site / "index.htm").string(), clean.string(), "--rewrite", "--yes"},
+      Fault::kNone, clean, false);
   const auto rewritten = ChecksumOf(clean / "index.htm");
   ASSERT_TRUE(rewritten);
   ASSERT_NE(rewritten, Checksum(page));
